@@ -1,0 +1,24 @@
+# The two commands of the README:
+#   make demo   installs what is missing, builds, and generates the pump
+#               example's code into demo/
+#   make test   installs what is missing, builds, and runs every test
+BUILD ?= build
+JOBS ?= 2
+
+.PHONY: setup build demo test
+
+setup:
+	@sh scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	rm -rf demo && mkdir demo
+	cd demo && ../$(BUILD)/fsmgen < ../examples/pump/pump.fsm
+	@echo "== fsmgen wrote:" && ls -l demo
+	@for f in demo/pumpFsm.h demo/pumpFsm.cpp; do echo "== $$f"; cat $$f; done
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

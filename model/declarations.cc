@@ -1,0 +1,209 @@
+// The declaration operations and their checks. Each check prints its message
+// with the current LineNumber and ends the run at the first failure, so the
+// order of the checks inside an operation is part of the behaviour.
+#include <cstdio>
+
+#include "model/model.h"
+#include "model/run.h"
+#include "model/storage.h"
+
+namespace {
+
+[[noreturn]] void Refuse(const char* format, int line, const Name* name) {
+  std::fprintf(MessageOut, format, line, name->text.c_str());
+  EndRun(1);
+}
+
+ModelNode* NewState(NodeKind kind, Name* name) {
+  ModelNode* node = NewNode(kind);
+  node->name = name;
+  return node;
+}
+
+void MakeCurrent(ModelNode* node) {
+  Model.CurrentState = node;
+  Model.ExitActionTail = nullptr;
+  Model.CurrentTransition = nullptr;
+}
+
+// A new state or superstate at the top level.
+ModelNode* DeclareTopLevel(NodeKind kind, Name* name) {
+  ModelNode* node = NewState(kind, name);
+  node->next = Model.TopStates;
+  Model.TopStates = node;
+  RegisterName(Model.StateTable, name, node);
+  return node;
+}
+
+// A new state or superstate inside the superstate named parent.
+ModelNode* DeclareNested(NodeKind kind, Name* name, Name* parent) {
+  ModelNode* enclosing = FindState(parent);
+  if (enclosing == nullptr) Refuse("Line %d: '%s' not defined\n", LineNumber, parent);
+  ModelNode* node = NewState(kind, name);
+  node->parent = parent;
+  node->next = enclosing->children;
+  enclosing->children = node;
+  RegisterName(Model.StateTable, name, node);
+  return node;
+}
+
+}  // namespace
+
+void RegisterName(NameTable& table, Name* name, ModelNode* record) {
+  NameEntry*& slot = name->entries[table.slot];
+  if (slot == nullptr) {
+    NameEntry* entry = NewNameEntry();
+    entry->name = name;
+    entry->node = record;
+    entry->next = table.head;
+    table.head = entry;
+    slot = entry;
+    return;
+  }
+  if (record == nullptr || slot->node == record) return;
+  if (slot->node == nullptr) {
+    slot->node = record;
+    return;
+  }
+  Refuse("Line %d: '%s' redefined.\n", LineNumber, name);
+}
+
+ModelNode* FindState(const Name* name) {
+  const NameEntry* entry = name->entries[STATE_SLOT];
+  return entry == nullptr ? nullptr : entry->node;
+}
+
+EntryActionOwner* FindEntryActions(const Name* stateName) {
+  return stateName->entryOwner;
+}
+
+void CheckNotSuperstate(const Name* name) {
+  const ModelNode* node = FindState(name);
+  if (node != nullptr && IsSuperstateKind(node->kind))
+    Refuse("Line: %d. '%s' can't be a super state\n", LineNumber, name);
+}
+
+void CheckNotState(const Name* name) {
+  const ModelNode* node = FindState(name);
+  if (node != nullptr && IsPlainStateKind(node->kind))
+    Refuse("Line: %d. '%s' can't be a target of a transition.\n", LineNumber,
+           name);
+}
+
+void DeclareState(Name* name) {
+  ModelNode* existing = FindState(name);
+  CheckNotSuperstate(name);
+  MakeCurrent(existing != nullptr ? existing
+                                  : DeclareTopLevel(NODE_STATE, name));
+}
+
+void DeclareSubstate(Name* name, Name* parent) {
+  ModelNode* existing = FindState(name);
+  CheckNotSuperstate(name);
+  CheckNotState(parent);
+  MakeCurrent(existing != nullptr
+                  ? existing
+                  : DeclareNested(NODE_SUBSTATE, name, parent));
+}
+
+void DeclareSuperstate(Name* name) {
+  ModelNode* existing = FindState(name);
+  CheckNotState(name);
+  MakeCurrent(existing != nullptr ? existing
+                                  : DeclareTopLevel(NODE_SUPERSTATE, name));
+}
+
+void DeclareSubSuperstate(Name* name, Name* parent) {
+  ModelNode* existing = FindState(name);
+  CheckNotState(name);
+  CheckNotState(parent);
+  MakeCurrent(existing != nullptr
+                  ? existing
+                  : DeclareNested(NODE_SUBSUPERSTATE, name, parent));
+}
+
+void SetInitialState(Name* name) {
+  Model.InitialStateName = name;
+  Model.HasInitialState = true;
+  Model.InitialStateLine = LineNumber;
+  RegisterName(Model.StateTable, name, nullptr);
+}
+
+void AddHeader(Name* name) { RegisterName(Model.HeaderTable, name, nullptr); }
+
+void BeginTransition(Name* event, Name* target) {
+  ModelNode* state = Model.CurrentState;
+  ModelNode* transition = NewNode(NODE_TRANSITION);
+  transition->event = event;
+  transition->name = target != nullptr ? target : state->name;
+  transition->line = LineNumber;
+  transition->next = state->transitions;
+  state->transitions = transition;
+  RegisterName(Model.EventTable, event, nullptr);
+  CheckNotSuperstate(transition->name);
+  RegisterName(Model.StateTable, transition->name, nullptr);
+  if (FindState(transition->name) == nullptr)
+    Model.ForwardTargets.push_back(transition);
+  Model.CurrentTransition = transition;
+  Model.ActionTail = nullptr;
+}
+
+void AddTransitionAction(Name* name) {
+  ModelNode* action = NewNode(NODE_ACTION);
+  action->action = name;
+  if (Model.ActionTail == nullptr)
+    Model.CurrentTransition->actions = action;
+  else
+    Model.ActionTail->next = action;
+  Model.ActionTail = action;
+}
+
+void AddExitAction(Name* name) {
+  ModelNode* action = NewNode(NODE_EXIT_ACTION);
+  action->action = name;
+  if (Model.ExitActionTail == nullptr)
+    Model.CurrentState->exitActions = action;
+  else
+    Model.ExitActionTail->next = action;
+  Model.ExitActionTail = action;
+}
+
+void AddEntryAction(Name* name) {
+  Name* stateName = Model.CurrentState->name;
+  EntryActionOwner* owner = FindEntryActions(stateName);
+  if (owner == nullptr) {
+    owner = NewEntryActionOwner();
+    owner->stateName = stateName;
+    if (Model.EntryActionOwnerTail == nullptr)
+      Model.EntryActionOwners = owner;
+    else
+      Model.EntryActionOwnerTail->next = owner;
+    Model.EntryActionOwnerTail = owner;
+    stateName->entryOwner = owner;
+  }
+  EntryActionItem* item = NewEntryActionItem();
+  item->name = name;
+  if (owner->lastEntryAction == nullptr)
+    owner->entryActions = item;
+  else
+    owner->lastEntryAction->next = item;
+  owner->lastEntryAction = item;
+}
+
+namespace {
+
+void CheckTarget(const Name* target, int line) {
+  const ModelNode* node = FindState(target);
+  if (node == nullptr) Refuse("Line %d: '%s' not defined\n", line, target);
+  if (IsSuperstateKind(node->kind))
+    Refuse("Line: %d. '%s' can't be a super state\n", line, target);
+}
+
+}  // namespace
+
+void CheckTargets() {
+  if (Model.HasInitialState)
+    CheckTarget(Model.InitialStateName, Model.InitialStateLine);
+  for (const ModelNode* transition : Model.ForwardTargets)
+    CheckTarget(transition->name, transition->line);
+}

@@ -1,0 +1,9 @@
+// Allocation of model records; the records live until ResetModel.
+#pragma once
+
+#include "model/model.h"
+
+ModelNode* NewNode(NodeKind kind);
+NameEntry* NewNameEntry();
+EntryActionOwner* NewEntryActionOwner();
+EntryActionItem* NewEntryActionItem();

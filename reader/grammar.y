@@ -1,0 +1,95 @@
+/* The grammar of the description language. Each action runs the moment its
+   rule is recognised; the parser reads a lookahead token only where it
+   cannot decide without one, so a lone state head (rules for NAME and
+   '(' NAME ')') is declared after the token behind it has been read. */
+%{
+#include "model/model.h"
+#include "model/run.h"
+#include "reader/reader.h"
+#include "reader/scanner.h"
+
+/* The parse never holds more than a few states; a fixed stack is plenty. */
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 200
+
+static int yylex();
+static void yyerror(const char*);
+%}
+
+%code requires { struct Name; }
+%define api.value.type {Name*}
+%token NAME 258 VERSION 259 FSMNAME 261 CONTEXT 262 HEADER 263 INITIAL 264
+/* The scanner's own INITIAL (its start condition) hides this token there. */
+%code provides { enum { INITIAL_TOKEN = INITIAL }; }
+%expect 0
+
+%%
+
+description:      header_list '{' state_list '}'   { CompleteDescription(); }
+                ;
+header_list:      %empty
+                | header_list header_item
+                ;
+header_item:      FSMNAME NAME                     { Model.FsmName = $2->text; }
+                | CONTEXT NAME                     { Model.ContextName = $2->text; }
+                | INITIAL NAME                     { SetInitialState($2); }
+                | HEADER NAME                      { AddHeader($2); }
+                | VERSION                          { SetVersionText($1); }
+                ;
+state_list:       %empty
+                | state_list state_definition
+                ;
+state_definition: state_head transition_part
+                | state_head entry_exit transition_part
+                ;
+state_head:       '(' NAME ')' ':' NAME            { DeclareSubSuperstate($2, $5); }
+                | '(' NAME ')'                     { DeclareSuperstate($2); }
+                | NAME ':' NAME                    { DeclareSubstate($1, $3); }
+                | NAME                             { DeclareState($1); }
+                ;
+entry_exit:       entry_action
+                | exit_action
+                | entry_action exit_action
+                ;
+entry_action:     '<' NAME                         { AddEntryAction($2); }
+                ;
+exit_action:      '>' NAME                         { AddExitAction($2); }
+                ;
+transition_part:  transition
+                | '{' transition_list '}'
+                ;
+transition_list:  %empty
+                | transition_list transition
+                ;
+transition:       NAME NAME                        { BeginTransition($1, $2); }
+                  action_part
+                | NAME '*'                         { BeginTransition($1, nullptr); }
+                  action_part
+                | '*'
+                ;
+action_part:      action_item
+                | '{' action_list '}'
+                ;
+action_list:      %empty
+                | action_list action_item
+                ;
+action_item:      NAME                             { AddTransitionAction($1); }
+                ;
+
+%%
+
+/* The parser keeps its own copy of a token's text: the scanner overwrites
+   TokenValue with the next token. */
+static int yylex() {
+  int token = NextToken();
+  if (token == NAME || token == VERSION) yylval = InternName(TokenValue);
+  return token;
+}
+
+static void yyerror(const char*) { ReportParseMessage("parse error"); }
+
+void ReportParseMessage(const char* text) {
+  std::fprintf(MessageOut, "Line %d:%s\n", LineNumber, text);
+}
+
+int ParseDescription() { return yyparse(); }

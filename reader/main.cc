@@ -1,0 +1,8 @@
+// fsmgen: reads one state-machine description on standard input and writes
+// the header and implementation files of its C++ code.
+#include <cstdio>
+
+#include "reader/reader.h"
+#include "writer/generate_output.h"
+
+int main() { return CloseOutputFiles(RunDescription(stdin, GenerateOutput)); }

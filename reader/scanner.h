@@ -1,0 +1,20 @@
+// The token scanner: turns standard input into the tokens of the description
+// language.
+#pragma once
+
+#include <cstdio>
+
+// The text of the last NAME or VERSION token: at most 254 characters and a
+// terminating NUL.
+extern char TokenValue[255];
+
+// Returns the code of the next token (0 at the end of input), leaving the
+// text of a name or version line in TokenValue.
+int NextToken();
+
+// Writes message and a newline to standard error and ends the run with
+// exit status 2.
+[[noreturn]] void ScannerFatal(const char* message);
+
+// Sets the scanner up afresh to read from in.
+void ResetScanner(FILE* in);

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Installs what building and testing fsmgen needs, when it is missing.
+# Debian packages; apt-get runs only when something must be installed.
+set -e
+
+# command:package pairs
+NEEDED="cmake:cmake g++:g++ make:make flex:flex bison:bison python3:python3"
+NEEDED="$NEEDED ${FSMGEN_EXTRA_TOOLS:-}"
+
+missing=""
+for pair in $NEEDED; do
+  command -v "${pair%%:*}" >/dev/null 2>&1 || missing="$missing ${pair#*:}"
+done
+for header in /usr/include/gtest/gtest.h; do
+  [ -e "$header" ] || missing="$missing libgtest-dev"
+done
+[ -z "$missing" ] && exit 0
+
+echo "fsmgen setup: installing$missing"
+if [ "$(id -u)" = 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO="sudo"
+else
+  echo "fsmgen setup: missing packages:$missing" >&2
+  echo "fsmgen setup: install them as root: apt-get install$missing" >&2
+  exit 1
+fi
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "fsmgen setup: no apt-get here; install these packages:$missing" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq || true
+if ! $SUDO apt-get install -y -qq $missing >/dev/null; then
+  echo "fsmgen setup: could not install:$missing" >&2
+  exit 1
+fi

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Runs one case file against a fsmgen binary in a scratch folder.
+
+A case file is a list of sections. Lines before the first section are
+comments. A section starts with a line "=== <kind> [<argument>] [flags]":
+
+  === stdin            the bytes fed to standard input
+  === stdout           the exact expected standard output
+  === stderr           the exact expected standard error
+  === status           the expected exit status
+  === file <name>      a file the run must leave, with its exact content
+  === prepare          shell commands run in the scratch folder first
+  === stdin-from <p>   standard input is opened from path p (in the folder)
+
+A section's content is its lines, each with its newline. Flags:
+  noeol     drop the final newline
+  escaped   decode \\xHH, \\0, \\r, \\t and \\\\ in the content
+  python    the content is a Python expression giving the bytes or text
+
+stdout, stderr and status default to empty, empty and 0. Apart from what
+"prepare" made, the run may create exactly the files listed.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+MARKER = re.compile(r"^=== (\S+)(.*)$")
+FLAGS = {"noeol", "escaped", "python"}
+
+
+def decode_escapes(text):
+    out = bytearray()
+    i = 0
+    data = text.encode("latin-1")
+    while i < len(data):
+        c = data[i:i + 1]
+        if c == b"\\" and i + 1 < len(data):
+            n = data[i + 1:i + 2]
+            if n == b"x":
+                out.append(int(data[i + 2:i + 4], 16))
+                i += 4
+                continue
+            out += {b"0": b"\0", b"r": b"\r", b"t": b"\t", b"n": b"\n",
+                    b"\\": b"\\"}[n]
+            i += 2
+            continue
+        out += c
+        i += 1
+    return bytes(out)
+
+
+def parse(path):
+    sections = []
+    current = None
+    with open(path, "rb") as f:
+        for raw in f.read().decode("latin-1").splitlines(keepends=True):
+            m = MARKER.match(raw.rstrip("\n"))
+            if m:
+                words = m.group(2).split()
+                flags = {w for w in words if w in FLAGS}
+                args = [w for w in words if w not in FLAGS]
+                current = [m.group(1), args[0] if args else None, flags, []]
+                sections.append(current)
+            elif current is not None:
+                current[3].append(raw)
+    result = []
+    for kind, arg, flags, lines in sections:
+        text = "".join(lines)
+        if "noeol" in flags and text.endswith("\n"):
+            text = text[:-1]
+        if "python" in flags:
+            value = eval(text, {})
+            content = value.encode("latin-1") if isinstance(value, str) else value
+        elif "escaped" in flags:
+            content = decode_escapes(text)
+        else:
+            content = text.encode("latin-1")
+        result.append((kind, arg, content))
+    return result
+
+
+def listing(folder):
+    found = set()
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            found.add(os.path.relpath(os.path.join(root, name), folder))
+    return found
+
+
+def show(data):
+    return data.decode("latin-1")[:4000]
+
+
+def main():
+    binary, case = os.path.abspath(sys.argv[1]), sys.argv[2]
+    sections = parse(case)
+    expected = {"stdout": b"", "stderr": b"", "status": b"0\n"}
+    files = {}
+    stdin = b""
+    stdin_path = None
+    prepare = None
+    for kind, arg, content in sections:
+        if kind == "stdin":
+            stdin = content
+        elif kind == "stdin-from":
+            stdin_path = arg
+        elif kind == "file":
+            files[arg] = content
+        elif kind == "prepare":
+            prepare = content
+        elif kind in expected:
+            expected[kind] = content
+        else:
+            sys.exit(f"{case}: unknown section '{kind}'")
+
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        if prepare is not None:
+            subprocess.run(["sh", "-e", "-c", prepare.decode()], cwd=folder,
+                           check=True)
+        before = listing(folder)
+        if stdin_path is not None:
+            source = open(os.path.join(folder, stdin_path), "rb")
+            run = subprocess.run([binary], cwd=folder, stdin=source,
+                                 capture_output=True, timeout=120)
+            source.close()
+        else:
+            run = subprocess.run([binary], cwd=folder, input=stdin,
+                                 capture_output=True, timeout=120)
+        status = int(expected["status"].decode().strip())
+        if run.returncode != status:
+            failures.append(f"exit status {run.returncode}, expected {status}")
+        for channel in ("stdout", "stderr"):
+            got = getattr(run, channel)
+            if got != expected[channel]:
+                failures.append(f"{channel} differs\n--- got:\n{show(got)}\n"
+                                f"--- expected:\n{show(expected[channel])}")
+        after = listing(folder)
+        for name, content in files.items():
+            full = os.path.join(folder, name)
+            if not os.path.isfile(full):
+                failures.append(f"file {name} missing")
+                continue
+            with open(full, "rb") as f:
+                got = f.read()
+            if got != content:
+                failures.append(f"file {name} differs\n--- got:\n{show(got)}\n"
+                                f"--- expected:\n{show(content)}")
+        unexpected = after - before - set(files)
+        if unexpected:
+            failures.append(f"unexpected files: {sorted(unexpected)}")
+        if prepare is not None:  # undo read-only modes so cleanup works
+            subprocess.run(["chmod", "-R", "u+rwx", folder])
+    if failures:
+        print(f"{case}:\n" + "\n".join(failures))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,12 @@
+// The code writer's entry: names, opens and writes both output files.
+#pragma once
+
+// At the closing brace of a description: refuses undeclared or superstate
+// targets, then creates the implementation file and the header, writes and
+// closes the header and writes the implementation text. The implementation
+// file stays open until CloseOutputFiles.
+void GenerateOutput();
+
+// Completes and closes the implementation file at the end of a run; returns
+// status, or 1 when the file could not be completed (the error is reported).
+int CloseOutputFiles(int status);

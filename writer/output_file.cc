@@ -1,0 +1,62 @@
+#include "writer/output_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "model/run.h"
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+
+void Report(const std::string& name, int error) {
+  std::fprintf(stderr, "%s: %s\n", name.c_str(), std::strerror(error));
+}
+
+// Keeps the first error of out.
+void Fail(OutputFile& out) {
+  if (out.error == 0) out.error = errno != 0 ? errno : EIO;
+}
+
+void Put(OutputFile& out, std::string_view text) {
+  if (text.empty()) return;
+  if (fwrite_unlocked(text.data(), 1, text.size(), out.file) != text.size())
+    Fail(out);
+}
+
+}  // namespace
+
+void OpenOutput(OutputFile& out, const std::string& name) {
+  out.name = name;
+  out.error = 0;
+  out.file = std::fopen(name.c_str(), "w");
+  if (out.file == nullptr) {
+    Report(name, errno);
+    EndRun(1);
+  }
+  std::setvbuf(out.file, nullptr, _IOFBF, kBufferSize);
+}
+
+bool CloseOutput(OutputFile& out) {
+  if (out.file == nullptr) return true;
+  errno = 0;
+  if (std::fflush(out.file) != 0 || std::ferror(out.file)) Fail(out);
+  if (std::fclose(out.file) != 0) Fail(out);
+  out.file = nullptr;
+  if (out.error == 0) return true;
+  Report(out.name, out.error);
+  return false;
+}
+
+void Emit(OutputFile& out, std::string_view templ,
+          std::initializer_list<std::string_view> values) {
+  const std::string_view* value = values.begin();
+  size_t start = 0;
+  for (size_t at = templ.find("%s"); at != std::string_view::npos;
+       at = templ.find("%s", start)) {
+    Put(out, templ.substr(start, at - start));
+    Put(out, *value++);
+    start = at + 2;
+  }
+  Put(out, templ.substr(start));
+}
