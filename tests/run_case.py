@@ -16,6 +16,7 @@ A section's content is its lines, each with its newline. Flags:
   noeol     drop the final newline
   escaped   decode \\xHH, \\0, \\r, \\t and \\\\ in the content
   python    the content is a Python expression giving the bytes or text
+  present   (file) the file must exist; its content is not compared
 
 stdout, stderr and status default to empty, empty and 0. Apart from what
 "prepare" made, the run may create exactly the files listed.
@@ -27,7 +28,7 @@ import sys
 import tempfile
 
 MARKER = re.compile(r"^=== (\S+)(.*)$")
-FLAGS = {"noeol", "escaped", "python"}
+FLAGS = {"noeol", "escaped", "python", "present"}
 
 
 def decode_escapes(text):
@@ -77,7 +78,7 @@ def parse(path):
             content = decode_escapes(text)
         else:
             content = text.encode("latin-1")
-        result.append((kind, arg, content))
+        result.append((kind, arg, None if "present" in flags else content))
     return result
 
 
@@ -145,7 +146,7 @@ def main():
                 continue
             with open(full, "rb") as f:
                 got = f.read()
-            if got != content:
+            if content is not None and got != content:
                 failures.append(f"file {name} differs\n--- got:\n{show(got)}\n"
                                 f"--- expected:\n{show(content)}")
         unexpected = after - before - set(files)

@@ -1,0 +1,119 @@
+// The model's lists as the writers walk them, after descriptions whose
+// orders only show from inside: repeated definitions, forward references.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "model/model.h"
+#include "model/run.h"
+#include "reader/reader.h"
+
+namespace {
+
+int Read(const std::string& description) {
+  FILE* in = fmemopen(const_cast<char*>(description.data()),
+                      description.size(), "r");
+  FILE* silent = std::fopen("/dev/null", "w");
+  MessageOut = silent;
+  int status = RunDescription(in, [] {});
+  MessageOut = stdout;
+  std::fclose(silent);
+  std::fclose(in);
+  return status;
+}
+
+std::string Names(const NameTable& table) {
+  std::string names;
+  for (const NameEntry* e = table.head; e != nullptr; e = e->next)
+    names += e->name->text + (e->node != nullptr ? " " : "? ");
+  return names;
+}
+
+std::string Siblings(const ModelNode* first) {
+  std::string names;
+  for (const ModelNode* n = first; n != nullptr; n = n->next)
+    names += n->name->text + " ";
+  return names;
+}
+
+std::string Transitions(const ModelNode* state) {
+  std::string text;
+  for (const ModelNode* t = state->transitions; t != nullptr; t = t->next) {
+    text += t->event->text + ">" + t->name->text;
+    for (const ModelNode* a = t->actions; a != nullptr; a = a->next)
+      text += "," + a->action->text;
+    text += " ";
+  }
+  return text;
+}
+
+std::string EntryActions(const char* state) {
+  const EntryActionOwner* owner = FindEntryActions(InternName(state));
+  std::string text;
+  for (const EntryActionItem* i = owner ? owner->entryActions : nullptr; i;
+       i = i->next)
+    text += i->name->text + " ";
+  return text;
+}
+
+ModelNode* State(const char* name) { return FindState(InternName(name)); }
+
+TEST(ModelLists, TopStatesAndStateTableNewestFirst) {
+  ASSERT_EQ(Read("{ A * B * C * }"), 0);
+  EXPECT_EQ(Siblings(Model.TopStates), "C B A ");
+  EXPECT_EQ(Names(Model.StateTable), "C B A ");
+}
+
+TEST(ModelLists, AForwardTargetKeepsThePlaceOfItsFirstMention) {
+  ASSERT_EQ(Read("Initial Z { A Go B {} C * B * }"), 0);
+  EXPECT_EQ(Names(Model.StateTable), "C B A Z? ");
+  EXPECT_EQ(Siblings(Model.TopStates), "B C A ");
+}
+
+TEST(ModelLists, RepeatedDefinitionsMergeIntoOneRecord) {
+  ASSERT_EQ(Read("{ (S) * "
+                 "A : S < In1 > Out1 { Go B X1 Stay * {} } "
+                 "B : S { Back A {} } "
+                 "A < In2 { Later B { X2 X3 } } "
+                 "A : Elsewhere < In1 > Out2 * "
+                 "A * }"),
+            0);
+  ModelNode* a = State("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->kind, NODE_SUBSTATE);
+  EXPECT_EQ(a->parent->text, "S");
+  EXPECT_EQ(Siblings(State("S")->children), "B A ");
+  EXPECT_EQ(Transitions(a), "Later>B,X2,X3 Stay>A Go>B,X1 ");
+  EXPECT_EQ(EntryActions("A"), "In1 In2 In1 ");
+  ASSERT_NE(a->exitActions, nullptr);
+  EXPECT_EQ(a->exitActions->action->text, "Out2");
+  EXPECT_EQ(a->exitActions->next, nullptr);
+  EXPECT_EQ(Names(Model.EventTable), "Later? Back? Stay? Go? ");
+}
+
+TEST(ModelLists, ALaterHeadKeepsKindAndPlace) {
+  ASSERT_EQ(Read("{ (S) * A * A : S * (T) : S * T * }"), 1);
+  // "T" as a plain head after a superstate is refused; the earlier heads
+  // stand: A stayed top-level, T nested in S.
+  EXPECT_EQ(State("A")->kind, NODE_STATE);
+  EXPECT_EQ(Siblings(Model.TopStates), "A S ");
+  EXPECT_EQ(Siblings(State("S")->children), "T ");
+}
+
+TEST(ModelLists, HeadersAndEventsOnceEach) {
+  ASSERT_EQ(Read("Header a.h Header b.h Header a.h { A { E A {} F A {} E A {} } }"),
+            0);
+  EXPECT_EQ(Names(Model.HeaderTable), "b.h? a.h? ");
+  EXPECT_EQ(Names(Model.EventTable), "F? E? ");
+  EXPECT_EQ(Transitions(State("A")), "E>A F>A E>A ");
+}
+
+TEST(ModelLists, LaterInitialStateWinsBothStayRegistered) {
+  ASSERT_EQ(Read("Initial A Initial B { A * B * }"), 0);
+  EXPECT_EQ(Model.InitialStateName->text, "B");
+  EXPECT_TRUE(Model.HasInitialState);
+  EXPECT_EQ(Names(Model.StateTable), "B A ");
+}
+
+}  // namespace
