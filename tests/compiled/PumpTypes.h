@@ -1,0 +1,1 @@
+// Types of the pump's context; nothing is needed here.
