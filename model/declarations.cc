@@ -38,7 +38,8 @@ ModelNode* DeclareTopLevel(NodeKind kind, Name* name) {
 // A new state or superstate inside the superstate named parent.
 ModelNode* DeclareNested(NodeKind kind, Name* name, Name* parent) {
   ModelNode* enclosing = FindState(parent);
-  if (enclosing == nullptr) Refuse("Line %d: '%s' not defined\n", LineNumber, parent);
+  if (enclosing == nullptr)
+    Refuse("Line %d: '%s' not defined\n", LineNumber, parent);
   ModelNode* node = NewState(kind, name);
   node->parent = parent;
   node->next = enclosing->children;
@@ -101,9 +102,8 @@ void DeclareSubstate(Name* name, Name* parent) {
   ModelNode* existing = FindState(name);
   CheckNotSuperstate(name);
   CheckNotState(parent);
-  MakeCurrent(existing != nullptr
-                  ? existing
-                  : DeclareNested(NODE_SUBSTATE, name, parent));
+  MakeCurrent(existing != nullptr ? existing
+                                  : DeclareNested(NODE_SUBSTATE, name, parent));
 }
 
 void DeclareSuperstate(Name* name) {

@@ -51,11 +51,13 @@ void WriteHeader(OutputFile& out) {
     if (e->node != nullptr && IsPlainStateKind(e->node->kind))
       Emit(out, "  static %s%sState %sState;\n",
            {fsm, e->name->text, e->name->text});
-  if (Model.HasInitialState) Emit(out, "  %s();// default constructor\n", {fsm});
+  if (Model.HasInitialState)
+    Emit(out, "  %s();// default constructor\n", {fsm});
   for (const NameEntry* e = Model.EventTable.head; e != nullptr; e = e->next)
     Emit(out, "  void %s() {itsState->%s(*this);}\n",
          {e->name->text, e->name->text});
-  Emit(out, "  void SetState(%sState& theState) {itsState=&theState;}\n", {fsm});
+  Emit(out, "  void SetState(%sState& theState) {itsState=&theState;}\n",
+       {fsm});
   Emit(out, "  %sState& GetState() const {return *itsState;};\n", {fsm});
   Emit(out, "  private:\n");
   Emit(out, "    %sState* itsState;\n", {fsm});

@@ -12,8 +12,8 @@
 namespace {
 
 int Read(const std::string& description) {
-  FILE* in = fmemopen(const_cast<char*>(description.data()),
-                      description.size(), "r");
+  FILE* in =
+      fmemopen(const_cast<char*>(description.data()), description.size(), "r");
   FILE* silent = std::fopen("/dev/null", "w");
   MessageOut = silent;
   int status = RunDescription(in, [] {});
@@ -102,8 +102,9 @@ TEST(ModelLists, ALaterHeadKeepsKindAndPlace) {
 }
 
 TEST(ModelLists, HeadersAndEventsOnceEach) {
-  ASSERT_EQ(Read("Header a.h Header b.h Header a.h { A { E A {} F A {} E A {} } }"),
-            0);
+  ASSERT_EQ(
+      Read("Header a.h Header b.h Header a.h { A { E A {} F A {} E A {} } }"),
+      0);
   EXPECT_EQ(Names(Model.HeaderTable), "b.h? a.h? ");
   EXPECT_EQ(Names(Model.EventTable), "F? E? ");
   EXPECT_EQ(Transitions(State("A")), "E>A F>A E>A ");

@@ -20,13 +20,20 @@ struct Scan {
 
 std::string Describe(int token) {
   switch (token) {
-    case NAME: return std::string("NAME(") + TokenValue + ")";
-    case VERSION: return std::string("VERSION(") + TokenValue + ")";
-    case FSMNAME: return "FSMNAME";
-    case CONTEXT: return "CONTEXT";
-    case HEADER: return "HEADER";
-    case INITIAL_TOKEN: return "INITIAL";
-    default: return std::string(1, static_cast<char>(token));
+    case NAME:
+      return std::string("NAME(") + TokenValue + ")";
+    case VERSION:
+      return std::string("VERSION(") + TokenValue + ")";
+    case FSMNAME:
+      return "FSMNAME";
+    case CONTEXT:
+      return "CONTEXT";
+    case HEADER:
+      return "HEADER";
+    case INITIAL_TOKEN:
+      return "INITIAL";
+    default:
+      return std::string(1, static_cast<char>(token));
   }
 }
 
@@ -102,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"my-file.h", "NAME(my) NAME(file.h)", "-", 1},
         ScanCase{"(A):B", "( NAME(A) ) : NAME(B)", "", 1},
         ScanCase{"{}<>*", "{ } < > *", "", 1},
-        ScanCase{"\t \f\v!\"#$%&'+,;=?@[\\]^`|~\x7f\xff",
-                 "", "\f\v!\"#$%&'+,;=?@[\\]^`|~\x7f\xff", 1},
+        ScanCase{"\t \f\v!\"#$%&'+,;=?@[\\]^`|~\x7f\xff", "",
+                 "\f\v!\"#$%&'+,;=?@[\\]^`|~\x7f\xff", 1},
         ScanCase{"Version 1\n// c\n\n", "VERSION(Version 1\n)", "", 4},
         ScanCase{"a\r\nb\r\n", "NAME(a) NAME(b)", "", 3},
         ScanCase{"a\x1a b", "NAME(a)", "", 1}),
@@ -136,8 +143,8 @@ TEST(ScannerNul, MayStandInsideComments) {
 // still one name, and a carriage return dropped inside a read does not cut
 // the read short.
 TEST(ScannerReads, NamesAcrossReadBoundaries) {
-  std::string input = std::string(8190, ' ') + "abcd\r\r" +
-                      std::string(8190, '\t') + "efgh\n";
+  std::string input =
+      std::string(8190, ' ') + "abcd\r\r" + std::string(8190, '\t') + "efgh\n";
   Scan scan = ScanAll(input);
   EXPECT_EQ(scan.tokens, "NAME(abcd) NAME(efgh)");
   EXPECT_EQ(scan.lines, 2);
