@@ -48,6 +48,16 @@ ModelNode* DeclareNested(NodeKind kind, Name* name, Name* parent) {
   return node;
 }
 
+// Appends a new action record behind tail, or makes it the whole list when
+// tail is none, and makes it the tail.
+void AppendAction(NodeKind kind, Name* name, ModelNode*& list,
+                  ModelNode*& tail) {
+  ModelNode* action = NewNode(kind);
+  action->action = name;
+  (tail == nullptr ? list : tail->next) = action;
+  tail = action;
+}
+
 }  // namespace
 
 void RegisterName(NameTable& table, Name* name, ModelNode* record) {
@@ -149,23 +159,15 @@ void BeginTransition(Name* event, Name* target) {
 }
 
 void AddTransitionAction(Name* name) {
-  ModelNode* action = NewNode(NODE_ACTION);
-  action->action = name;
-  if (Model.ActionTail == nullptr)
-    Model.CurrentTransition->actions = action;
-  else
-    Model.ActionTail->next = action;
-  Model.ActionTail = action;
+  AppendAction(NODE_ACTION, name, Model.CurrentTransition->actions,
+               Model.ActionTail);
 }
 
+// The first exit action of a definition replaces the list that an earlier
+// definition of the state left.
 void AddExitAction(Name* name) {
-  ModelNode* action = NewNode(NODE_EXIT_ACTION);
-  action->action = name;
-  if (Model.ExitActionTail == nullptr)
-    Model.CurrentState->exitActions = action;
-  else
-    Model.ExitActionTail->next = action;
-  Model.ExitActionTail = action;
+  AppendAction(NODE_EXIT_ACTION, name, Model.CurrentState->exitActions,
+               Model.ExitActionTail);
 }
 
 void AddEntryAction(Name* name) {
