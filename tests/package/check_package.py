@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Installs fsmgen from a build tree into a scratch prefix and uses it from a
-project of its own (the folder project/ beside this file): find_package,
+project of its own (the folder project/ beside this file): man -l on the
+installed pages, find_package,
 fsmgen_generate, build, run; then edits the description and checks what
 the build regenerates, and that a refused description fails the build
 with fsmgen's message and leaves no generated file.
@@ -45,6 +46,13 @@ def main():
                    if not os.path.isfile(os.path.join(prefix, p))]
         if missing:
             sys.exit(f"not installed: {missing}")
+        for page in ("fsmgen.1", "fsmgen-dot.1"):
+            shown = run(["man", "-l", os.path.join(prefix, "share/man/man1",
+                                                   page)],
+                        env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"))
+            if (shown.returncode != 0 or shown.stderr
+                    or "SYNOPSIS" not in shown.stdout):
+                sys.exit(f"man -l {page}: {shown.returncode}\n{shown.stderr}")
 
         source = os.path.join(scratch, "project")
         shutil.copytree(os.path.join(HERE, "project"), source)
