@@ -1,5 +1,7 @@
 #include "writer/dot_writer.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "model/model.h"
@@ -56,42 +58,64 @@ std::string TransitionLabel(const ModelNode* transition) {
   return Quoted(label);
 }
 
+// Where a record stands in the pre-order of all records: its own number
+// and, for a superstate, the number of the last record nested in it.
+struct Span {
+  size_t first;
+  size_t last;
+};
+using Spans = std::unordered_map<const ModelNode*, Span>;
+
 // Whether state is declared inside superstate, at any depth.
-bool IsInside(const ModelNode* state, const ModelNode* superstate) {
-  while (!(state->kind == NODE_STATE || state->kind == NODE_SUPERSTATE)) {
-    state = FindState(state->parent);
-    if (state == superstate) return true;
-  }
-  return false;
+bool IsInside(const Spans& spans, const ModelNode* state,
+              const ModelNode* superstate) {
+  const size_t at = spans.at(state).first;
+  const Span& around = spans.at(superstate);
+  return around.first < at && at <= around.last;
 }
 
-void OpenCluster(std::string& dot, const ModelNode* superstate,
-                 const std::string& indent) {
-  dot += indent + "subgraph " + Cluster(superstate->name) + " {\n";
-  dot += indent + "  label=" + StateLabel(superstate) + ";\n";
-  dot += indent + "  " + Anchor(superstate->name) +
+// Nesting deeper than this is not indented further, so that the text stays
+// linear in the size of the description.
+constexpr size_t kMaxIndentLevel = 16;
+
+std::string Indent(size_t level) {
+  return std::string(2 * std::min(level, kMaxIndentLevel), ' ');
+}
+
+void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level) {
+  dot += Indent(level) + "subgraph " + Cluster(superstate->name) + " {\n";
+  dot += Indent(level + 1) + "label=" + StateLabel(superstate) + ";\n";
+  dot += Indent(level + 1) + Anchor(superstate->name) +
          " [shape=point, style=invis, width=0, label=\"\"];\n";
 }
 
-// Nodes and clusters, nested as the superstates are. Iterative: a stack
-// holds the record to go on with in each list that is still open.
-void WriteStates(std::string& dot) {
-  std::vector<const ModelNode*> resume;
+// Nodes and clusters, nested as the superstates are, numbering the records
+// in pre-order on the way. Iterative: a stack holds the superstates whose
+// clusters are open.
+Spans WriteStates(std::string& dot) {
+  Spans spans;
+  size_t count = 0;  // records numbered so far
+  std::vector<const ModelNode*> open;
   const ModelNode* node = Model.TopStates;
   for (;;) {
-    const std::string indent(2 * (resume.size() + 1), ' ');
     if (node == nullptr) {
-      if (resume.empty()) return;
-      dot += std::string(2 * resume.size(), ' ') + "}\n";
-      node = resume.back();
-      resume.pop_back();
-    } else if (IsSuperstateKind(node->kind)) {
-      OpenCluster(dot, node, indent);
-      resume.push_back(node->next);
+      if (open.empty()) return spans;
+      const ModelNode* closed = open.back();
+      open.pop_back();
+      spans[closed].last = count - 1;
+      dot += Indent(open.size() + 1) + "}\n";
+      node = closed->next;
+      continue;
+    }
+    spans[node] = Span{count, count};
+    ++count;
+    if (IsSuperstateKind(node->kind)) {
+      OpenCluster(dot, node, open.size() + 1);
+      open.push_back(node);
       node = node->children;
     } else {
-      dot += indent + Quoted(node->name->text) + " [label=" + StateLabel(node) +
-             "];\n";
+      dot += Indent(open.size() + 1) + Quoted(node->name->text) +
+             " [label=" + StateLabel(node) + "];\n";
       node = node->next;
     }
   }
@@ -100,15 +124,15 @@ void WriteStates(std::string& dot) {
 // A superstate's transitions leave its cluster's border; a transition into
 // the superstate's own inside leaves its anchor, since the border cannot be
 // the tail of an edge whose head lies within it.
-void WriteTransitions(std::string& dot, const ModelNode* state) {
+void WriteTransitions(std::string& dot, const Spans& spans,
+                      const ModelNode* state) {
   const bool fromCluster = IsSuperstateKind(state->kind);
   const std::string tail =
       fromCluster ? Anchor(state->name) : Quoted(state->name->text);
   for (const ModelNode* t = state->transitions; t != nullptr; t = t->next) {
     dot += "  " + tail + " -> " + Quoted(t->name->text) +
            " [label=" + TransitionLabel(t);
-    const ModelNode* target = FindState(t->name);
-    if (fromCluster && !IsInside(target, state))
+    if (fromCluster && !IsInside(spans, FindState(t->name), state))
       dot += ", ltail=" + Cluster(state->name);
     dot += "];\n";
   }
@@ -126,12 +150,12 @@ std::string DotGraph() {
   if (Model.HasInitialState)
     dot += std::string("  ") + kStartNode +
            " [shape=point, width=0.15, label=\"\"];\n";
-  WriteStates(dot);
+  const Spans spans = WriteStates(dot);
   if (Model.HasInitialState)
     dot += std::string("  ") + kStartNode + " -> " +
            Quoted(Model.InitialStateName->text) + ";\n";
-  ForEachStateInPreorder(Model.TopStates, [&dot](const ModelNode* state) {
-    WriteTransitions(dot, state);
+  ForEachStateInPreorder(Model.TopStates, [&](const ModelNode* state) {
+    WriteTransitions(dot, spans, state);
   });
   return dot + "}\n";
 }

@@ -3,8 +3,9 @@
 project of its own (the folder project/ beside this file): man -l on the
 installed pages, find_package,
 fsmgen_generate, build, run; then edits the description and checks what
-the build regenerates, and that a refused description fails the build
-with fsmgen's message and leaves no generated file.
+the build regenerates, that a refused description fails the build with
+fsmgen's message and leaves no generated file, and that a new machine name
+gives new file names.
 
   check_package.py <cmake> <fsmgen build folder> <C++ compiler>
 """
@@ -108,6 +109,20 @@ def main():
             f.write(text)
         must(build_project(), "build after the repair")
         expect_run("on\noff\non\nLit\n", "run after the repair")
+
+        # A new machine name means new file names: configuring reruns.
+        with open(description, "w") as f:
+            f.write(text.replace("FSMName Lamp", "FSMName Light"))
+        main_source = os.path.join(source, "main.cpp")
+        with open(main_source) as f:
+            main_text = f.read()
+        with open(main_source, "w") as f:
+            f.write(main_text.replace('"lamp.h"', '"light.h"')
+                    .replace("Lamp lamp", "Light lamp"))
+        renamed = must(build_project(), "build after renaming the machine")
+        if "fsmgen: generating light.h and light.cpp" not in renamed.stdout:
+            sys.exit(f"renamed machine not generated:\n{renamed.stdout}")
+        expect_run("on\noff\non\nLit\n", "run after renaming the machine")
 
 
 if __name__ == "__main__":
