@@ -5,6 +5,7 @@ set -e
 
 # command:package pairs
 NEEDED="cmake:cmake g++:g++ clang++:clang make:make flex:flex bison:bison python3:python3"
+NEEDED="$NEEDED dot:graphviz groff:groff-base man:man-db"
 NEEDED="$NEEDED ${FSMGEN_EXTRA_TOOLS:-}"
 
 missing=""

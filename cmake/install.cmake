@@ -1,0 +1,21 @@
+# What cmake --install puts in place: both executables, their manual pages,
+# and the CMake package that lets another project find_package(fsmgen) and
+# call fsmgen_generate.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(FSMGEN_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fsmgen)
+
+install(TARGETS fsmgen fsmgen-dot EXPORT fsmgenTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES docs/fsmgen.1 docs/fsmgen-dot.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(EXPORT fsmgenTargets NAMESPACE fsmgen::
+        DESTINATION ${FSMGEN_PACKAGE_DIR})
+write_basic_package_version_file(
+  ${CMAKE_CURRENT_BINARY_DIR}/fsmgenConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES cmake/fsmgenConfig.cmake cmake/fsmgenGenerate.cmake
+              cmake/fsmgenRun.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/fsmgenConfigVersion.cmake
+        DESTINATION ${FSMGEN_PACKAGE_DIR})

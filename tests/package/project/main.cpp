@@ -1,0 +1,11 @@
+#include <cstdio>
+
+#include "lamp.h"
+
+int main() {
+  Lamp lamp;
+  lamp.Switch();
+  lamp.Switch();
+  lamp.Switch();
+  std::printf("%s\n", lamp.GetState().StateName());
+}
