@@ -74,43 +74,62 @@ async function clickState(page, state) {
   await node.click();
 }
 
+// Reads one log entry: its kind, event, resulting state, the actions it
+// ran (the events that actions dispatch are markers, not actions) and the
+// problem it reports.
+function readEntry(li) {
+  const text = (e) => (e ? e.textContent : null);
+  return {
+    kind: li.dataset.kind,
+    event: text(li.querySelector('.step-event')),
+    to: text(li.querySelector('.step-to')),
+    actions: [...li.querySelectorAll('li.action > .name')].map(text),
+    problem: text(li.querySelector('.problem')),
+  };
+}
+
 // What the page shows: the named current state, the states highlighted in
-// the diagram, and every log entry with the actions it ran (the events that
-// actions dispatch are markers, not actions).
-async function shown(page) {
-  return page.evaluate(() => {
+// the diagram, the log (all of it, or its last entry), the warnings, the
+// events marked as firing and the number of edges marked as available.
+async function shown(page, { lastEntryOnly = false } = {}) {
+  return page.evaluate(({ readEntrySource, lastEntryOnly }) => {
+    const readEntry = new Function('return ' + readEntrySource)();
     const text = (e) => (e ? e.textContent : null);
+    const entries = [...document.querySelectorAll('#log > li.step')];
     return {
       current: text(document.getElementById('current-state')),
       highlighted: [...document.querySelectorAll('#diagram g.node.current')]
         .map((g) => text(g.querySelector('title'))),
-      log: [...document.querySelectorAll('#log > li.step')].map((li) => ({
-        kind: li.dataset.kind,
-        event: text(li.querySelector('.step-event')),
-        to: text(li.querySelector('.step-to')),
-        actions: [...li.querySelectorAll('li.action > .name')].map(text),
-        problem: text(li.querySelector('.problem')),
-      })),
+      logLength: entries.length,
+      log: (lastEntryOnly ? entries.slice(-1) : entries).map(readEntry),
       warnings: [...document.querySelectorAll('#warnings p')].map(text),
       firing: [...document.querySelectorAll('#events button.fires')]
         .map((b) => b.dataset.event),
       availableEdges: document.querySelectorAll('#diagram g.edge.available')
         .length,
     };
-  });
+  }, { readEntrySource: readEntry.toString(), lastEntryOnly });
 }
 
 // Runs a script of steps on an open page: "Event" clicks an event button,
 // "@State" clicks a state in the diagram, "!reset" clicks Reset. Returns the
-// log entry that each step added.
+// log entry that each step added, with the state then named and highlighted.
 async function runSteps(page, steps) {
-  const before = (await shown(page)).log.length;
+  const results = [];
+  let seen = (await shown(page, { lastEntryOnly: true })).logLength;
   for (const step of steps) {
     if (step === '!reset') await page.locator('#reset').click();
     else if (step.startsWith('@')) await clickState(page, step.slice(1));
     else await clickEvent(page, step);
+    const now = await shown(page, { lastEntryOnly: true });
+    if (now.logLength !== seen + 1) {
+      throw new Error(`step ${step} added ${now.logLength - seen} entries`);
+    }
+    seen = now.logLength;
+    results.push({ step, ...now.log[0], current: now.current,
+      highlighted: now.highlighted });
   }
-  return (await shown(page)).log.slice(before);
+  return results;
 }
 
 module.exports = {
