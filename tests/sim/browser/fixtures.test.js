@@ -59,6 +59,10 @@ test('nested superstates: the nearest transition wins', async () => {
     ['Go', 'Forward', ['Accelerate', 'ReleaseForward']],
     ['Horn', 'Paused', ['Honk', 'LeaveMoving']],
   ]);
+  // In Paused: its own Resume and what Operating and Powered add.
+  assert.deepEqual((await h.shown(page)).availableEdges, [
+    'Fault / Alarm, StopAll', 'Pause', 'Reset / Clear', 'Resume',
+    'Service / LogService']);
 });
 
 test('a target named by its own state stays; an event action dispatches',
@@ -73,6 +77,9 @@ test('a target named by its own state stays; an event action dispatches',
       ['Service', 'Maintenance', ['Lock']],
       ['Done', 'Standby', ['Ready', 'Chime', 'Unlock', 'Blink']],
     ]);
+    // Both transitions of the step are marked as taken.
+    assert.deepEqual((await h.shown(page)).takenEdges,
+      ['Done / Unlock, Tick', 'Tick / Blink']);
   });
 
 test('no initial state: none until a state is clicked', async () => {

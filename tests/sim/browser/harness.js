@@ -90,11 +90,15 @@ function readEntry(li) {
 
 // What the page shows: the named current state, the states highlighted in
 // the diagram, the log (all of it, or its last entry), the warnings, the
-// events marked as firing and the number of edges marked as available.
+// events marked as firing and the edges marked in the diagram.
 async function shown(page, { lastEntryOnly = false } = {}) {
   return page.evaluate(({ readEntrySource, lastEntryOnly }) => {
     const readEntry = new Function('return ' + readEntrySource)();
     const text = (e) => (e ? e.textContent : null);
+    const edgeLabels = (mark) => [
+      ...document.querySelectorAll(`#diagram g.edge.${mark}`)]
+      .map((g) => [...g.querySelectorAll('text')].map(text).join(' '))
+      .sort();
     const entries = [...document.querySelectorAll('#log > li.step')];
     return {
       current: text(document.getElementById('current-state')),
@@ -105,8 +109,9 @@ async function shown(page, { lastEntryOnly = false } = {}) {
       warnings: [...document.querySelectorAll('#warnings p')].map(text),
       firing: [...document.querySelectorAll('#events button.fires')]
         .map((b) => b.dataset.event),
-      availableEdges: document.querySelectorAll('#diagram g.edge.available')
-        .length,
+      // The labels of the edges marked as available and as just taken.
+      availableEdges: edgeLabels('available'),
+      takenEdges: edgeLabels('taken'),
     };
   }, { readEntrySource: readEntry.toString(), lastEntryOnly });
 }

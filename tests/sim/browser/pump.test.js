@@ -26,7 +26,9 @@ test('starts in the initial state with its transitions marked', async () => {
   assert.deepEqual(s.highlighted, ['Idle']);
   // Start and Tick are Idle's own; PowerFail comes from superstate Powered.
   assert.deepEqual(s.firing, ['PowerFail', 'Start', 'Tick']);
-  assert.equal(s.availableEdges, 3);
+  assert.deepEqual(s.availableEdges,
+    ['PowerFail', 'Start / OpenValve, StartMotor', 'Tick']);
+  assert.deepEqual(s.takenEdges, []);
   assert.deepEqual(s.warnings, []);
 });
 
@@ -57,9 +59,18 @@ test('events run entry, transition and exit actions in order', async () => {
 
 test('marks follow the current state', async () => {
   await h.runSteps(opened.page, ['Start']);
-  const s = await h.shown(opened.page);
+  let s = await h.shown(opened.page);
   assert.deepEqual(s.firing, ['PowerFail', 'Tick', 'Stop']);
-  assert.equal(s.availableEdges, 3);
+  assert.deepEqual(s.availableEdges,
+    ['PowerFail', 'Stop / CloseValve', 'Tick / CountRun']);
+  assert.deepEqual(s.takenEdges, ['Start / OpenValve, StartMotor']);
+  await h.runSteps(opened.page, ['PowerFail']); // Powered's, from its border
+  s = await h.shown(opened.page);
+  assert.deepEqual(s.takenEdges, ['PowerFail']);
+  assert.deepEqual(s.availableEdges, ['PowerOn']);
+  await h.runSteps(opened.page, ['Tick']); // ignored: nothing taken
+  assert.deepEqual((await h.shown(opened.page)).takenEdges, []);
+  await h.runSteps(opened.page, ['!reset']);
 });
 
 test('a state node can be forced from the keyboard', async () => {
