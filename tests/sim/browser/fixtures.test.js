@@ -57,7 +57,7 @@ test('nested superstates: the nearest transition wins', async () => {
     ['Stop', 'Paused', []],
     ['Resume', 'Forward', ['EngageForward', 'LeavePaused']],
     ['Go', 'Forward', ['Accelerate', 'ReleaseForward']],
-    ['Horn', 'Paused', ['Honk', 'LeaveMoving']],
+    ['Horn', 'Paused', ['Hold', 'Honk', 'LeaveMoving']],
   ]);
   // In Paused: its own Resume and what Operating and Powered add.
   assert.deepEqual((await h.shown(page)).availableEdges, [
@@ -72,11 +72,15 @@ test('a target named by its own state stays; an event action dispatches',
       'Tick', // Standby's Tick names Standby: no switch, no entry
       'Service', // Standby's own overrides Powered's
       'Done', // Unlock, then the action Tick is Standby's event Tick
+      '@Paused', 'Pause', // Operating's, into the current state: entry runs
     ]), [
       ['Tick', 'Standby', ['Blink']],
       ['Service', 'Maintenance', ['Lock']],
       ['Done', 'Standby', ['Ready', 'Chime', 'Unlock', 'Blink']],
+      ['@Paused', 'Paused', []],
+      ['Pause', 'Paused', ['Hold']],
     ]);
+    await h.runSteps(page, ['@Maintenance', 'Done']);
     // Both transitions of the step are marked as taken.
     assert.deepEqual((await h.shown(page)).takenEdges,
       ['Done / Unlock, Tick', 'Tick / Blink']);
