@@ -8,7 +8,8 @@
 // entry actions; then every transition calls its own actions and the owning
 // record's exit action. Actions are member functions of the machine, and the
 // machine's own forwarding function of an event hides any context function
-// of that name: an action named like an event dispatches that event.
+// of that name: an action named like an event dispatches that event, and
+// one named GetState calls the machine's GetState, which does nothing.
 'use strict';
 
 (function () {
@@ -64,7 +65,10 @@
   }
 
   function call(name, role, step, depth) {
-    if (eventNames.has(name)) {
+    if (name === 'GetState') {
+      // The machine's own GetState hides the context's: it runs nothing.
+      step.items.push({ kind: 'getstate', role, name, depth });
+    } else if (eventNames.has(name)) {
       step.items.push({ kind: 'dispatch', role, name, depth });
       dispatch(name, step, depth + 1);
     } else {
@@ -275,21 +279,25 @@
   }
 
   function logItem(item) {
-    const li = element('li', item.kind === 'dispatch'
-      ? 'dispatch'
-      : item.kind === 'ignored' ? 'ignored' : 'action ' + item.kind);
+    const li = element('li', item.kind === 'dispatch' ||
+      item.kind === 'ignored' || item.kind === 'getstate'
+      ? item.kind
+      : 'action ' + item.kind);
     li.style.marginLeft = item.depth * 1.2 + 'em';
     if (item.kind === 'ignored') {
       li.appendChild(element('span', 'note',
         item.name + ': no transition, nothing happens'));
       return li;
     }
-    const role = item.kind === 'dispatch' ? item.role : item.kind;
+    const role = item.role || item.kind;
     li.appendChild(element('span', 'role', role === 'action' ? 'do' : role));
     li.appendChild(element('span', 'name', item.name));
     if (item.kind === 'dispatch') {
       li.appendChild(element('span', 'note', ' dispatches event ' +
         item.name));
+    } else if (item.kind === 'getstate') {
+      li.appendChild(element('span', 'note', " is the machine's own: " +
+        'nothing runs'));
     }
     return li;
   }
