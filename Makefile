@@ -1,6 +1,6 @@
 # The two commands of the README:
 #   make demo   installs what is missing, builds, and generates the pump
-#               example's code into demo/
+#               example's code and simulator page into demo/
 #   make test   installs what is missing, builds, and runs every test
 BUILD ?= build
 JOBS ?= 2
@@ -17,8 +17,10 @@ build: setup
 demo: build
 	rm -rf demo && mkdir demo
 	cd demo && ../$(BUILD)/fsmgen < ../examples/pump/pump.fsm
+	$(BUILD)/fsmgen-sim < examples/pump/pump.fsm > demo/pump.html
 	@echo "== fsmgen wrote:" && ls -l demo
 	@for f in demo/pumpFsm.h demo/pumpFsm.cpp; do echo "== $$f"; cat $$f; done
+	@echo "== the pump's simulator: open demo/pump.html in a browser"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

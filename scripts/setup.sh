@@ -6,6 +6,7 @@ set -e
 # command:package pairs
 NEEDED="cmake:cmake g++:g++ clang++:clang make:make flex:flex bison:bison python3:python3"
 NEEDED="$NEEDED dot:graphviz groff:groff-base man:man-db"
+NEEDED="$NEEDED chromium:chromium node:nodejs npm:npm"
 NEEDED="$NEEDED ${FSMGEN_EXTRA_TOOLS:-}"
 
 missing=""
@@ -15,25 +16,35 @@ done
 for header in /usr/include/gtest/gtest.h; do
   [ -e "$header" ] || missing="$missing libgtest-dev"
 done
-[ -z "$missing" ] && exit 0
+install_missing() {
+  echo "fsmgen setup: installing$missing"
+  if [ "$(id -u)" = 0 ]; then
+    SUDO=""
+  elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+  else
+    echo "fsmgen setup: missing packages:$missing" >&2
+    echo "fsmgen setup: install them as root: apt-get install$missing" >&2
+    exit 1
+  fi
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "fsmgen setup: no apt-get here; install these packages:$missing" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq || true
+  if ! $SUDO apt-get install -y -qq $missing >/dev/null; then
+    echo "fsmgen setup: could not install:$missing" >&2
+    exit 1
+  fi
+}
+[ -z "$missing" ] || install_missing
 
-echo "fsmgen setup: installing$missing"
-if [ "$(id -u)" = 0 ]; then
-  SUDO=""
-elif command -v sudo >/dev/null 2>&1; then
-  SUDO="sudo"
-else
-  echo "fsmgen setup: missing packages:$missing" >&2
-  echo "fsmgen setup: install them as root: apt-get install$missing" >&2
-  exit 1
-fi
-if ! command -v apt-get >/dev/null 2>&1; then
-  echo "fsmgen setup: no apt-get here; install these packages:$missing" >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq || true
-if ! $SUDO apt-get install -y -qq $missing >/dev/null; then
-  echo "fsmgen setup: could not install:$missing" >&2
-  exit 1
+# The browser tests' one npm package, as pinned by its lock file; it brings
+# no browser of its own (they run Debian's chromium).
+browser_tests="$(dirname "$0")/../tests/sim/browser"
+if [ ! -d "$browser_tests/node_modules" ]; then
+  echo "fsmgen setup: installing the browser tests' npm package"
+  (cd "$browser_tests" &&
+    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 fi
