@@ -11,7 +11,7 @@ namespace {
 // Node and cluster identifiers of the drawing's own elements hold
 // parentheses or blanks, which no name of a description can, so they never
 // meet a state's identifier.
-constexpr const char* kStartNode = "\"(start)\"";
+constexpr const char* kStartNode = "\"start point\"";
 
 // text as the inside of a DOT double-quoted string.
 std::string Escaped(const std::string& text) {

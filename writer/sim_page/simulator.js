@@ -141,7 +141,7 @@
     }
     // The arrow from the start point, drawn before every transition.
     if (model.initial !== null) {
-      const start = edges.get('(start)->' + model.initial);
+      const start = edges.get('start point->' + model.initial);
       if (start) start.shift();
     }
     for (const r of model.states) {
