@@ -10,7 +10,8 @@ comments. A section starts with a line "=== <kind> [<argument>] [flags]":
   === status           the expected exit status
   === file <name>      a file the run must leave, with its exact content
   === prepare          shell commands run in the scratch folder first
-  === stdin-from <p>   standard input is opened from path p (in the folder)
+  === stdin-from <p>   standard input is opened from path p (in the folder;
+                       a folder too, whose reads then fail)
 
 A section's content is its lines, each with its newline. Flags:
   noeol     drop the final newline
@@ -123,10 +124,11 @@ def main():
                            check=True)
         before = listing(folder)
         if stdin_path is not None:
-            source = open(os.path.join(folder, stdin_path), "rb")
+            # os.open, unlike open, also opens a folder, whose reads fail.
+            source = os.open(os.path.join(folder, stdin_path), os.O_RDONLY)
             run = subprocess.run([binary], cwd=folder, stdin=source,
                                  capture_output=True, timeout=120)
-            source.close()
+            os.close(source)
         else:
             run = subprocess.run([binary], cwd=folder, input=stdin,
                                  capture_output=True, timeout=120)

@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 2},
         ScanCase{"versionCount Idle\n", "VERSION(versionCount Idle\n)", "", 2},
         ScanCase{"a VERSION\n", "NAME(a) VERSION(VERSION\n)", "", 2},
+        ScanCase{"version 2\nVErsion 3", "VERSION(version 2\n) NAME(VErsion)",
+                 "3", 2},
+        ScanCase{"Version 1 // c /* d */\n",
+                 "VERSION(Version 1 // c /* d */\n)", "", 2},
         ScanCase{"Version", "NAME(Version)", "", 1},
         ScanCase{"Version 1.0", "NAME(Version)", "1.0", 1},
         ScanCase{"// note", "NAME(note)", "//", 1},
@@ -113,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\f\v!\"#$%&'+,;=?@[\\]^`|~\x7f\xff", 1},
         ScanCase{"Version 1\n// c\n\n", "VERSION(Version 1\n)", "", 4},
         ScanCase{"a\r\nb\r\n", "NAME(a) NAME(b)", "", 3},
+        ScanCase{"a\rb\r*\r", "NAME(ab) *", "", 1},
         ScanCase{"a\x1a b", "NAME(a)", "", 1}),
     [](const ::testing::TestParamInfo<ScanCase>& info) {
       return std::to_string(info.index);
