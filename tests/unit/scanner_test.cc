@@ -155,4 +155,12 @@ TEST(ScannerReads, NamesAcrossReadBoundaries) {
   EXPECT_EQ(scan.lines, 2);
 }
 
+// A whole read of carriage returns keeps nothing, yet is not the end of
+// the input.
+TEST(ScannerReads, AReadOfOnlyCarriageReturnsIsNotTheEnd) {
+  Scan scan = ScanAll(std::string(9000, '\r') + "x\r\n");
+  EXPECT_EQ(scan.tokens, "NAME(x)");
+  EXPECT_EQ(scan.lines, 2);
+}
+
 }  // namespace
