@@ -32,5 +32,6 @@ void GenerateOutput() {
 }
 
 int CloseOutputFiles(int status) {
-  return CloseOutput(ImplementationFile) ? status : 1;
+  if (CloseOutput(ImplementationFile)) return status;
+  return status == 0 ? 1 : status;  // the first failure keeps its status
 }

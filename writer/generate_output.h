@@ -8,5 +8,6 @@
 void GenerateOutput();
 
 // Completes and closes the implementation file at the end of a run; returns
-// status, or 1 when the file could not be completed (the error is reported).
+// status, or 1 when a run that had succeeded could not complete the file
+// (the error is reported either way).
 int CloseOutputFiles(int status);
