@@ -24,3 +24,9 @@ demo: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Not part of the tests: times fsmgen on generated descriptions of doubling
+# size beside a cat copy of the same bytes (see docs/performance.md).
+.PHONY: bench
+bench: build
+	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen --work $(BUILD)/bench

@@ -1,37 +1,15 @@
 // Storage of the model: the interned names and the records, kept in arenas
 // so that a run allocates in large blocks and can be freed as a whole.
-#include <memory>
-#include <unordered_map>
+#include <functional>
 
+#include "model/arena.h"
 #include "model/model.h"
+#include "model/name_index.h"
 #include "model/storage.h"
 
 ModelState Model;
 
 namespace {
-
-// Hands out default-initialised objects in blocks; they stay put until
-// Clear, so pointers to them remain valid for the whole run.
-template <typename T>
-class Arena {
- public:
-  T* New() {
-    if (used_ == kBlockSize || blocks_.empty()) {
-      blocks_.push_back(std::make_unique<T[]>(kBlockSize));
-      used_ = 0;
-    }
-    return &blocks_.back()[used_++];
-  }
-  void Clear() {
-    blocks_.clear();
-    used_ = 0;
-  }
-
- private:
-  static constexpr size_t kBlockSize = 4096;
-  std::vector<std::unique_ptr<T[]>> blocks_;
-  size_t used_ = 0;
-};
 
 struct Storage {
   Arena<Name> names;
@@ -39,8 +17,7 @@ struct Storage {
   Arena<NameEntry> entries;
   Arena<EntryActionOwner> owners;
   Arena<EntryActionItem> items;
-  // Keys view the text of the Name they map to.
-  std::unordered_map<std::string_view, Name*> byText;
+  NameIndex byText;
 };
 
 Storage& TheStorage() {
@@ -52,11 +29,12 @@ Storage& TheStorage() {
 
 Name* InternName(std::string_view text) {
   Storage& storage = TheStorage();
-  auto found = storage.byText.find(text);
-  if (found != storage.byText.end()) return found->second;
+  size_t hash = std::hash<std::string_view>()(text);
+  NameIndex::Slot& slot = storage.byText.Find(text, hash);
+  if (slot.name != nullptr) return slot.name;
   Name* name = storage.names.New();
   name->text.assign(text.data(), text.size());
-  storage.byText.emplace(name->text, name);
+  storage.byText.Fill(slot, name, hash);
   return name;
 }
 
@@ -72,7 +50,7 @@ EntryActionItem* NewEntryActionItem() { return TheStorage().items.New(); }
 
 void ResetModel() {
   Storage& storage = TheStorage();
-  storage.byText = {};
+  storage.byText.Clear();
   storage.names.Clear();
   storage.nodes.Clear();
   storage.entries.Clear();

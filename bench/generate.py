@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""Writes a large, valid fsmgen description: the same seed and size always
+give the same bytes.
+
+    generate.py --seed 1 --transitions 100000 > bench.fsm
+
+The description looks like one written by a tool that turns protocol tables
+or UI flows into machines: superstates nested a few levels deep and always
+declared before the states inside them, entry and exit actions, transitions
+that stay in their state, states defined a second time further down, many
+distinct events and names of ordinary length. Every transition target is a
+plain state declared somewhere in the description, so fsmgen accepts it with
+exit status 0.
+"""
+import argparse
+import random
+import sys
+
+# No word starts with "Version" in any case: such a word would turn the rest
+# of its line into a version line.
+NOUNS = """Valve Motor Pump Door Timer Sensor Pressure Flow Level Alarm Power
+Battery Heater Fan Light Switch Button Panel Screen Menu Dialog Session Link
+Channel Socket Packet Frame Buffer Queue Request Reply Token Account Order
+Payment Basket Cart Item Ticket Route Signal Lane Gate Belt Lift Cabin Floor
+Tank Filter Coil Relay Mode Profile Record Stream Upload Download Cache Page
+Form Field Login Logout Retry""".split()
+ADJECTIVES = """Idle Ready Busy Open Closed Locked Waiting Running Stopped Paused
+Failed Active Passive Pending Armed Disarmed Warm Cold Full Empty High Low
+Primary Standby Degraded Online Offline Syncing Draining Filling""".split()
+VERBS = """open close start stop reset arm disarm send receive log notify
+retry cancel confirm reject load store flush clear raise lower enable disable
+check measure report accept refuse lock unlock""".split()
+EVENT_WORDS = """Timeout Expired Pressed Released Received Sent Failed Done
+Started Stopped Requested Granted Denied Changed Reached Lost Found Ack Nack
+Error Tick Alarm Ready Overflow Underflow""".split()
+
+
+def camel(words):
+    return "".join(words)
+
+
+class Namer:
+    """Distinct names of realistic length: two words and a number."""
+
+    def __init__(self, rng):
+        self.rng = rng
+
+    def state(self, i):
+        return camel([self.rng.choice(NOUNS), self.rng.choice(ADJECTIVES)]) + str(i)
+
+    def superstate(self, i):
+        return camel([self.rng.choice(NOUNS), self.rng.choice(NOUNS), "Group"]) + str(i)
+
+    def event(self, i):
+        return camel([self.rng.choice(NOUNS), self.rng.choice(EVENT_WORDS)]) + str(i)
+
+    def action(self, i):
+        return self.rng.choice(VERBS) + self.rng.choice(NOUNS) + str(i)
+
+
+class Plan:
+    """What the description holds before it is laid out as text."""
+
+    def __init__(self, rng, transitions):
+        namer = Namer(rng)
+        self.rng = rng
+        plain = max(2, transitions // 6)
+        supers = max(1, plain // 16)
+        self.states = [namer.state(i) for i in range(plain)]
+        self.supers = [namer.superstate(i) for i in range(supers)]
+        # A superstate's parent comes earlier in the list; a quarter of them
+        # are top-level, and the nesting stays a few levels deep.
+        self.super_parent = []
+        depth = []
+        for i in range(supers):
+            candidates = [j for j in range(max(0, i - 8), i) if depth[j] < 4]
+            if not candidates or rng.random() < 0.25:
+                self.super_parent.append(None)
+                depth.append(0)
+            else:
+                p = rng.choice(candidates)
+                self.super_parent.append(p)
+                depth.append(depth[p] + 1)
+        self.state_parent = [
+            None if rng.random() < 0.3 else rng.randrange(supers)
+            for _ in range(plain)
+        ]
+        self.events = [namer.event(i) for i in range(max(16, transitions // 20))]
+        self.actions = [namer.action(i) for i in range(max(16, transitions // 8))]
+
+    def event(self):
+        # A few events are common to many states, most are rare.
+        if self.rng.random() < 0.3:
+            return self.events[self.rng.randrange(min(32, len(self.events)))]
+        return self.rng.choice(self.events)
+
+    def target(self):
+        return self.rng.choice(self.states)
+
+
+class Writer:
+    def __init__(self, plan, out):
+        self.plan = plan
+        self.rng = plan.rng
+        self.out = out
+        self.left = 0
+
+    def transition(self, stay_allowed):
+        plan, rng = self.plan, self.rng
+        event = plan.event()
+        target = "*" if stay_allowed and rng.random() < 0.15 else plan.target()
+        count = rng.choice((0, 1, 1, 1, 2, 2, 3))
+        actions = [rng.choice(plan.actions) for _ in range(count)]
+        if count == 1 and rng.random() < 0.5:
+            body = actions[0]
+        else:
+            body = "{ " + " ".join(actions) + (" }" if actions else "}")
+        self.out.append("    %s %s %s\n" % (event, target, body))
+        self.left -= 1
+
+    def definition(self, head, count, stay_allowed, own_name):
+        rng, out = self.rng, self.out
+        out.append("  %s\n" % head)
+        if rng.random() < 0.4:
+            out.append("  < enter%s\n" % own_name)
+        if rng.random() < 0.3:
+            out.append("  > leave%s\n" % own_name)
+        out.append("  {\n")
+        for _ in range(count):
+            self.transition(stay_allowed)
+        out.append("  }\n")
+
+
+def head_of_state(plan, i, repeat):
+    name, parent = plan.states[i], plan.state_parent[i]
+    # A later definition may name the parent again or leave it out.
+    if parent is None or (repeat and plan.rng.random() < 0.5):
+        return name
+    return "%s : %s" % (name, plan.supers[parent])
+
+
+def head_of_super(plan, i):
+    name, parent = plan.supers[i], plan.super_parent[i]
+    if parent is None:
+        return "(%s)" % name
+    return "(%s) : %s" % (name, plan.supers[parent])
+
+
+def layout(plan, transitions):
+    """Orders the definitions: each superstate before anything inside it,
+    plain states spread between them, some states defined twice."""
+    rng = plan.rng
+    supers = len(plan.supers)
+    items = [((i, 0, 0), ("super", i)) for i in range(supers)]
+    for i, parent in enumerate(plan.state_parent):
+        slot = rng.randrange(parent or 0, supers)
+        items.append(((slot, 1, rng.random()), ("state", i)))
+        if rng.random() < 0.1:
+            later = rng.randrange(slot, supers)
+            items.append(((later, 2, rng.random()), ("again", i)))
+    items.sort(key=lambda item: item[0])
+    # Share the transitions out: superstates get a few, the rest go to plain
+    # states, every definition of a plain state getting at least one.
+    defs = [what for _, what in items]
+    super_share = [rng.randrange(0, 3) for _ in range(supers)]
+    budget = max(0, transitions - sum(super_share))
+    plain_defs = len(defs) - supers
+    base, extra = divmod(budget, plain_defs)
+    counts, k = [], 0
+    for kind, i in defs:
+        if kind == "super":
+            counts.append(super_share[i])
+        else:
+            counts.append(base + (1 if k < extra else 0))
+            k += 1
+    # Vary the share per definition without changing the total.
+    for a in range(0, len(defs) - 1, 2):
+        if defs[a][0] != "super" and defs[a + 1][0] != "super":
+            move = rng.randrange(0, max(1, counts[a]))
+            counts[a] -= move
+            counts[a + 1] += move
+    return list(zip(defs, counts))
+
+
+def generate(seed, transitions):
+    rng = random.Random(seed)
+    plan = Plan(rng, transitions)
+    out = [
+        "// Generated benchmark description, seed %d, %d transitions\n"
+        % (seed, transitions),
+        "FSMName BenchFsm\n",
+        "Context BenchControl\n",
+        "Initial %s\n" % plan.states[0],
+        "Header BenchControl.h\n",
+        "Header BenchTypes.h\n",
+        "Version bench %d.%d\n" % (seed, transitions),
+        "{\n",
+    ]
+    writer = Writer(plan, out)
+    for n, ((kind, i), count) in enumerate(layout(plan, transitions)):
+        if n % 500 == 0:
+            out.append("  // part %d\n" % (n // 500))
+        if kind == "super":
+            writer.definition(head_of_super(plan, i), count, False, plan.supers[i])
+        else:
+            writer.definition(head_of_state(plan, i, kind == "again"), count,
+                              True, plan.states[i])
+    out.append("}\n")
+    return "".join(out)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--transitions", type=int, required=True)
+    parser.add_argument("--output", help="file to write (default: stdout)")
+    args = parser.parse_args()
+    text = generate(args.seed, args.transitions)
+    if args.output:
+        with open(args.output, "w") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+
+
+if __name__ == "__main__":
+    main()

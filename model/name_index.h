@@ -1,0 +1,81 @@
+// Finds the interned Name of a text, in one probe in the common case: open
+// addressing with linear probing over a table at most half full, each slot
+// keeping the full hash beside the Name, so that a probe reads a Name's text
+// only when the hashes agree.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "model/large_block.h"
+#include "model/model.h"
+
+class NameIndex {
+ public:
+  struct Slot {
+    Name* name;
+    size_t hash;
+  };
+
+  NameIndex() { Clear(); }
+  NameIndex(const NameIndex&) = delete;
+  NameIndex& operator=(const NameIndex&) = delete;
+  ~NameIndex() { Release(); }
+
+  // The slot holding the Name of text, or the empty slot where it belongs.
+  Slot& Find(std::string_view text, size_t hash) {
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (slot.name == nullptr) return slot;
+      if (slot.hash == hash && slot.name->text == text) return slot;
+    }
+  }
+
+  // Fills the empty slot that Find returned, which may move every slot.
+  void Fill(Slot& slot, Name* name, size_t hash) {
+    slot = Slot{name, hash};
+    if (++count_ * 2 > mask_ + 1) Rebuild((mask_ + 1) * 2);
+  }
+
+  // Forgets every Name.
+  void Clear() {
+    Release();
+    Allocate(kInitialSlots);
+  }
+
+ private:
+  static constexpr size_t kInitialSlots = 1024;  // a power of two
+
+  static size_t Bytes(size_t slots) { return slots * sizeof(Slot); }
+
+  void Allocate(size_t slots) {
+    // Zero-filled memory is a table of empty slots.
+    slots_ = static_cast<Slot*>(
+        AllocateLargeBlock(Bytes(slots), Bytes(slots) >= kLargeBlockBytes));
+    mask_ = slots - 1;
+    count_ = 0;
+  }
+
+  void Release() {
+    if (slots_ != nullptr) FreeLargeBlock(slots_, Bytes(mask_ + 1));
+    slots_ = nullptr;
+  }
+
+  void Rebuild(size_t slots) {
+    Slot* old = slots_;
+    const size_t oldSlots = mask_ + 1, count = count_;
+    Allocate(slots);
+    count_ = count;
+    for (size_t i = 0; i < oldSlots; ++i) {
+      if (old[i].name == nullptr) continue;
+      size_t at = old[i].hash & mask_;
+      while (slots_[at].name != nullptr) at = (at + 1) & mask_;
+      slots_[at] = old[i];
+    }
+    FreeLargeBlock(old, Bytes(oldSlots));
+  }
+
+  Slot* slots_ = nullptr;
+  size_t mask_ = 0;
+  size_t count_ = 0;
+};
