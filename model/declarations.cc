@@ -10,7 +10,7 @@
 namespace {
 
 [[noreturn]] void Refuse(const char* format, int line, const Name* name) {
-  std::fprintf(MessageOut, format, line, name->text.c_str());
+  std::fprintf(MessageOut, format, line, name->text.data());
   EndRun(1);
 }
 
@@ -61,27 +61,24 @@ void AppendAction(NodeKind kind, Name* name, ModelNode*& list,
 }  // namespace
 
 void RegisterName(NameTable& table, Name* name, ModelNode* record) {
-  NameEntry*& slot = name->entries[table.slot];
-  if (slot == nullptr) {
-    NameEntry* entry = NewNameEntry();
-    entry->name = name;
-    entry->node = record;
-    entry->next = table.head;
-    table.head = entry;
-    slot = entry;
+  NameEntry& entry = name->entries[table.slot];
+  if (entry.name == nullptr) {
+    entry.name = name;
+    entry.node = record;
+    entry.next = table.head;
+    table.head = &entry;
     return;
   }
-  if (record == nullptr || slot->node == record) return;
-  if (slot->node == nullptr) {
-    slot->node = record;
+  if (record == nullptr || entry.node == record) return;
+  if (entry.node == nullptr) {
+    entry.node = record;
     return;
   }
   Refuse("Line %d: '%s' redefined.\n", LineNumber, name);
 }
 
 ModelNode* FindState(const Name* name) {
-  const NameEntry* entry = name->entries[STATE_SLOT];
-  return entry == nullptr ? nullptr : entry->node;
+  return name->entries[STATE_SLOT].node;
 }
 
 EntryActionOwner* FindEntryActions(const Name* stateName) {

@@ -1,6 +1,7 @@
 // Storage of the model: the interned names and the records, kept in arenas
 // so that a run allocates in large blocks and can be freed as a whole.
 #include <functional>
+#include <new>
 
 #include "model/arena.h"
 #include "model/model.h"
@@ -12,9 +13,8 @@ ModelState Model;
 namespace {
 
 struct Storage {
-  Arena<Name> names;
+  ByteArena names;
   Arena<ModelNode> nodes;
-  Arena<NameEntry> entries;
   Arena<EntryActionOwner> owners;
   Arena<EntryActionItem> items;
   NameIndex byText;
@@ -32,8 +32,12 @@ Name* InternName(std::string_view text) {
   size_t hash = std::hash<std::string_view>()(text);
   NameIndex::Slot& slot = storage.byText.Find(text, hash);
   if (slot.name != nullptr) return slot.name;
-  Name* name = storage.names.New();
-  name->text.assign(text.data(), text.size());
+  // Zero-filled: the characters are followed by a NUL.
+  void* memory = storage.names.Allocate(sizeof(Name) + text.size() + 1);
+  char* chars = static_cast<char*>(memory) + sizeof(Name);
+  text.copy(chars, text.size());
+  Name* name = new (memory) Name;
+  name->text = std::string_view(chars, text.size());
   storage.byText.Fill(slot, name, hash);
   return name;
 }
@@ -44,7 +48,6 @@ ModelNode* NewNode(NodeKind kind) {
   return node;
 }
 
-NameEntry* NewNameEntry() { return TheStorage().entries.New(); }
 EntryActionOwner* NewEntryActionOwner() { return TheStorage().owners.New(); }
 EntryActionItem* NewEntryActionItem() { return TheStorage().items.New(); }
 
@@ -53,7 +56,6 @@ void ResetModel() {
   storage.byText.Clear();
   storage.names.Clear();
   storage.nodes.Clear();
-  storage.entries.Clear();
   storage.owners.Clear();
   storage.items.Clear();
   Model = ModelState{};

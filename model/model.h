@@ -15,15 +15,25 @@
 #include <vector>
 
 struct ModelNode;
-struct NameEntry;
+struct Name;
 struct EntryActionOwner;
 
 enum NameTableSlot { EVENT_SLOT, STATE_SLOT, HEADER_SLOT, TABLE_SLOTS };
 
-// One distinct name of the description, stored once.
+struct NameEntry {
+  NameEntry* next = nullptr;
+  ModelNode* node = nullptr;
+  Name* name = nullptr;  // none while the entry is in no table
+};
+
+// One distinct name of the description, stored once, together with its
+// entry for each table. The characters follow the record in memory and end
+// with a NUL, so text.data() is also a C string. A large description
+// reaches its names in no useful order; kept together like this, a name and
+// its entries cost one cache miss, not three.
 struct Name {
-  std::string text;
-  NameEntry* entries[TABLE_SLOTS] = {};  // this name's entry in each table
+  std::string_view text;
+  NameEntry entries[TABLE_SLOTS];
   EntryActionOwner* entryOwner = nullptr;
 };
 
@@ -64,12 +74,6 @@ struct ModelNode {
   };
   ModelNode* exitActions = nullptr;
   ModelNode* transitions = nullptr;
-};
-
-struct NameEntry {
-  NameEntry* next = nullptr;
-  ModelNode* node = nullptr;
-  Name* name = nullptr;
 };
 
 struct NameTable {

@@ -4,6 +4,5 @@
 #include "model/model.h"
 
 ModelNode* NewNode(NodeKind kind);
-NameEntry* NewNameEntry();
 EntryActionOwner* NewEntryActionOwner();
 EntryActionItem* NewEntryActionItem();
