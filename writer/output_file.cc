@@ -18,10 +18,23 @@ void Fail(OutputFile& out) {
   if (out.error == 0) out.error = errno != 0 ? errno : EIO;
 }
 
-void Put(OutputFile& out, std::string_view text) {
-  if (text.empty()) return;
-  if (fwrite_unlocked(text.data(), 1, text.size(), out.file) != text.size())
+void Write(OutputFile& out, const char* bytes, size_t size) {
+  if (size != 0 && fwrite_unlocked(bytes, 1, size, out.file) != size)
     Fail(out);
+}
+
+void Flush(OutputFile& out) {
+  Write(out, out.buffer.get(), out.used);
+  out.used = 0;
+}
+
+void Put(OutputFile& out, std::string_view text) {
+  if (kBufferSize - out.used < text.size()) {
+    Flush(out);
+    if (text.size() >= kBufferSize) return Write(out, text.data(), text.size());
+  }
+  text.copy(out.buffer.get() + out.used, text.size());
+  out.used += text.size();
 }
 
 }  // namespace
@@ -35,10 +48,13 @@ void OpenOutput(OutputFile& out, const std::string& name) {
     EndRun(1);
   }
   std::setvbuf(out.file, nullptr, _IOFBF, kBufferSize);
+  if (out.buffer == nullptr) out.buffer.reset(new char[kBufferSize]);
+  out.used = 0;
 }
 
 bool CloseOutput(OutputFile& out) {
   if (out.file == nullptr) return true;
+  Flush(out);
   errno = 0;
   if (std::fflush(out.file) != 0 || std::ferror(out.file)) Fail(out);
   if (std::fclose(out.file) != 0) Fail(out);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ struct OutputFile {
   FILE* file = nullptr;
   std::string name;
   int error = 0;  // errno of the first failed write, 0 while all went well
+  // The text goes in here first and on to the file a whole buffer at a
+  // time: the pieces of the templates are a few bytes each, too small to be
+  // worth a call into stdio apiece.
+  std::unique_ptr<char[]> buffer;
+  size_t used = 0;
 };
 
 // Creates or empties the file name; on failure reports
