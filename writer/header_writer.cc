@@ -18,8 +18,10 @@ void WriteStateClass(OutputFile& out, const ModelNode* node) {
     Emit(out, "  virtual const char* StateName() const\n");
     Emit(out, "  {return(\"%s\");};\n", {node->name->text});
   }
-  for (const ModelNode* t = node->transitions; t != nullptr; t = t->next)
+  for (const ModelNode* t = node->transitions; t != nullptr; t = t->next) {
+    if (t->next != nullptr) __builtin_prefetch(t->next->event);
     Emit(out, "  virtual void %s(%s&);\n", {t->event->text, fsm});
+  }
   Emit(out, "};\n");
 }
 

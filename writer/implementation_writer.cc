@@ -1,6 +1,7 @@
 #include "writer/implementation_writer.h"
 
 #include "model/model.h"
+#include "writer/prefetch.h"
 
 namespace {
 
@@ -10,7 +11,9 @@ void WriteCall(OutputFile& out, const Name* function) {
 
 void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
   const std::string& fsm = Model.FsmName;
+  PrefetchFirst(node->transitions);
   for (const ModelNode* t = node->transitions; t != nullptr; t = t->next) {
+    PrefetchAhead(t);
     Emit(out, "void %s%sState::%s(%s& s) {\n",
          {fsm, node->name->text, t->event->text, fsm});
     if (t->name != node->name) {  // names are interned: same text, same Name

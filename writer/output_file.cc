@@ -19,8 +19,7 @@ void Fail(OutputFile& out) {
 }
 
 void Write(OutputFile& out, const char* bytes, size_t size) {
-  if (size != 0 && fwrite_unlocked(bytes, 1, size, out.file) != size)
-    Fail(out);
+  if (size != 0 && fwrite_unlocked(bytes, 1, size, out.file) != size) Fail(out);
 }
 
 void Flush(OutputFile& out) {
