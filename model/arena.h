@@ -11,40 +11,6 @@
 
 #include "model/large_block.h"
 
-// Hands out memory of any size from large blocks, for records that carry
-// their own text behind them.
-class ByteArena {
- public:
-  ByteArena() = default;
-  ByteArena(const ByteArena&) = delete;
-  ByteArena& operator=(const ByteArena&) = delete;
-  ~ByteArena() { Clear(); }
-
-  // Zero-filled memory for bytes (at most kLargeBlockBytes), aligned for
-  // any record made of pointers and sizes.
-  void* Allocate(size_t bytes) {
-    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
-    if (blocks_.empty() || kLargeBlockBytes - used_ < bytes) {
-      blocks_.push_back(AllocateLargeBlock(kLargeBlockBytes, !blocks_.empty()));
-      used_ = 0;
-    }
-    void* memory = static_cast<char*>(blocks_.back()) + used_;
-    used_ += bytes;
-    return memory;
-  }
-
-  void Clear() {
-    for (void* block : blocks_) FreeLargeBlock(block, kLargeBlockBytes);
-    blocks_.clear();
-    used_ = 0;
-  }
-
- private:
-  static constexpr size_t kAlign = alignof(void*);
-  std::vector<void*> blocks_;
-  size_t used_ = 0;
-};
-
 template <typename T>
 class Arena {
  public:

@@ -10,7 +10,7 @@
 namespace {
 
 [[noreturn]] void Refuse(const char* format, int line, const Name* name) {
-  std::fprintf(MessageOut, format, line, name->text.data());
+  std::fprintf(MessageOut, format, line, name->text.c_str());
   EndRun(1);
 }
 

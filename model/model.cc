@@ -1,7 +1,6 @@
 // Storage of the model: the interned names and the records, kept in arenas
 // so that a run allocates in large blocks and can be freed as a whole.
 #include <functional>
-#include <new>
 
 #include "model/arena.h"
 #include "model/model.h"
@@ -13,7 +12,7 @@ ModelState Model;
 namespace {
 
 struct Storage {
-  ByteArena names;
+  Arena<Name> names;
   Arena<ModelNode> nodes;
   Arena<EntryActionOwner> owners;
   Arena<EntryActionItem> items;
@@ -32,12 +31,8 @@ Name* InternName(std::string_view text) {
   size_t hash = std::hash<std::string_view>()(text);
   NameIndex::Slot& slot = storage.byText.Find(text, hash);
   if (slot.name != nullptr) return slot.name;
-  // Zero-filled: the characters are followed by a NUL.
-  void* memory = storage.names.Allocate(sizeof(Name) + text.size() + 1);
-  char* chars = static_cast<char*>(memory) + sizeof(Name);
-  text.copy(chars, text.size());
-  Name* name = new (memory) Name;
-  name->text = std::string_view(chars, text.size());
+  Name* name = storage.names.New();
+  name->text.assign(text.data(), text.size());
   storage.byText.Fill(slot, name, hash);
   return name;
 }

@@ -27,12 +27,11 @@ struct NameEntry {
 };
 
 // One distinct name of the description, stored once, together with its
-// entry for each table. The characters follow the record in memory and end
-// with a NUL, so text.data() is also a C string. A large description
-// reaches its names in no useful order; kept together like this, a name and
-// its entries cost one cache miss, not three.
+// entry for each table. A large description reaches its names in no useful
+// order; kept together like this, a name and its entries cost one cache
+// miss, not two or three.
 struct Name {
-  std::string_view text;
+  std::string text;
   NameEntry entries[TABLE_SLOTS];
   EntryActionOwner* entryOwner = nullptr;
 };

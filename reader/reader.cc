@@ -13,7 +13,7 @@ void CompleteDescription() { OnComplete(); }
 // The version line without its line end; a NUL inside the line has already
 // cut the text short.
 void SetVersionText(const Name* line) {
-  const std::string_view text = line->text;
+  const std::string& text = line->text;
   Model.VersionText = text.substr(0, text.find('\n'));
 }
 
