@@ -10,6 +10,10 @@ same load on the machine. The cat run copies the input and both output
 files into one file: the bytes fsmgen reads and writes, moved by a program
 that does nothing else. It prints one table, then the instruction count of
 one mid-size run under callgrind when valgrind is installed.
+
+Peak resident size comes from the kernel's account of each child. A child
+starts that account at the size of the process that started it, so figures
+below this driver's own size (about 15 MB) show the driver, not fsmgen.
 """
 import argparse
 import os
