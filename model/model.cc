@@ -1,5 +1,6 @@
 // Storage of the model: the interned names and the records, kept in arenas
 // so that a run allocates in large blocks and can be freed as a whole.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -11,13 +12,16 @@ ModelState Model;
 namespace {
 
 // Hands out default-initialised objects in blocks; they stay put until
-// Clear, so pointers to them remain valid for the whole run.
+// Clear, so pointers to them remain valid for the whole run. Blocks start
+// small and double, so that a small description (and each of the many short
+// runs in one fuzzing process) allocates little.
 template <typename T>
 class Arena {
  public:
   T* New() {
-    if (used_ == kBlockSize || blocks_.empty()) {
-      blocks_.push_back(std::make_unique<T[]>(kBlockSize));
+    if (used_ == capacity_) {
+      capacity_ = std::clamp(capacity_ * 2, kFirstBlock, kLargestBlock);
+      blocks_.push_back(std::make_unique<T[]>(capacity_));
       used_ = 0;
     }
     return &blocks_.back()[used_++];
@@ -25,12 +29,15 @@ class Arena {
   void Clear() {
     blocks_.clear();
     used_ = 0;
+    capacity_ = 0;
   }
 
  private:
-  static constexpr size_t kBlockSize = 4096;
+  static constexpr size_t kFirstBlock = 16;
+  static constexpr size_t kLargestBlock = 4096;
   std::vector<std::unique_ptr<T[]>> blocks_;
   size_t used_ = 0;
+  size_t capacity_ = 0;  // of the last block
 };
 
 struct Storage {
