@@ -5,8 +5,10 @@
 // any input, and aborts (a finding) when it does not.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +25,8 @@ namespace {
 
 std::string ScratchFolder;  // every run writes its files here
 int HomeFolder = -1;        // where libFuzzer keeps corpus and artifacts
-int ReportFd = -1;       // standard error as it was before libFuzzer's fd masks
-bool Completed = false;  // GenerateOutput returned for this input
+int ReportFd = -1;          // standard error, for the findings of this target
+bool Completed = false;     // GenerateOutput returned for this input
 
 void GenerateAndRecord() {
   GenerateOutput();
@@ -37,24 +39,37 @@ void GenerateAndRecord() {
 }
 
 // The files the run left, each with its size; the folder is emptied.
-std::vector<std::pair<std::string, long>> TakeOutputFiles() {
-  std::vector<std::pair<std::string, long>> found;
+std::vector<std::pair<std::string, off_t>> TakeOutputFiles() {
+  std::vector<std::pair<std::string, off_t>> found;
   DIR* folder = opendir(".");
   if (folder == nullptr) Violated("scratch folder unreadable", -1);
   while (dirent* entry = readdir(folder)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    FILE* file = std::fopen(name.c_str(), "r");
-    long size = -1;
-    if (file != nullptr && std::fseek(file, 0, SEEK_END) == 0)
-      size = std::ftell(file);
-    if (file != nullptr) std::fclose(file);
-    found.emplace_back(name, size);
+    struct stat file;
+    found.emplace_back(name,
+                       stat(name.c_str(), &file) == 0 ? file.st_size : -1);
     unlink(name.c_str());
   }
   closedir(folder);
   return found;
 }
+
+// What one run printed on one channel, caught in memory.
+struct Caught {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* stream = nullptr;
+
+  void Open() { stream = open_memstream(&text, &size); }
+  // Closes the stream; the number of lines it received.
+  size_t Close() {
+    std::fclose(stream);
+    const size_t lines = std::count(text, text + size, '\n');
+    std::free(text);
+    return lines;
+  }
+};
 
 // An output file name, as the writer forms it.
 std::string FileName(const char* extension) {
@@ -63,8 +78,16 @@ std::string FileName(const char* extension) {
   return name;
 }
 
-void CheckRun(int status) {
-  if (status < 0 || status > 2) Violated("status outside 0, 1, 2", status);
+// Every message ends its line, and neither stray characters (never a line
+// end) nor anything else writes one: so a failed run printed exactly one
+// line, on either channel, and an accepted run none.
+void CheckMessages(int status, size_t lines) {
+  if (status == 0 && lines != 0) Violated("accepted run printed a message", 0);
+  if (status != 0 && lines != 1)
+    Violated("failed run printed not exactly one message", status);
+}
+
+void CheckFiles(int status) {
   const auto files = TakeOutputFiles();
   if (!Completed) {
     // Refused before the closing brace or by the target checks there: the
@@ -100,8 +123,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   ScratchFolder = path.data();
   std::atexit([] { rmdir(ScratchFolder.c_str()); });
-  // Stray characters and line-numbered messages would flood the log.
-  MessageOut = std::fopen("/dev/null", "w");
   return 0;
 }
 
@@ -111,10 +132,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fmemopen(size == 0 ? &empty : const_cast<uint8_t*>(data), size, "r");
   if (in == nullptr) Violated("fmemopen failed", -1);
   if (chdir(ScratchFolder.c_str()) != 0) Violated("scratch folder gone", -1);
+  // The messages of the run, on both channels. The scanner and the writer
+  // report through the stderr stream pointer; libFuzzer prints through its
+  // own copy of it and the sanitizers through the descriptor, so swapping
+  // the pointer catches exactly what fsmgen prints.
+  Caught messages, errors;
+  messages.Open();
+  errors.Open();
+  MessageOut = messages.stream;
+  FILE* const standardError = stderr;
+  stderr = errors.stream;
   Completed = false;
   const int status = CloseOutputFiles(RunDescription(in, GenerateAndRecord));
+  stderr = standardError;
   std::fclose(in);
-  CheckRun(status);
+  if (status < 0 || status > 2) Violated("status outside 0, 1, 2", status);
+  CheckMessages(status, messages.Close() + errors.Close());
+  CheckFiles(status);
   if (fchdir(HomeFolder) != 0) Violated("home folder gone", status);
   return 0;
 }

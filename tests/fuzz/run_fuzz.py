@@ -54,7 +54,7 @@ def main():
     os.makedirs(corpus, exist_ok=True)
     os.makedirs(artifacts, exist_ok=True)
     command = [binary, f"-max_total_time={seconds}", f"-max_len={MAX_LEN}",
-               "-timeout=20", "-close_fd_mask=3", "-print_final_stats=1",
+               "-timeout=20", "-print_final_stats=1",
                f"-dict={os.path.join(HERE, 'fsmgen.dict')}",
                f"-artifact_prefix={artifacts}/", *sys.argv[4:], corpus,
                seed_folder]
