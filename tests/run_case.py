@@ -28,6 +28,7 @@ stdout, stderr and status default to empty, empty and 0. Apart from what
 import os
 import pwd
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -99,6 +100,19 @@ def show(data):
     return data.decode("latin-1")[:4000]
 
 
+def command_as(user_name, folder, binary, spare):
+    """The command that runs binary as user_name, with the folder opened to
+    that user as far as it is open to its owner, and the binary copied to
+    spare, where the user reaches it wherever the build folder lies."""
+    owner = os.stat(folder).st_mode & 0o700
+    os.chmod(folder, owner | owner >> 3 | owner >> 6)
+    os.chmod(spare, 0o755)
+    copy = shutil.copy(binary, spare)
+    user = pwd.getpwnam(user_name)
+    return ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+            "--clear-groups", copy]
+
+
 def main():
     binary, case = os.path.abspath(sys.argv[1]), sys.argv[2]
     sections = parse(case)
@@ -128,18 +142,15 @@ def main():
             sys.exit(f"{case}: unknown section '{kind}'")
 
     failures = []
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, \
+            tempfile.TemporaryDirectory() as spare:
         if prepare is not None:
             subprocess.run(["sh", "-e", "-c", prepare.decode()], cwd=folder,
                            check=True)
         before = listing(folder)
         command = [binary]
         if run_as is not None and os.geteuid() == 0:
-            owner = os.stat(folder).st_mode & 0o700  # extended to all
-            os.chmod(folder, owner | owner >> 3 | owner >> 6)
-            user = pwd.getpwnam(run_as)
-            command = ["setpriv", f"--reuid={user.pw_uid}",
-                       f"--regid={user.pw_gid}", "--clear-groups", binary]
+            command = command_as(run_as, folder, binary, spare)
         if stdin_path is not None:
             # os.open, unlike open, also opens a folder, whose reads fail.
             source = os.open(os.path.join(folder, stdin_path), os.O_RDONLY)
