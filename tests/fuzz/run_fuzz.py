@@ -58,7 +58,9 @@ def main():
                f"-dict={os.path.join(HERE, 'fsmgen.dict')}",
                f"-artifact_prefix={artifacts}/", *sys.argv[4:], corpus,
                seed_folder]
-    sys.exit(subprocess.run(command).returncode)
+    # The target's scratch folder, too, stays inside the work folder.
+    environment = dict(os.environ, TMPDIR=work)
+    sys.exit(subprocess.run(command, env=environment).returncode)
 
 
 if __name__ == "__main__":
