@@ -1,11 +1,14 @@
 # The two commands of the README:
 #   make demo   installs what is missing, builds, and generates the pump
 #               example's code and simulator page into demo/
-#   make test   installs what is missing, builds, and runs every test
+#   make test   installs what is missing, builds, and runs every test, then
+#               runs them all again in a sanitizer build (clang++, address
+#               and undefined-behaviour sanitizers), with a fuzz smoke run
 BUILD ?= build
+SANITIZE_BUILD ?= build-asan
 JOBS ?= 2
 
-.PHONY: setup build demo test
+.PHONY: setup build sanitize-build demo test
 
 setup:
 	@sh scripts/setup.sh
@@ -13,6 +16,11 @@ setup:
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
+
+sanitize-build: setup
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DFSMGEN_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 demo: build
 	rm -rf demo && mkdir demo
@@ -22,8 +30,9 @@ demo: build
 	@for f in demo/pumpFsm.h demo/pumpFsm.cpp; do echo "== $$f"; cat $$f; done
 	@echo "== the pump's simulator: open demo/pump.html in a browser"
 
-test: build
+test: build sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Not part of the tests: times fsmgen on generated descriptions of doubling
 # size beside a cat copy of the same bytes (see docs/performance.md).

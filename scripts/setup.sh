@@ -6,7 +6,7 @@ set -e
 # command:package pairs
 NEEDED="cmake:cmake g++:g++ clang++:clang make:make flex:flex bison:bison python3:python3"
 NEEDED="$NEEDED dot:graphviz groff:groff-base man:man-db"
-NEEDED="$NEEDED chromium:chromium node:nodejs npm:npm"
+NEEDED="$NEEDED chromium:chromium node:nodejs npm:npm setpriv:util-linux"
 NEEDED="$NEEDED ${FSMGEN_EXTRA_TOOLS:-}"
 
 missing=""
@@ -16,6 +16,9 @@ done
 for header in /usr/include/gtest/gtest.h; do
   [ -e "$header" ] || missing="$missing libgtest-dev"
 done
+# The sanitizer runtimes and libFuzzer of the sanitizer build.
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a \
+  >/dev/null 2>&1 || missing="$missing libclang-rt-14-dev"
 install_missing() {
   echo "fsmgen setup: installing$missing"
   if [ "$(id -u)" = 0 ]; then

@@ -11,7 +11,10 @@ comments. A section starts with a line "=== <kind> [<argument>] [flags]":
   === file <name>      a file the run must leave, with its exact content
   === prepare          shell commands run in the scratch folder first
   === stdin-from <p>   standard input is opened from path p (in the folder;
-                       a folder too, whose reads then fail)
+                       a folder too, whose reads then fail, or a device)
+  === closed-stdin     the binary starts with standard input closed
+  === run-as <user>    when the runner is root, the binary runs as user (with
+                       the folder opened to it), so that file modes bind it
 
 A section's content is its lines, each with its newline. Flags:
   noeol     drop the final newline
@@ -23,7 +26,9 @@ stdout, stderr and status default to empty, empty and 0. Apart from what
 "prepare" made, the run may create exactly the files listed.
 """
 import os
+import pwd
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -95,6 +100,19 @@ def show(data):
     return data.decode("latin-1")[:4000]
 
 
+def command_as(user_name, folder, binary, spare):
+    """The command that runs binary as user_name, with the folder opened to
+    that user as far as it is open to its owner, and the binary copied to
+    spare, where the user reaches it wherever the build folder lies."""
+    owner = os.stat(folder).st_mode & 0o700
+    os.chmod(folder, owner | owner >> 3 | owner >> 6)
+    os.chmod(spare, 0o755)
+    copy = shutil.copy(binary, spare)
+    user = pwd.getpwnam(user_name)
+    return ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+            "--clear-groups", copy]
+
+
 def main():
     binary, case = os.path.abspath(sys.argv[1]), sys.argv[2]
     sections = parse(case)
@@ -103,6 +121,8 @@ def main():
     stdin = b""
     stdin_path = None
     prepare = None
+    closed_stdin = False
+    run_as = None
     for kind, arg, content in sections:
         if kind == "stdin":
             stdin = content
@@ -112,25 +132,36 @@ def main():
             files[arg] = content
         elif kind == "prepare":
             prepare = content
+        elif kind == "closed-stdin":
+            closed_stdin = True
+        elif kind == "run-as":
+            run_as = arg
         elif kind in expected:
             expected[kind] = content
         else:
             sys.exit(f"{case}: unknown section '{kind}'")
 
     failures = []
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, \
+            tempfile.TemporaryDirectory() as spare:
         if prepare is not None:
             subprocess.run(["sh", "-e", "-c", prepare.decode()], cwd=folder,
                            check=True)
         before = listing(folder)
+        command = [binary]
+        if run_as is not None and os.geteuid() == 0:
+            command = command_as(run_as, folder, binary, spare)
         if stdin_path is not None:
             # os.open, unlike open, also opens a folder, whose reads fail.
             source = os.open(os.path.join(folder, stdin_path), os.O_RDONLY)
-            run = subprocess.run([binary], cwd=folder, stdin=source,
+            run = subprocess.run(command, cwd=folder, stdin=source,
                                  capture_output=True, timeout=120)
             os.close(source)
+        elif closed_stdin:
+            run = subprocess.run(command, cwd=folder, capture_output=True,
+                                 preexec_fn=lambda: os.close(0), timeout=120)
         else:
-            run = subprocess.run([binary], cwd=folder, input=stdin,
+            run = subprocess.run(command, cwd=folder, input=stdin,
                                  capture_output=True, timeout=120)
         status = int(expected["status"].decode().strip())
         if run.returncode != status:
