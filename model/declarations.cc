@@ -3,8 +3,8 @@
 // order of the checks inside an operation is part of the behaviour.
 #include <cstdio>
 
+#include "base/run.h"
 #include "model/model.h"
-#include "model/run.h"
 #include "model/storage.h"
 
 namespace {
@@ -48,14 +48,35 @@ ModelNode* DeclareNested(NodeKind kind, Name* name, Name* parent) {
   return node;
 }
 
-// Appends a new action record behind tail, or makes it the whole list when
-// tail is none, and makes it the tail.
+// Appends item to the list that tail ends, or makes it the whole list when
+// tail is none (dropping what the list held), and makes it the tail.
+template <typename Record>
+void AppendAtTail(Record*& list, Record*& tail, Record* item) {
+  (tail == nullptr ? list : tail->next) = item;
+  tail = item;
+}
+
 void AppendAction(NodeKind kind, Name* name, ModelNode*& list,
                   ModelNode*& tail) {
   ModelNode* action = NewNode(kind);
   action->action = name;
-  (tail == nullptr ? list : tail->next) = action;
-  tail = action;
+  AppendAtTail(list, tail, action);
+}
+
+// A state head: a state (plain or super) named name, at the top level or,
+// with a parent, inside that superstate. A name declared before becomes
+// the current state again; its kind is checked against the head's.
+void DeclareHead(NodeKind kind, Name* name, Name* parent) {
+  ModelNode* existing = FindState(name);
+  if (IsSuperstateKind(kind))
+    CheckNotState(name);
+  else
+    CheckNotSuperstate(name);
+  if (parent != nullptr) CheckNotState(parent);
+  if (existing == nullptr)
+    existing = parent != nullptr ? DeclareNested(kind, name, parent)
+                                 : DeclareTopLevel(kind, name);
+  MakeCurrent(existing);
 }
 
 }  // namespace
@@ -98,35 +119,18 @@ void CheckNotState(const Name* name) {
            name);
 }
 
-void DeclareState(Name* name) {
-  ModelNode* existing = FindState(name);
-  CheckNotSuperstate(name);
-  MakeCurrent(existing != nullptr ? existing
-                                  : DeclareTopLevel(NODE_STATE, name));
-}
+void DeclareState(Name* name) { DeclareHead(NODE_STATE, name, nullptr); }
 
 void DeclareSubstate(Name* name, Name* parent) {
-  ModelNode* existing = FindState(name);
-  CheckNotSuperstate(name);
-  CheckNotState(parent);
-  MakeCurrent(existing != nullptr ? existing
-                                  : DeclareNested(NODE_SUBSTATE, name, parent));
+  DeclareHead(NODE_SUBSTATE, name, parent);
 }
 
 void DeclareSuperstate(Name* name) {
-  ModelNode* existing = FindState(name);
-  CheckNotState(name);
-  MakeCurrent(existing != nullptr ? existing
-                                  : DeclareTopLevel(NODE_SUPERSTATE, name));
+  DeclareHead(NODE_SUPERSTATE, name, nullptr);
 }
 
 void DeclareSubSuperstate(Name* name, Name* parent) {
-  ModelNode* existing = FindState(name);
-  CheckNotState(name);
-  CheckNotState(parent);
-  MakeCurrent(existing != nullptr
-                  ? existing
-                  : DeclareNested(NODE_SUBSUPERSTATE, name, parent));
+  DeclareHead(NODE_SUBSUPERSTATE, name, parent);
 }
 
 void SetInitialState(Name* name) {
@@ -173,20 +177,12 @@ void AddEntryAction(Name* name) {
   if (owner == nullptr) {
     owner = NewEntryActionOwner();
     owner->stateName = stateName;
-    if (Model.EntryActionOwnerTail == nullptr)
-      Model.EntryActionOwners = owner;
-    else
-      Model.EntryActionOwnerTail->next = owner;
-    Model.EntryActionOwnerTail = owner;
+    AppendAtTail(Model.EntryActionOwners, Model.EntryActionOwnerTail, owner);
     stateName->entryOwner = owner;
   }
   EntryActionItem* item = NewEntryActionItem();
   item->name = name;
-  if (owner->lastEntryAction == nullptr)
-    owner->entryActions = item;
-  else
-    owner->lastEntryAction->next = item;
-  owner->lastEntryAction = item;
+  AppendAtTail(owner->entryActions, owner->lastEntryAction, item);
 }
 
 namespace {

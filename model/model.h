@@ -147,6 +147,14 @@ void CheckNotState(const Name* name);
 // instances that do not exist.
 void CheckTargets();
 
+// Visits the names of the plain states in state-table order (newest name
+// first): the machine's static state instances.
+template <typename Visit>
+void ForEachPlainStateName(Visit visit) {
+  for (const NameEntry* e = Model.StateTable.head; e != nullptr; e = e->next)
+    if (e->node != nullptr && IsPlainStateKind(e->node->kind)) visit(e->name);
+}
+
 // Visits every record of a state kind in pre-order: a record, everything
 // nested in it, then the following records of its list. Iterative, so deep
 // nesting and long lists cost no stack.

@@ -4,7 +4,7 @@
    '(' NAME ')') is declared after the token behind it has been read. */
 %{
 #include "model/model.h"
-#include "model/run.h"
+#include "base/run.h"
 #include "reader/reader.h"
 #include "reader/scanner.h"
 

@@ -1,14 +1,19 @@
 #include "reader/reader.h"
 
+#include "base/run.h"
 #include "model/model.h"
-#include "model/run.h"
 #include "reader/scanner.h"
 
 namespace {
 void (*OnComplete)() = nullptr;
 }
 
-void CompleteDescription() { OnComplete(); }
+// The description is complete: every program refuses the same targets at
+// this moment, before anything is written.
+void CompleteDescription() {
+  CheckTargets();
+  if (OnComplete != nullptr) OnComplete();
+}
 
 // The version line without its line end; a NUL inside the line has already
 // cut the text short.
@@ -22,9 +27,5 @@ int RunDescription(FILE* in, void (*complete)()) {
   ResetScanner(in);
   OnComplete = complete;
   LineNumber = 1;
-  try {
-    EndRun(ParseDescription());
-  } catch (const RunEnded& end) {
-    return end.status;
-  }
+  return RunProtected([] { EndRun(ParseDescription()); });
 }

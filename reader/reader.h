@@ -5,11 +5,12 @@
 
 struct Name;
 
-// Reads one description from in, building the model, and calls complete at
-// its closing brace. Returns the run's exit status: 0 accepted, 1 refused
-// (syntax or model error, or an error of complete), 2 a fatal scanner
-// condition. Resets the scanner and the model first, so runs can follow one
-// another in one process.
+// Reads one description from in, building the model. At its closing brace
+// refuses targets that name no plain state, then calls complete (when there
+// is one). Returns the run's exit status: 0 accepted, 1 refused (syntax or
+// model error, or an error of complete), 2 a fatal scanner condition. Resets
+// the scanner and the model first, so runs can follow one another in one
+// process.
 int RunDescription(FILE* in, void (*complete)());
 
 // Reads the whole description; 0 when it was accepted, 1 after a syntax

@@ -1,26 +1,22 @@
 #include "writer/generate_output.h"
 
+#include "base/run.h"
 #include "model/model.h"
-#include "model/run.h"
 #include "writer/header_writer.h"
 #include "writer/implementation_writer.h"
 #include "writer/output_file.h"
 
 namespace {
-
 OutputFile ImplementationFile;
+}
 
-// The machine name with an extension, the first character lowered.
 std::string OutputFileName(const char* extension) {
   std::string name = Model.FsmName + "." + extension;
   if (name[0] >= 'A' && name[0] <= 'Z') name[0] = name[0] - 'A' + 'a';
   return name;
 }
 
-}  // namespace
-
 void GenerateOutput() {
-  CheckTargets();
   const std::string implementationFileName = OutputFileName("cpp");
   const std::string headerFileName = OutputFileName("h");
   OpenOutput(ImplementationFile, implementationFileName);

@@ -49,10 +49,9 @@ void WriteHeader(OutputFile& out) {
   Emit(out, "\n");
   Emit(out, "class %s : public %s {\n", {fsm, Model.ContextName});
   Emit(out, "  public:\n");
-  for (const NameEntry* e = Model.StateTable.head; e != nullptr; e = e->next)
-    if (e->node != nullptr && IsPlainStateKind(e->node->kind))
-      Emit(out, "  static %s%sState %sState;\n",
-           {fsm, e->name->text, e->name->text});
+  ForEachPlainStateName([&](const Name* state) {
+    Emit(out, "  static %s%sState %sState;\n", {fsm, state->text, state->text});
+  });
   if (Model.HasInitialState)
     Emit(out, "  %s();// default constructor\n", {fsm});
   for (const NameEntry* e = Model.EventTable.head; e != nullptr; e = e->next)

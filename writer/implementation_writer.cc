@@ -1,5 +1,6 @@
 #include "writer/implementation_writer.h"
 
+#include "base/escape_quotes.h"
 #include "model/model.h"
 #include "writer/prefetch.h"
 
@@ -33,27 +34,16 @@ void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
 
 }  // namespace
 
-std::string EscapeVersion(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\' || c == '"') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
 void WriteImplementation(OutputFile& out, const std::string& headerFileName) {
   const std::string& fsm = Model.FsmName;
   Emit(out, "#include \"%s\"\n", {headerFileName});
   Emit(out, "\n");
   Emit(out, "static char _versID[] = \"%s\";\n",
-       {EscapeVersion(Model.VersionText)});
+       {EscapeQuotes(Model.VersionText)});
   Emit(out, "\n");
-  for (const NameEntry* e = Model.StateTable.head; e != nullptr; e = e->next)
-    if (e->node != nullptr && IsPlainStateKind(e->node->kind))
-      Emit(out, "%s%sState %s::%sState;\n",
-           {fsm, e->name->text, fsm, e->name->text});
+  ForEachPlainStateName([&](const Name* state) {
+    Emit(out, "%s%sState %s::%sState;\n", {fsm, state->text, fsm, state->text});
+  });
   Emit(out, "\n");
   for (const NameEntry* e = Model.EventTable.head; e != nullptr; e = e->next)
     Emit(out, "void %sState::%s( %s& ) {}\n", {fsm, e->name->text, fsm});

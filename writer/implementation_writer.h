@@ -8,7 +8,3 @@
 #include "writer/output_file.h"
 
 void WriteImplementation(OutputFile& out, const std::string& headerFileName);
-
-// The version text as the body of a C++ string literal: backslashes and
-// double quotes escaped, everything else as it stands.
-std::string EscapeVersion(const std::string& text);

@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "model/run.h"
+#include "base/run.h"
 
 namespace {
 
 constexpr size_t kBufferSize = 1 << 20;
 
 void Report(const std::string& name, int error) {
-  std::fprintf(stderr, "%s: %s\n", name.c_str(), std::strerror(error));
+  std::fprintf(ErrorOut, "%s: %s\n", name.c_str(), std::strerror(error));
 }
 
 // Keeps the first error of out.
@@ -46,7 +46,6 @@ void OpenOutput(OutputFile& out, const std::string& name) {
     Report(name, errno);
     EndRun(1);
   }
-  std::setvbuf(out.file, nullptr, _IOFBF, kBufferSize);
   if (out.buffer == nullptr) out.buffer.reset(new char[kBufferSize]);
   out.used = 0;
 }

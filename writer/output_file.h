@@ -20,11 +20,11 @@ struct OutputFile {
 };
 
 // Creates or empties the file name; on failure reports
-// "<name>: <error text>" on standard error and ends the run with status 1.
+// "<name>: <error text>" on ErrorOut and ends the run with status 1.
 void OpenOutput(OutputFile& out, const std::string& name);
 
 // Closes out if it is open; returns false after reporting its first write,
-// flush or close error on standard error.
+// flush or close error on ErrorOut.
 bool CloseOutput(OutputFile& out);
 
 // Writes the template, each "%s" replaced by the next of values, verbatim.

@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
-#include "model/run.h"
+#include "base/run.h"
 #include "reader/reader.h"
 #include "writer/generate_output.h"
 
@@ -71,13 +70,6 @@ struct Caught {
   }
 };
 
-// An output file name, as the writer forms it.
-std::string FileName(const char* extension) {
-  std::string name = Model.FsmName + extension;
-  if (name[0] >= 'A' && name[0] <= 'Z') name[0] = name[0] - 'A' + 'a';
-  return name;
-}
-
 // Every message ends its line, and neither stray characters (never a line
 // end) nor anything else writes one: so a failed run printed exactly one
 // line, on either channel, and an accepted run none.
@@ -97,8 +89,8 @@ void CheckFiles(int status) {
     return;
   }
   // Both files, named after the machine, written and not empty.
-  const std::string implementation = FileName(".cpp");
-  const std::string header = FileName(".h");
+  const std::string implementation = OutputFileName("cpp");
+  const std::string header = OutputFileName("h");
   if (files.size() != 2) Violated("completed run left not two files", status);
   for (const auto& [name, size] : files) {
     if (name != implementation && name != header)
@@ -132,19 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fmemopen(size == 0 ? &empty : const_cast<uint8_t*>(data), size, "r");
   if (in == nullptr) Violated("fmemopen failed", -1);
   if (chdir(ScratchFolder.c_str()) != 0) Violated("scratch folder gone", -1);
-  // The messages of the run, on both channels. The scanner and the writer
-  // report through the stderr stream pointer; libFuzzer prints through its
-  // own copy of it and the sanitizers through the descriptor, so swapping
-  // the pointer catches exactly what fsmgen prints.
+  // The messages of the run, on both of its channels.
   Caught messages, errors;
   messages.Open();
   errors.Open();
   MessageOut = messages.stream;
-  FILE* const standardError = stderr;
-  stderr = errors.stream;
+  ErrorOut = errors.stream;
   Completed = false;
   const int status = CloseOutputFiles(RunDescription(in, GenerateAndRecord));
-  stderr = standardError;
+  ErrorOut = stderr;
   std::fclose(in);
   if (status < 0 || status > 2) Violated("status outside 0, 1, 2", status);
   CheckMessages(status, messages.Close() + errors.Close());

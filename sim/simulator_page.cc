@@ -1,15 +1,15 @@
-#include "writer/html_simulator.h"
+#include "sim/simulator_page.h"
 
 #include <initializer_list>
 #include <string_view>
 #include <utility>
 
+#include "dot/dot_graph.h"
 #include "model/model.h"
-#include "writer/dot_writer.h"
-#include "writer/graphviz_layout.h"
-#include "writer/page_escape.h"
-#include "writer/sim_model_json.h"
-#include "writer/sim_page_assets.h"
+#include "sim/graphviz_layout.h"
+#include "sim/model_json.h"
+#include "sim/page_assets.h"
+#include "sim/page_escape.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "model/run.h"
+#include "base/run.h"
 
 int LineNumber = 1;
 FILE* MessageOut = stdout;
+FILE* ErrorOut = stderr;
 
 void EndRun(int status) { throw RunEnded{status}; }

@@ -1,6 +1,6 @@
 // The escaping of texts for the simulator page: nothing that could end a
 // script element, start markup or break a JavaScript string gets through.
-#include "writer/page_escape.h"
+#include "sim/page_escape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The simulator page's template, style and script, compiled in from
-// writer/sim_page/ so that fsmgen-sim needs no file at run time.
+// sim/page/ so that fsmgen-sim needs no file at run time.
 #pragma once
 
 extern const char kSimPageHtml[];

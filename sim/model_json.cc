@@ -1,9 +1,9 @@
-#include "writer/sim_model_json.h"
+#include "sim/model_json.h"
 
 #include <vector>
 
 #include "model/model.h"
-#include "writer/page_escape.h"
+#include "sim/page_escape.h"
 
 namespace {
 

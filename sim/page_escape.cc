@@ -1,4 +1,4 @@
-#include "writer/page_escape.h"
+#include "sim/page_escape.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "writer/graphviz_layout.h"
+#include "sim/graphviz_layout.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,19 +8,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/run.h"
+#include "base/run.h"
 
 extern char** environ;
 
 namespace {
 
 [[noreturn]] void Fail(const char* what, const char* detail) {
-  std::fprintf(stderr, "fsmgen-sim: %s%s\n", what, detail);
+  std::fprintf(ErrorOut, "fsmgen-sim: %s%s\n", what, detail);
   EndRun(1);
 }
 
 [[noreturn]] void Missing(const char* detail) {
-  std::fprintf(stderr,
+  std::fprintf(ErrorOut,
                "fsmgen-sim: cannot run dot (%s); the diagram is laid out by "
                "Graphviz: install the package graphviz\n",
                detail);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/run.h"
+#include "base/run.h"
 #include "reader/grammar.hh"
 #include "reader/scanner.h"
 

@@ -1,9 +1,10 @@
 // What one run of a description shares across the reader, the model and the
-// writers: the line counter, the stream for line-numbered messages, and the
-// single way a run ends.
+// front ends: the line counter, the two message streams, and the single way
+// a run ends.
 #pragma once
 
 #include <cstdio>
+#include <utility>
 
 // 1 plus the number of newlines consumed so far; advanced only by the
 // scanner, printed by every line-numbered message.
@@ -14,7 +15,12 @@ extern int LineNumber;
 // their product.
 extern FILE* MessageOut;
 
-// Thrown by EndRun and caught by RunDescription, so that every end of a run
+// Where fatal messages go (scanner conditions, files that cannot be opened
+// or written, a diagram that cannot be laid out): standard error, unless a
+// test or the fuzzer catches them.
+extern FILE* ErrorOut;
+
+// Thrown by EndRun and caught by RunProtected, so that every end of a run
 // (scanner fatal, parse result, model check, writer error) leaves through
 // one place that tests and the fuzzer can intercept.
 struct RunEnded {
@@ -23,3 +29,14 @@ struct RunEnded {
 
 // Ends the run with the given exit status. Does not return.
 [[noreturn]] void EndRun(int status);
+
+// Runs work and returns 0, or the status of an EndRun inside it.
+template <typename Work>
+int RunProtected(Work&& work) {
+  try {
+    std::forward<Work>(work)();
+    return 0;
+  } catch (const RunEnded& end) {
+    return end.status;
+  }
+}

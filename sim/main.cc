@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "model/model.h"
-#include "model/run.h"
+#include "base/run.h"
+#include "base/write_product.h"
 #include "reader/reader.h"
-#include "writer/html_simulator.h"
+#include "sim/simulator_page.h"
 
 namespace {
 
@@ -25,15 +25,6 @@ const char kUsage[] =
     "description refused or diagram not laid out, 2 input unreadable.\n"
     "The diagram is laid out with Graphviz's dot (package graphviz).\n";
 
-std::string Page;
-
-// At the closing brace: the checks fsmgen makes before writing, then the
-// page, kept until the end of the input has been seen to be clean.
-void BuildPage() {
-  CheckTargets();
-  Page = SimulatorPage();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,12 +38,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   MessageOut = stderr;
-  const int status = RunDescription(stdin, BuildPage);
+  int status = RunDescription(stdin, nullptr);
+  std::string page;
+  if (status == 0) status = RunProtected([&page] { page = SimulatorPage(); });
   if (status != 0) return status;
-  std::fwrite(Page.data(), 1, Page.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::perror("fsmgen-sim: standard output");
-    return 1;
-  }
-  return 0;
+  return WriteProduct(page, "fsmgen-sim");
 }

@@ -1,9 +1,10 @@
-#include "writer/dot_writer.h"
+#include "dot/dot_graph.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
+#include "base/escape_quotes.h"
 #include "model/model.h"
 
 namespace {
@@ -13,18 +14,8 @@ namespace {
 // meet a state's identifier.
 constexpr const char* kStartNode = "\"start point\"";
 
-// text as the inside of a DOT double-quoted string.
-std::string Escaped(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    if (c == '"' || c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
 std::string Quoted(const std::string& text) {
-  return '"' + Escaped(text) + '"';
+  return '"' + EscapeQuotes(text) + '"';
 }
 
 std::string Anchor(const Name* superstate) {
@@ -38,14 +29,14 @@ std::string Cluster(const Name* superstate) {
 // A state's name with its entry and exit actions, one per line ("\\n" is
 // DOT's line break inside a label).
 std::string StateLabel(const ModelNode* state) {
-  std::string label = Escaped(state->name->text);
+  std::string label = EscapeQuotes(state->name->text);
   if (const EntryActionOwner* owner = FindEntryActions(state->name)) {
     label += "\\nentry / ";
     for (const EntryActionItem* i = owner->entryActions; i; i = i->next)
-      label += Escaped(i->name->text) + (i->next != nullptr ? ", " : "");
+      label += EscapeQuotes(i->name->text) + (i->next != nullptr ? ", " : "");
   }
   for (const ModelNode* a = state->exitActions; a != nullptr; a = a->next)
-    label += "\\nexit / " + Escaped(a->action->text);
+    label += "\\nexit / " + EscapeQuotes(a->action->text);
   return '"' + label + '"';
 }
 

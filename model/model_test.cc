@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/run.h"
 #include "model/model.h"
-#include "model/run.h"
 #include "reader/reader.h"
 
 namespace {
@@ -66,9 +66,9 @@ TEST(ModelLists, TopStatesAndStateTableNewestFirst) {
 }
 
 TEST(ModelLists, AForwardTargetKeepsThePlaceOfItsFirstMention) {
-  ASSERT_EQ(Read("Initial Z { A Go B {} C * B * }"), 0);
-  EXPECT_EQ(Names(Model.StateTable), "C B A Z? ");
-  EXPECT_EQ(Siblings(Model.TopStates), "B C A ");
+  ASSERT_EQ(Read("Initial Z { A Go B {} C * B * Z * }"), 0);
+  EXPECT_EQ(Names(Model.StateTable), "C B A Z ");
+  EXPECT_EQ(Siblings(Model.TopStates), "Z B C A ");
 }
 
 TEST(ModelLists, RepeatedDefinitionsMergeIntoOneRecord) {

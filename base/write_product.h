@@ -1,0 +1,9 @@
+// The product of a tool whose standard output carries it (a diagram, a
+// page), written in one piece.
+#pragma once
+
+#include <string_view>
+
+// Writes text on standard output and flushes it. Returns 0, or 1 after
+// reporting "<tool>: standard output: <error text>" on ErrorOut.
+int WriteProduct(std::string_view text, const char* tool);
