@@ -1,6 +1,8 @@
 #include "dot/dot_graph.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,38 +16,41 @@ namespace {
 // meet a state's identifier.
 constexpr const char* kStartNode = "\"start point\"";
 
-std::string Quoted(const std::string& text) {
+std::string Quoted(std::string_view text) {
   return '"' + EscapeQuotes(text) + '"';
 }
 
 std::string Anchor(const Name* superstate) {
-  return Quoted("(" + superstate->text + ")");
+  return Quoted("(" + std::string(NameText(superstate)) + ")");
 }
 
 std::string Cluster(const Name* superstate) {
-  return Quoted("cluster (" + superstate->text + ")");
+  return Quoted("cluster (" + std::string(NameText(superstate)) + ")");
 }
 
 // A state's name with its entry and exit actions, one per line ("\\n" is
 // DOT's line break inside a label).
 std::string StateLabel(const ModelNode* state) {
-  std::string label = EscapeQuotes(state->name->text);
+  std::string label = EscapeQuotes(NameText(state->name));
   if (const EntryActionOwner* owner = FindEntryActions(state->name)) {
     label += "\\nentry / ";
     for (const EntryActionItem* i = owner->entryActions; i; i = i->next)
-      label += EscapeQuotes(i->name->text) + (i->next != nullptr ? ", " : "");
+      label +=
+          EscapeQuotes(NameText(i->name)) + (i->next != nullptr ? ", " : "");
   }
   for (const ModelNode* a = state->exitActions; a != nullptr; a = a->next)
-    label += "\\nexit / " + EscapeQuotes(a->action->text);
+    label += "\\nexit / " + EscapeQuotes(NameText(a->action));
   return '"' + label + '"';
 }
 
 // "Event / Action1, Action2", or the event alone.
 std::string TransitionLabel(const ModelNode* transition) {
-  std::string label = transition->event->text;
+  std::string label(NameText(transition->event));
   if (transition->actions != nullptr) label += " / ";
-  for (const ModelNode* a = transition->actions; a != nullptr; a = a->next)
-    label += a->action->text + (a->next != nullptr ? ", " : "");
+  for (const ModelNode* a = transition->actions; a != nullptr; a = a->next) {
+    label += NameText(a->action);
+    if (a->next != nullptr) label += ", ";
+  }
   return Quoted(label);
 }
 
@@ -105,7 +110,7 @@ Spans WriteStates(std::string& dot) {
       open.push_back(node);
       node = node->children;
     } else {
-      dot += Indent(open.size() + 1) + Quoted(node->name->text) +
+      dot += Indent(open.size() + 1) + Quoted(NameText(node->name)) +
              " [label=" + StateLabel(node) + "];\n";
       node = node->next;
     }
@@ -119,9 +124,9 @@ void WriteTransitions(std::string& dot, const Spans& spans,
                       const ModelNode* state) {
   const bool fromCluster = IsSuperstateKind(state->kind);
   const std::string tail =
-      fromCluster ? Anchor(state->name) : Quoted(state->name->text);
+      fromCluster ? Anchor(state->name) : Quoted(NameText(state->name));
   for (const ModelNode* t = state->transitions; t != nullptr; t = t->next) {
-    dot += "  " + tail + " -> " + Quoted(t->name->text) +
+    dot += "  " + tail + " -> " + Quoted(NameText(t->name)) +
            " [label=" + TransitionLabel(t);
     if (fromCluster && !IsInside(spans, FindState(t->name), state))
       dot += ", ltail=" + Cluster(state->name);
@@ -144,7 +149,7 @@ std::string DotGraph() {
   const Spans spans = WriteStates(dot);
   if (Model.HasInitialState)
     dot += std::string("  ") + kStartNode + " -> " +
-           Quoted(Model.InitialStateName->text) + ";\n";
+           Quoted(NameText(Model.InitialStateName)) + ";\n";
   ForEachStateInPreorder(Model.TopStates, [&](const ModelNode* state) {
     WriteTransitions(dot, spans, state);
   });

@@ -75,6 +75,10 @@ struct ModelNode {
   ModelNode* transitions = nullptr;
 };
 
+// The text of a name. Everything outside the model reads names through
+// this, so that the way a name is stored can change without touching them.
+inline std::string_view NameText(const Name* name) { return name->text; }
+
 struct NameTable {
   NameEntry* head = nullptr;
   NameTableSlot slot;

@@ -26,23 +26,24 @@ int Read(const std::string& description) {
 std::string Names(const NameTable& table) {
   std::string names;
   for (const NameEntry* e = table.head; e != nullptr; e = e->next)
-    names += e->name->text + (e->node != nullptr ? " " : "? ");
+    names += std::string(NameText(e->name)) + (e->node != nullptr ? " " : "? ");
   return names;
 }
 
 std::string Siblings(const ModelNode* first) {
   std::string names;
   for (const ModelNode* n = first; n != nullptr; n = n->next)
-    names += n->name->text + " ";
+    names += std::string(NameText(n->name)) + " ";
   return names;
 }
 
 std::string Transitions(const ModelNode* state) {
   std::string text;
   for (const ModelNode* t = state->transitions; t != nullptr; t = t->next) {
-    text += t->event->text + ">" + t->name->text;
+    text +=
+        std::string(NameText(t->event)) + ">" + std::string(NameText(t->name));
     for (const ModelNode* a = t->actions; a != nullptr; a = a->next)
-      text += "," + a->action->text;
+      text += "," + std::string(NameText(a->action));
     text += " ";
   }
   return text;
@@ -53,7 +54,7 @@ std::string EntryActions(const char* state) {
   std::string text;
   for (const EntryActionItem* i = owner ? owner->entryActions : nullptr; i;
        i = i->next)
-    text += i->name->text + " ";
+    text += std::string(NameText(i->name)) + " ";
   return text;
 }
 
@@ -82,12 +83,12 @@ TEST(ModelLists, RepeatedDefinitionsMergeIntoOneRecord) {
   ModelNode* a = State("A");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->kind, NODE_SUBSTATE);
-  EXPECT_EQ(a->parent->text, "S");
+  EXPECT_EQ(NameText(a->parent), "S");
   EXPECT_EQ(Siblings(State("S")->children), "B A ");
   EXPECT_EQ(Transitions(a), "Later>B,X2,X3 Stay>A Go>B,X1 ");
   EXPECT_EQ(EntryActions("A"), "In1 In2 In1 ");
   ASSERT_NE(a->exitActions, nullptr);
-  EXPECT_EQ(a->exitActions->action->text, "Out2");
+  EXPECT_EQ(NameText(a->exitActions->action), "Out2");
   EXPECT_EQ(a->exitActions->next, nullptr);
   EXPECT_EQ(Names(Model.EventTable), "Later? Back? Stay? Go? ");
 }
@@ -112,7 +113,7 @@ TEST(ModelLists, HeadersAndEventsOnceEach) {
 
 TEST(ModelLists, LaterInitialStateWinsBothStayRegistered) {
   ASSERT_EQ(Read("Initial A Initial B { A * B * }"), 0);
-  EXPECT_EQ(Model.InitialStateName->text, "B");
+  EXPECT_EQ(NameText(Model.InitialStateName), "B");
   EXPECT_TRUE(Model.HasInitialState);
   EXPECT_EQ(Names(Model.StateTable), "B A ");
 }

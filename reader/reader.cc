@@ -18,7 +18,7 @@ void CompleteDescription() {
 // The version line without its line end; a NUL inside the line has already
 // cut the text short.
 void SetVersionText(const Name* line) {
-  const std::string& text = line->text;
+  const std::string_view text = NameText(line);
   Model.VersionText = text.substr(0, text.find('\n'));
 }
 

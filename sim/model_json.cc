@@ -30,7 +30,7 @@ class JsonText {
     Separate();
     text += raw;
   }
-  void NameValue(const ::Name* name) { Value(JsonString(name->text)); }
+  void NameValue(const ::Name* name) { Value(JsonString(NameText(name))); }
 
  private:
   // Writes the comma before every element of an array or member of an

@@ -9,18 +9,18 @@ void WriteStateClass(OutputFile& out, const ModelNode* node) {
   Emit(out, "\n");
   if (node->kind == NODE_STATE || node->kind == NODE_SUPERSTATE)
     Emit(out, "class %s%sState : public %sState {\n",
-         {fsm, node->name->text, fsm});
+         {fsm, NameText(node->name), fsm});
   else
     Emit(out, "class %s%sState : public %s%sState {\n",
-         {fsm, node->name->text, fsm, node->parent->text});
+         {fsm, NameText(node->name), fsm, NameText(node->parent)});
   Emit(out, "public:\n");
   if (IsPlainStateKind(node->kind)) {
     Emit(out, "  virtual const char* StateName() const\n");
-    Emit(out, "  {return(\"%s\");};\n", {node->name->text});
+    Emit(out, "  {return(\"%s\");};\n", {NameText(node->name)});
   }
   for (const ModelNode* t = node->transitions; t != nullptr; t = t->next) {
     if (t->next != nullptr) __builtin_prefetch(t->next->event);
-    Emit(out, "  virtual void %s(%s&);\n", {t->event->text, fsm});
+    Emit(out, "  virtual void %s(%s&);\n", {NameText(t->event), fsm});
   }
   Emit(out, "};\n");
 }
@@ -33,7 +33,7 @@ void WriteHeader(OutputFile& out) {
   Emit(out, "#include <stddef.h>\n");
   Emit(out, "\n");
   for (const NameEntry* e = Model.HeaderTable.head; e != nullptr; e = e->next)
-    Emit(out, "#include \"%s\"\n", {e->name->text});
+    Emit(out, "#include \"%s\"\n", {NameText(e->name)});
   Emit(out, "class %s;\n", {fsm});
   Emit(out, "\n");
   Emit(out, "class %sState {\n", {fsm});
@@ -41,7 +41,7 @@ void WriteHeader(OutputFile& out) {
   Emit(out, "\n");
   Emit(out, "  virtual const char* StateName() const = 0;\n");
   for (const NameEntry* e = Model.EventTable.head; e != nullptr; e = e->next)
-    Emit(out, "  virtual void %s(%s& s);\n", {e->name->text, fsm});
+    Emit(out, "  virtual void %s(%s& s);\n", {NameText(e->name), fsm});
   Emit(out, "};\n");
   ForEachStateInPreorder(Model.TopStates, [&out](const ModelNode* node) {
     WriteStateClass(out, node);
@@ -50,13 +50,14 @@ void WriteHeader(OutputFile& out) {
   Emit(out, "class %s : public %s {\n", {fsm, Model.ContextName});
   Emit(out, "  public:\n");
   ForEachPlainStateName([&](const Name* state) {
-    Emit(out, "  static %s%sState %sState;\n", {fsm, state->text, state->text});
+    Emit(out, "  static %s%sState %sState;\n",
+         {fsm, NameText(state), NameText(state)});
   });
   if (Model.HasInitialState)
     Emit(out, "  %s();// default constructor\n", {fsm});
   for (const NameEntry* e = Model.EventTable.head; e != nullptr; e = e->next)
     Emit(out, "  void %s() {itsState->%s(*this);}\n",
-         {e->name->text, e->name->text});
+         {NameText(e->name), NameText(e->name)});
   Emit(out, "  void SetState(%sState& theState) {itsState=&theState;}\n",
        {fsm});
   Emit(out, "  %sState& GetState() const {return *itsState;};\n", {fsm});

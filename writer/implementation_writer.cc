@@ -7,7 +7,7 @@
 namespace {
 
 void WriteCall(OutputFile& out, const Name* function) {
-  Emit(out, "  s.%s();\n", {function->text});
+  Emit(out, "  s.%s();\n", {NameText(function)});
 }
 
 void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
@@ -16,9 +16,9 @@ void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
   for (const ModelNode* t = node->transitions; t != nullptr; t = t->next) {
     PrefetchAhead(t);
     Emit(out, "void %s%sState::%s(%s& s) {\n",
-         {fsm, node->name->text, t->event->text, fsm});
+         {fsm, NameText(node->name), NameText(t->event), fsm});
     if (t->name != node->name) {  // names are interned: same text, same Name
-      Emit(out, "  s.SetState(%s::%sState);\n", {fsm, t->name->text});
+      Emit(out, "  s.SetState(%s::%sState);\n", {fsm, NameText(t->name)});
       if (const EntryActionOwner* owner = FindEntryActions(t->name))
         for (const EntryActionItem* i = owner->entryActions; i; i = i->next)
           WriteCall(out, i->name);
@@ -42,18 +42,19 @@ void WriteImplementation(OutputFile& out, const std::string& headerFileName) {
        {EscapeQuotes(Model.VersionText)});
   Emit(out, "\n");
   ForEachPlainStateName([&](const Name* state) {
-    Emit(out, "%s%sState %s::%sState;\n", {fsm, state->text, fsm, state->text});
+    Emit(out, "%s%sState %s::%sState;\n",
+         {fsm, NameText(state), fsm, NameText(state)});
   });
   Emit(out, "\n");
   for (const NameEntry* e = Model.EventTable.head; e != nullptr; e = e->next)
-    Emit(out, "void %sState::%s( %s& ) {}\n", {fsm, e->name->text, fsm});
+    Emit(out, "void %sState::%s( %s& ) {}\n", {fsm, NameText(e->name), fsm});
   Emit(out, "\n");
   ForEachStateInPreorder(Model.TopStates, [&out](const ModelNode* node) {
     WriteTransitionBodies(out, node);
   });
   if (Model.HasInitialState) {
     Emit(out, "%s::%s() : itsState(&%sState) {\n",
-         {fsm, fsm, Model.InitialStateName->text});
+         {fsm, fsm, NameText(Model.InitialStateName)});
     Emit(out, "}\n");
   }
 }
