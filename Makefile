@@ -6,6 +6,7 @@
 #               and undefined-behaviour sanitizers), with a fuzz smoke run
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
+COVERAGE_BUILD ?= build-coverage
 JOBS ?= 2
 
 .PHONY: setup build sanitize-build demo test
@@ -39,3 +40,13 @@ test: build sanitize-build
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen --work $(BUILD)/bench
+
+# Not part of the tests: the whole suite in a clang coverage build, then a
+# per-file table of lines, branches and regions of the hand-written code and
+# an HTML report in $(COVERAGE_BUILD)/coverage/ (see docs/robustness.md).
+.PHONY: coverage
+coverage: setup
+	cmake -S . -B $(COVERAGE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_COMPILER=clang++ -DFSMGEN_COVERAGE=ON
+	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
+	python3 scripts/coverage_report.py $(COVERAGE_BUILD) --jobs $(JOBS)

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""fsmgen reads a terminal one line at a time.
+"""A program of fsmgen's reads a terminal one line at a time.
 
-Standard input and output are a pseudo-terminal. A stray character on the
-first line must come back before the second line is typed; a scanner that
-read a block of 8192 characters would still be waiting for more input.
+  terminal_test.py <binary>            fsmgen: its files in the folder
+  terminal_test.py <binary> <marker>   fsmgen-dot, fsmgen-sim: the product on
+                                       standard output begins with marker
+
+Standard input and the message stream (standard output for fsmgen, standard
+error for the others) are a pseudo-terminal. A stray character on the first
+line must come back before the second line is typed; a scanner that read a
+block of 8192 characters would still be waiting for more input.
 """
 import os
 import select
@@ -31,13 +36,16 @@ def read_until(fd, wanted, seconds):
 
 def main():
     binary = os.path.abspath(sys.argv[1])
+    marker = sys.argv[2].encode() if len(sys.argv) > 2 else None
     master, slave = os.openpty()
     attributes = termios.tcgetattr(slave)
     attributes[3] &= ~termios.ECHO  # show only what fsmgen writes
     termios.tcsetattr(slave, termios.TCSANOW, attributes)
     with tempfile.TemporaryDirectory() as folder:
+        product = tempfile.TemporaryFile(dir=folder)
         fsmgen = subprocess.Popen([binary], cwd=folder, stdin=slave,
-                                  stdout=slave, stderr=slave)
+                                  stdout=slave if marker is None else product,
+                                  stderr=slave)
         os.close(slave)
         os.write(master, b"FsmName Tty !\n")
         echoed = read_until(master, b"!", 20)
@@ -50,7 +58,11 @@ def main():
         status = fsmgen.wait(timeout=20)
         if status != 0 or rest.strip():
             sys.exit(f"status {status}, further output {rest!r}")
-        if sorted(os.listdir(folder)) != ["tty.cpp", "tty.h"]:
+        if marker is not None:
+            product.seek(0)
+            if not product.read().startswith(marker):
+                sys.exit(f"standard output does not begin with {marker!r}")
+        elif sorted(os.listdir(folder)) != ["tty.cpp", "tty.h"]:
             sys.exit(f"files: {os.listdir(folder)}")
 
 
