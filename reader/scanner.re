@@ -91,12 +91,11 @@ size_t MatchLength() {
   return length;
 }
 
-// Copies a match that fits into TokenValue. A NUL inside it ends the text
-// that the rest of the program sees, so TokenLength stops there too.
+// Copies a match that fits into TokenValue.
 void CopyToTokenValue(size_t length) {
   std::memcpy(TokenValue, Token, length);
   TokenValue[length] = '\0';
-  TokenLength = std::strlen(TokenValue);
+  TokenLength = length;
 }
 
 int NameToken() {
@@ -121,6 +120,9 @@ int VersionToken() {
     ScannerFatal(message);
   }
   CopyToTokenValue(length);
+  // A NUL inside the line ends the text that the rest of the program sees,
+  // so TokenLength stops there too; a name cannot hold one.
+  TokenLength = std::strlen(TokenValue);
   ++LineNumber;
   return VERSION;
 }
