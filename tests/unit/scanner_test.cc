@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltCase{"NULs after /**/ up to the newline that ends a full read",
                   "/**/" + Nuls(8187) + "\n", "", Nuls(8187), 2, ""},
         BuiltCase{"8191 characters after /* pending when a read ends",
-                  "/**/" + Repeat('-', 8188) + "\n", "", "", 1, kTooLarge},
+                  " /**/" + Repeat('-', 8187) + "\n", "", "", 1, kTooLarge},
         BuiltCase{"a NUL as the last character of a read is no end of data",
                   Repeat(' ', 8191) + Nuls(1) + "ab", "NAME(ab)", Nuls(1), 1,
                   ""},
