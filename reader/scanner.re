@@ -25,6 +25,7 @@ constexpr size_t kReadSize = 8192;
 // Room for an unfinished match of up to kMatchLimit - 2 characters and a
 // full read behind it.
 constexpr size_t kBufferSize = 16384;
+constexpr const char* kTooLarge = "token too large, exceeds YYLMAX";
 
 FILE* Input = stdin;
 bool SetUp = false;     // the buffer is ready and the terminal test made
@@ -61,9 +62,10 @@ void SetUpInput() {
 int Fill() {
   size_t pending = static_cast<size_t>(Limit - Token);
   // The end of the data counts as one position of the match.
-  if (pending + 1 >= kMatchLimit)
-    ScannerFatal("token too large, exceeds YYLMAX");
+  if (pending + 1 >= kMatchLimit) ScannerFatal(kTooLarge);
   if (AtEnd) return 1;
+  // The limit above always leaves room for a full read; this only guards
+  // the buffer should the two sizes ever disagree.
   if (pending > kBufferSize - kReadSize)
     ScannerFatal(
         "input buffer overflow, can't enlarge buffer because scanner uses "
@@ -87,8 +89,19 @@ int Fill() {
 // The length of the current match, which must stay below kMatchLimit.
 size_t MatchLength() {
   size_t length = static_cast<size_t>(Cursor - Token);
-  if (length >= kMatchLimit) ScannerFatal("token too large, exceeds YYLMAX");
+  if (length >= kMatchLimit) ScannerFatal(kTooLarge);
   return length;
+}
+
+// Ends the run when a text of length characters does not fit in
+// TokenValue; what names the kind of text in the message.
+void CheckFits(size_t length, const char* what) {
+  if (length <= kMaxTokenValue) return;
+  char message[80];
+  std::snprintf(message, sizeof message,
+                "Line %d: %s too long, exceeds 254 characters", LineNumber,
+                what);
+  ScannerFatal(message);
 }
 
 // Copies a match that fits into TokenValue.
@@ -100,25 +113,14 @@ void CopyToTokenValue(size_t length) {
 
 int NameToken() {
   size_t length = MatchLength();
-  if (length > kMaxTokenValue) {
-    char message[80];
-    std::snprintf(message, sizeof message,
-                  "Line %d: name too long, exceeds 254 characters", LineNumber);
-    ScannerFatal(message);
-  }
+  CheckFits(length, "name");
   CopyToTokenValue(length);
   return NAME;
 }
 
 int VersionToken() {
   size_t length = MatchLength();
-  if (length > kMaxTokenValue) {
-    char message[80];
-    std::snprintf(message, sizeof message,
-                  "Line %d: version line too long, exceeds 254 characters",
-                  LineNumber);
-    ScannerFatal(message);
-  }
+  CheckFits(length, "version line");
   CopyToTokenValue(length);
   // A NUL inside the line ends the text that the rest of the program sees,
   // so TokenLength stops there too; a name cannot hold one.
@@ -149,6 +151,9 @@ int NextToken() {
   if (!SetUp) SetUpInput();
   for (;;) {
     Token = Cursor;
+    // Fill is called only when the automaton reads the sentinel NUL at
+    // Limit; a NUL before Limit is an ordinary character. The rule $ is the
+    // end of input with no match pending.
     /*!re2c
       re2c:define:YYCTYPE = "unsigned char";
       re2c:define:YYCURSOR = Cursor;
