@@ -82,7 +82,7 @@ action_item:      NAME                             { AddTransitionAction($1); }
    TokenValue with the next token. */
 static int yylex() {
   int token = NextToken();
-  if (token == NAME || token == VERSION) yylval = InternName(TokenValue);
+  if (token == NAME || token == VERSION) yylval = InternName({TokenValue, TokenLength});
   return token;
 }
 

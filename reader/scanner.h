@@ -2,11 +2,15 @@
 // language.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 // The text of the last NAME or VERSION token: at most 254 characters and a
 // terminating NUL.
 extern char TokenValue[255];
+
+// The length of the text in TokenValue, up to its terminating NUL.
+extern size_t TokenLength;
 
 // Returns the code of the next token (0 at the end of input), leaving the
 // text of a name or version line in TokenValue.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ struct Scan {
   std::string tokens;  // one word per token: a character, KEYWORD or NAME(x)
   std::string stray;   // what went to the message stream
   int lines;           // LineNumber at the end
+  int status = 0;      // the exit status of a fatal condition, else 0
+  std::string fatal;   // what the fatal condition wrote to standard error
 };
 
 std::string Describe(int token) {
@@ -47,10 +51,19 @@ Scan ScanAll(const std::string& input) {
   ResetScanner(in);
   LineNumber = 1;
   Scan scan;
-  for (int token = NextToken(); token != 0; token = NextToken()) {
-    if (!scan.tokens.empty()) scan.tokens += ' ';
-    scan.tokens += Describe(token);
+  ::testing::internal::CaptureStderr();
+  try {
+    for (int token = NextToken(); token != 0; token = NextToken()) {
+      if (token == NAME || token == VERSION) {
+        EXPECT_EQ(TokenLength, std::strlen(TokenValue)) << TokenValue;
+      }
+      if (!scan.tokens.empty()) scan.tokens += ' ';
+      scan.tokens += Describe(token);
+    }
+  } catch (const RunEnded& end) {
+    scan.status = end.status;
   }
+  scan.fatal = ::testing::internal::GetCapturedStderr();
   std::fclose(MessageOut);
   MessageOut = previous;
   std::fclose(in);
@@ -75,6 +88,7 @@ TEST_P(ScannerTable, TokensStrayCharactersAndLineCount) {
   EXPECT_EQ(scan.tokens, c.tokens) << "input: " << c.input;
   EXPECT_EQ(scan.stray, c.stray) << "input: " << c.input;
   EXPECT_EQ(scan.lines, c.lines) << "input: " << c.input;
+  EXPECT_EQ(scan.status, 0) << "input: " << c.input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +136,91 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScanCase>& info) {
       return std::to_string(info.index);
     });
+
+// Inputs that a string literal cannot spell: NUL bytes and texts long
+// enough to reach the end of a read of 8192 characters or the match limit.
+std::string Nuls(size_t n) { return std::string(n, '\0'); }
+std::string Repeat(char c, size_t n) { return std::string(n, c); }
+
+constexpr const char* kTooLarge = "token too large, exceeds YYLMAX\n";
+
+struct BuiltCase {
+  const char* what;
+  std::string input;
+  std::string tokens;
+  std::string stray;
+  int lines;
+  std::string fatal;  // empty: the input is scanned to its end
+};
+
+// Names a failing row by its description rather than its bytes.
+void PrintTo(const BuiltCase& c, std::ostream* out) { *out << c.what; }
+
+class ScannerBuilt : public ::testing::TestWithParam<BuiltCase> {};
+
+TEST_P(ScannerBuilt, TokensStrayCharactersLinesAndFatalMessage) {
+  const BuiltCase& c = GetParam();
+  Scan scan = ScanAll(c.input);
+  EXPECT_EQ(scan.tokens, c.tokens) << c.what;
+  EXPECT_EQ(scan.stray, c.stray) << c.what;
+  EXPECT_EQ(scan.lines, c.lines) << c.what;
+  EXPECT_EQ(scan.fatal, c.fatal) << c.what;
+  EXPECT_EQ(scan.status, c.fatal.empty() ? 0 : 2) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NulsAndReads, ScannerBuilt,
+    ::testing::Values(
+        BuiltCase{"a NUL ends a name of 8191 characters, too long a name",
+                  Repeat('n', 8191) + Nuls(1), "", "", 1,
+                  "Line 1: name too long, exceeds 254 characters\n"},
+        BuiltCase{"NULs read past after a block comment are line characters",
+                  "x /**/" + Nuls(8189) + "\ny", "NAME(x) NAME(y)", Nuls(8189),
+                  2, ""},
+        BuiltCase{"NULs after /**/ up to the newline that ends a full read",
+                  "/**/" + Nuls(8187) + "\n", "", Nuls(8187), 2, ""},
+        BuiltCase{"8191 characters after /* pending when a read ends",
+                  " /**/" + Repeat('-', 8187) + "\n", "", "", 1, kTooLarge},
+        BuiltCase{"a NUL as the last character of a read is no end of data",
+                  Repeat(' ', 8191) + Nuls(1) + "ab", "NAME(ab)", Nuls(1), 1,
+                  ""},
+        BuiltCase{"a name across the end of a read, then a NUL",
+                  Repeat(' ', 8190) + "ab" + Nuls(1) + "c", "NAME(ab) NAME(c)",
+                  Nuls(1), 1, ""},
+        BuiltCase{"a keyword across the end of a read",
+                  Repeat(' ', 8189) + "FsmName", "FSMNAME", "", 1, ""},
+        BuiltCase{"a block comment closing across the end of a read",
+                  Repeat(' ', 8189) + "/* */ y\n", "NAME(y)", "", 2, ""},
+        BuiltCase{"the read-ahead after a comment crosses the end of a read",
+                  Repeat(' ', 8180) + "/**/" + Repeat('z', 20) + "\n",
+                  "NAME(" + Repeat('z', 20) + ")", "", 2, ""},
+        BuiltCase{"8190 characters of a line comment pending at a read end",
+                  "  //" + Repeat('x', 8188) + "\nab", "NAME(ab)", "", 2, ""},
+        BuiltCase{"a line comment of 8192 characters within one buffer",
+                  "  //" + Repeat('x', 8189) + "\n", "", "", 1, kTooLarge},
+        BuiltCase{"a name of 8192 characters that ends inside the buffer",
+                  "  " + Repeat('a', 8192) + " x", "", "", 1, kTooLarge},
+        BuiltCase{"a version line of 255 characters",
+                  "a\nVersion" + Repeat('v', 247) + "\n", "NAME(a)", "", 2,
+                  "Line 2: version line too long, exceeds 254 characters\n"},
+        BuiltCase{"a version line with a NUL, across the end of a read",
+                  Repeat('\n', 8190) + "Version" + Nuls(1) + "1\n",
+                  "VERSION(Version)", "", 8192, ""}),
+    [](const ::testing::TestParamInfo<BuiltCase>& info) {
+      return std::to_string(info.index);
+    });
+
+// A run that ends in the middle of a match leaves nothing behind: the next
+// run starts with an empty buffer and reads its own input from the start.
+TEST(ScannerReset, AFatalRunLeavesNothingForTheNext) {
+  Scan fatal = ScanAll("/* a */" + Repeat('x', 9000) + "\n");
+  ASSERT_EQ(fatal.fatal, kTooLarge);
+  Scan next = ScanAll("a b\n");
+  EXPECT_EQ(next.tokens, "NAME(a) NAME(b)");
+  EXPECT_EQ(next.stray, "");
+  EXPECT_EQ(next.lines, 2);
+  EXPECT_EQ(next.status, 0);
+}
 
 // NUL bytes cannot stand in a C string literal's table row.
 TEST(ScannerNul, EndsANameAndIsWrittenAlone) {

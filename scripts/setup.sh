@@ -4,7 +4,7 @@
 set -e
 
 # command:package pairs
-NEEDED="cmake:cmake g++:g++ clang++:clang make:make flex:flex bison:bison python3:python3"
+NEEDED="cmake:cmake g++:g++ clang++:clang make:make re2c:re2c bison:bison python3:python3"
 NEEDED="$NEEDED dot:graphviz groff:groff-base man:man-db"
 NEEDED="$NEEDED chromium:chromium node:nodejs npm:npm setpriv:util-linux"
 NEEDED="$NEEDED ${FSMGEN_EXTRA_TOOLS:-}"
