@@ -8,7 +8,8 @@ step, no compiler for bytes that stay the same), that the generated header
 raises no warning in the project's own file, that a refused description
 fails the build with fsmgen's message and leaves no generated file, that a
 new machine name removes the files of the old one, and that
-fsmgen_add_pictures draws the machines.
+fsmgen_add_pictures draws the machines. Last, builds examples/standalone
+against the same prefix.
 
   check_package.py <cmake> <fsmgen build folder> <C++ compiler> <generator>
 """
@@ -17,6 +18,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+from standalone import build_standalone
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 INSTALLED = [
@@ -222,6 +225,7 @@ def main():
         check_refusal(project)
         check_new_machine_name(project)
         check_pictures(project, prefix)
+        build_standalone(cmake, prefix, compiler, scratch, generator)
 
 
 if __name__ == "__main__":
