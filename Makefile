@@ -8,7 +8,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 JOBS ?= 2
 
-.PHONY: setup build sanitize-build demo test
+.PHONY: setup build sanitize-build demo test package
 
 setup:
 	@sh scripts/setup.sh
@@ -33,6 +33,11 @@ demo: build
 test: build sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, $(BUILD)/fsmgen_<version>_<arch>.deb; install it with
+# apt-get install ./$(BUILD)/fsmgen_*.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Not part of the tests: times fsmgen on generated descriptions of doubling
 # size beside a cat copy of the same bytes (see docs/performance.md).
