@@ -12,10 +12,10 @@ against /usr and remove the package again.
 """
 import glob
 import os
-import subprocess
 import sys
 import tempfile
 
+from commands import must, run
 from standalone import build_standalone
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,18 +32,6 @@ CONTENTS = [
     "usr/share/fsmgen/textmate/fsm.tmLanguage.json",
 ]
 RUNTIME = ["libc6", "libstdc++6", "libgcc-s1"]
-
-
-def run(command, **options):
-    return subprocess.run(command, capture_output=True, text=True,
-                          timeout=600, **options)
-
-
-def must(result, what):
-    if result.returncode != 0:
-        sys.exit(f"{what} failed ({result.returncode}):\n{result.stdout}\n"
-                 f"{result.stderr}")
-    return result
 
 
 def build_package(cpack, fsmgen_build, folder):

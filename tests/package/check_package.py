@@ -15,10 +15,10 @@ against the same prefix.
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
+from commands import must, run
 from standalone import build_standalone
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -42,18 +42,6 @@ STRICT = {
                "-Wno-padded -Werror",
 }
 FIRST_RUN = "on\noff\non\nLit\nflash\nstop\nSteady\n"
-
-
-def run(command, **options):
-    return subprocess.run(command, capture_output=True, text=True,
-                          timeout=600, **options)
-
-
-def must(result, what):
-    if result.returncode != 0:
-        sys.exit(f"{what} failed ({result.returncode}):\n{result.stdout}\n"
-                 f"{result.stderr}")
-    return result
 
 
 def install(cmake, fsmgen_build, prefix):

@@ -2,8 +2,9 @@
 installed under a prefix, and checks what its program prints."""
 import os
 import shutil
-import subprocess
 import sys
+
+from commands import must, run
 
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                        "examples", "standalone")
@@ -20,17 +21,14 @@ def build_standalone(cmake, prefix, compiler, scratch, generator=None):
                  f"-DCMAKE_CXX_COMPILER={compiler}"]
     if generator:
         configure += ["-G", generator]
-    for step in (configure, [cmake, "--build", build, "--config", "Debug"]):
-        done = subprocess.run(step, capture_output=True, text=True,
-                              timeout=600)
-        if done.returncode != 0:
-            sys.exit(f"standalone example against {prefix}: {step[:2]} "
-                     f"failed:\n{done.stdout}\n{done.stderr}")
+    must(run(configure),
+         f"configuring the standalone example against {prefix}")
+    must(run([cmake, "--build", build, "--config", "Debug"]),
+         f"building the standalone example against {prefix}")
     program = os.path.join(build, "turnstile")
     if not os.path.exists(program):
         program = os.path.join(build, "Debug", "turnstile")
-    printed = subprocess.run([program], capture_output=True, text=True,
-                             timeout=60).stdout
+    printed = must(run([program]), "the standalone example").stdout
     with open(os.path.join(source, "expected.txt")) as f:
         expected = f.read()
     if printed != expected:
