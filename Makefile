@@ -9,7 +9,7 @@ SANITIZE_BUILD ?= build-asan
 COVERAGE_BUILD ?= build-coverage
 JOBS ?= 2
 
-.PHONY: setup build sanitize-build demo test
+.PHONY: setup build sanitize-build demo test package
 
 setup:
 	@sh scripts/setup.sh
@@ -34,6 +34,11 @@ demo: build
 test: build sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, $(BUILD)/fsmgen_<version>_<arch>.deb; install it with
+# apt-get install ./$(BUILD)/fsmgen_*.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Not part of the tests: times fsmgen on generated descriptions of doubling
 # size beside a cat copy of the same bytes (see docs/performance.md).

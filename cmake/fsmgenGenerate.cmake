@@ -1,26 +1,36 @@
-# fsmgen_generate(<target> <description> [OUTPUT_DIRECTORY <dir>] [NAME <machine>])
+# fsmgen_generate(<target> <description>...
+#                 [OUTPUT_DIRECTORY <dir>] [INCLUDE_DIRECTORIES <dir>...]
+#                 [NAME <machine>] [WERROR])
 #
-# Generates the machine of <description> at build time and compiles it into
-# <target>: the generated .cpp joins the target's sources, and the output
-# folder and the description's own folder (where the headers that its
-# Header items name usually live) join its include directories. The
-# generation reruns when the description or fsmgen changes.
+# Generates the machine of each description at build time and compiles it
+# into <target>. The output folder holds fsmgen's files under the names
+# fsmgen gives them (the FSMName item with its first character lowered) and
+# joins the target's include directories as a SYSTEM folder, so the
+# generated header's warnings never reach the target's own files. The
+# description's folder and the INCLUDE_DIRECTORIES (where the headers that
+# the Header items name live) join them as ordinary folders. Relative
+# folders are taken from the current source folder, except OUTPUT_DIRECTORY,
+# which is taken from the current binary folder and defaults to
+# <target>_fsmgen there.
 #
-# fsmgen names its files after the FSMName item of the description (first
-# character lowered), so the names are read from the description when the
-# project is configured, and configuring reruns when the description
-# changes. NAME gives the machine name instead, for a description whose
-# FSMName item is not at the start of a line. OUTPUT_DIRECTORY defaults to
-# <target>_fsmgen in the current binary folder; a relative one is taken
-# from there.
+# The machine name is found when fsmgen runs, not when the project is
+# configured: what the build knows is a copy of the generated .cpp under a
+# name of the description's, <output>/.fsmgen/<description>.cpp. So an edit
+# of a description reruns fsmgen only, and a generated file whose bytes are
+# unchanged is left alone, which rebuilds nothing that includes it. When the
+# machine name changes, the files of the earlier name leave the output
+# folder and the target's sources are compiled again. NAME, for one description only, makes the build fail unless the
+# description's machine has that name. WERROR is reserved for the checker
+# of descriptions: it is accepted and passed on, and changes nothing yet.
 #
 # Expects the imported or aliased executable fsmgen::fsmgen.
 
-function(fsmgen_generate target description)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "OUTPUT_DIRECTORY;NAME" "")
-  if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR
-            "fsmgen_generate: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
+function(fsmgen_generate target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WERROR" "OUTPUT_DIRECTORY;NAME"
+                        "INCLUDE_DIRECTORIES")
+  set(descriptions ${arg_UNPARSED_ARGUMENTS})
+  if(NOT descriptions)
+    message(FATAL_ERROR "fsmgen_generate: no description given")
   endif()
   if(NOT TARGET ${target})
     message(FATAL_ERROR "fsmgen_generate: no target named ${target}")
@@ -29,10 +39,9 @@ function(fsmgen_generate target description)
     message(FATAL_ERROR "fsmgen_generate: the executable fsmgen::fsmgen is "
                         "not defined; call find_package(fsmgen) first")
   endif()
-  get_filename_component(description "${description}" ABSOLUTE
-                         BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(NOT EXISTS "${description}")
-    message(FATAL_ERROR "fsmgen_generate: ${description} does not exist")
+  list(LENGTH descriptions count)
+  if(DEFINED arg_NAME AND count GREATER 1)
+    message(FATAL_ERROR "fsmgen_generate: NAME needs a single description")
   endif()
 
   set(output_dir "${arg_OUTPUT_DIRECTORY}")
@@ -41,58 +50,109 @@ function(fsmgen_generate target description)
   endif()
   get_filename_component(output_dir "${output_dir}" ABSOLUTE
                          BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  # Every folder a quoted include of the target's files searches before
+  # the output folder, which comes last as a SYSTEM folder.
+  set(absolute "")
+  set(include_dirs "")
+  foreach(description IN LISTS descriptions)
+    get_filename_component(description "${description}" ABSOLUTE
+                           BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND absolute "${description}")
+    get_filename_component(description_dir "${description}" DIRECTORY)
+    list(APPEND include_dirs "${description_dir}")
+  endforeach()
+  foreach(dir IN LISTS arg_INCLUDE_DIRECTORIES)
+    get_filename_component(dir "${dir}" ABSOLUTE
+                           BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND include_dirs "${dir}")
+  endforeach()
+  list(REMOVE_DUPLICATES include_dirs)
 
-  if(DEFINED arg_NAME)
-    set(machine "${arg_NAME}")
-  else()
-    _fsmgen_machine_name("${description}" machine)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 "${description}")
+  foreach(description IN LISTS absolute)
+    _fsmgen_generate_one(${target} "${description}" "${output_dir}"
+                         "${include_dirs}")
+  endforeach()
+  target_include_directories(${target} SYSTEM PRIVATE "${output_dir}")
+  target_include_directories(${target} PRIVATE ${include_dirs})
+endfunction()
+
+# One custom command per description: fsmgen through fsmgenRun.cmake, into
+# <output>/.fsmgen/, whose copy of the .cpp joins the target's sources.
+function(_fsmgen_generate_one target description output_dir include_dirs)
+  if(NOT EXISTS "${description}")
+    message(FATAL_ERROR "fsmgen_generate: ${description} does not exist")
   endif()
-  # The file names as fsmgen forms them: only the first character lowered.
-  string(SUBSTRING "${machine}" 0 1 first)
-  string(SUBSTRING "${machine}" 1 -1 rest)
-  string(TOLOWER "${first}" first)
-  set(header "${output_dir}/${first}${rest}.h")
-  set(source "${output_dir}/${first}${rest}.cpp")
+  get_filename_component(stem "${description}" NAME_WLE)
+  _fsmgen_claim_stem("${output_dir}" "${stem}" "${description}")
+  # A list in one argument of the command: "|" in place of ";".
+  string(REPLACE ";" "|" searched "${include_dirs}")
 
+  set(state_dir "${output_dir}/.fsmgen")
+  set(source "${state_dir}/${stem}.cpp")
+  set(stamp "${state_dir}/${stem}.stamp")
+  set(record "${state_dir}/${stem}.files")
+  set(name_option "")
+  if(DEFINED arg_NAME)
+    set(name_option "-DNAME=${arg_NAME}")
+  endif()
+  set(werror_option "")
+  if(arg_WERROR)
+    set(werror_option "-DWERROR=ON")
+  endif()
+  get_filename_component(description_name "${description}" NAME)
   add_custom_command(
-    OUTPUT "${header}" "${source}"
+    OUTPUT "${stamp}"
+    BYPRODUCTS "${source}" "${record}"
     COMMAND "${CMAKE_COMMAND}"
             "-DFSMGEN=$<TARGET_FILE:fsmgen::fsmgen>"
             "-DDESCRIPTION=${description}"
             "-DOUTPUT_DIRECTORY=${output_dir}"
-            "-DHEADER=${header}" "-DSOURCE=${source}"
+            "-DSTEM=${stem}"
+            "-DSEARCHED=${searched}"
+            ${name_option} ${werror_option}
             -P "${_FSMGEN_RUN_SCRIPT}"
     DEPENDS "${description}" fsmgen::fsmgen "${_FSMGEN_RUN_SCRIPT}"
-    COMMENT "fsmgen: generating ${first}${rest}.h and ${first}${rest}.cpp"
+    COMMENT "fsmgen: generating the machine of ${description_name}"
     VERBATIM)
-  target_sources(${target} PRIVATE "${source}" "${header}")
+  target_sources(${target} PRIVATE "${source}" "${stamp}")
+  # A deferred call reads its arguments when it runs: pass them as text.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL \
+    _fsmgen_depend_on_record [[${target}]] [[${record}]])")
   # The generated file keeps a version string that nothing reads, and a
   # transition without actions ignores its machine argument.
   set_source_files_properties("${source}" TARGET_DIRECTORY ${target}
     PROPERTIES COMPILE_OPTIONS
     "$<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>:-Wno-unused-variable;-Wno-unused-parameter>")
-  get_filename_component(description_dir "${description}" DIRECTORY)
-  target_include_directories(${target} PRIVATE "${output_dir}"
-                                               "${description_dir}")
 endfunction()
 
-# The machine name of the last FSMName item that starts a line of the
-# description, as fsmgen keeps the last one.
-function(_fsmgen_machine_name description result)
-  set(keyword "(FSMNAME|fsmname|FSMName|FsmName)")
-  set(name "[A-Za-z][A-Za-z0-9._]*")
-  file(STRINGS "${description}" lines
-       REGEX "^[ \t]*${keyword}[ \t]+${name}")
-  if(NOT lines)
+# The target's own files depend on the record of the generated file names,
+# which changes only with the machine name: so a file that includes the
+# header of the old name is compiled again at once (and fails) rather than
+# linked as it was, while an ordinary edit, which leaves the record alone,
+# compiles none of them. Called when the folder's CMakeLists.txt is done,
+# so that it sees every source of the target.
+function(_fsmgen_depend_on_record target record)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<" OR source MATCHES "/\\.fsmgen/")
+      continue()
+    endif()
+    set_property(SOURCE "${source}" TARGET_DIRECTORY ${target}
+                 APPEND PROPERTY OBJECT_DEPENDS "${record}")
+  endforeach()
+endfunction()
+
+# Two descriptions of one name would share their files in .fsmgen/.
+function(_fsmgen_claim_stem output_dir stem description)
+  set(property "_FSMGEN_DESCRIPTION:${output_dir}/${stem}")
+  get_property(owner GLOBAL PROPERTY "${property}")
+  if(owner AND NOT owner STREQUAL description)
     message(FATAL_ERROR
-            "fsmgen_generate: ${description} has no line starting with an "
-            "FSMName item; give the machine name with NAME")
+            "fsmgen_generate: ${description} and ${owner} have the same name "
+            "and the same output folder ${output_dir}; give one of them an "
+            "OUTPUT_DIRECTORY of its own")
   endif()
-  list(GET lines -1 line)
-  string(REGEX MATCH "^[ \t]*${keyword}[ \t]+(${name})" line "${line}")
-  set(${result} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+  set_property(GLOBAL PROPERTY "${property}" "${description}")
 endfunction()
 
 set(_FSMGEN_RUN_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/fsmgenRun.cmake")

@@ -1,14 +1,89 @@
 # Runs fsmgen for fsmgen_generate at build time: cmake -P with FSMGEN,
-# DESCRIPTION, OUTPUT_DIRECTORY, HEADER and SOURCE defined.
+# DESCRIPTION, OUTPUT_DIRECTORY, STEM (the description's name without its
+# extension) and SEARCHED (the target's other include folders, separated by
+# "|") defined, NAME and WERROR when given.
 #
 # fsmgen reads the description on standard input and writes into its
 # current folder, even when it then refuses the description; it runs in a
-# scratch folder, and only files of an accepted description are moved into
-# place. A refused description leaves neither file behind, so no later
-# build takes stale output for up to date.
+# scratch folder, and only files of an accepted description reach the
+# output folder, each replaced only when its bytes differ. .fsmgen/ in the
+# output folder keeps, per description, the copy of the .cpp that the build
+# compiles, the names of the files it wrote last (so a new machine name
+# removes the old files) and the stamp that tells the build the run is done.
+# A refused description leaves none of its files behind, so no later build
+# takes stale output for up to date.
 
-get_filename_component(scratch "${SOURCE}" NAME)
-set(scratch "${OUTPUT_DIRECTORY}/.fsmgen-${scratch}")
+cmake_minimum_required(VERSION 3.25)
+
+set(state "${OUTPUT_DIRECTORY}/.fsmgen")
+set(scratch "${state}/${STEM}.scratch")
+set(source "${state}/${STEM}.cpp")
+set(stamp "${state}/${STEM}.stamp")
+set(record "${state}/${STEM}.files")
+
+# The files this description wrote last, and the record of them.
+function(remove_previous_files)
+  if(EXISTS "${record}")
+    file(STRINGS "${record}" previous)
+    foreach(name IN LISTS previous)
+      file(REMOVE "${OUTPUT_DIRECTORY}/${name}")
+    endforeach()
+  endif()
+  file(REMOVE "${record}" "${source}" "${stamp}")
+endfunction()
+
+function(fail)
+  file(REMOVE_RECURSE "${scratch}")
+  remove_previous_files()
+  string(JOIN "" problem ${ARGN})
+  message(FATAL_ERROR "${problem}")
+endfunction()
+
+# The name of the header fsmgen wrote, or a failure.
+function(written_header result)
+  file(GLOB written RELATIVE "${scratch}" "${scratch}/*")
+  list(SORT written)
+  list(LENGTH written count)
+  if(NOT count EQUAL 2)
+    fail("fsmgen wrote '${written}' from ${DESCRIPTION}, not one header "
+         "and one .cpp")
+  endif()
+  list(GET written 1 header)
+  string(REGEX REPLACE "\\.h$" ".cpp" implementation "${header}")
+  if(NOT implementation IN_LIST written)
+    fail("fsmgen wrote '${written}' from ${DESCRIPTION}, not one header "
+         "and one .cpp")
+  endif()
+  set(${result} "${header}" PARENT_SCOPE)
+endfunction()
+
+# Another description of this output folder that wrote the same files.
+function(check_no_other_owner header)
+  file(GLOB records "${state}/*.files")
+  foreach(other IN LISTS records)
+    if(NOT other STREQUAL record)
+      file(STRINGS "${other}" names)
+      if(header IN_LIST names)
+        get_filename_component(other_stem "${other}" NAME_WLE)
+        fail("${DESCRIPTION} and the description ${other_stem} both define "
+             "the machine of ${header} in ${OUTPUT_DIRECTORY}")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# A file of the header's name in a folder searched before the output
+# folder would be included in its place.
+function(check_not_shadowed header)
+  string(REPLACE "|" ";" folders "${SEARCHED}")
+  foreach(folder IN LISTS folders)
+    if(EXISTS "${folder}/${header}")
+      fail("${folder}/${header} would be included in place of the "
+           "generated ${header}; remove it")
+    endif()
+  endforeach()
+endfunction()
+
 file(REMOVE_RECURSE "${scratch}")
 file(MAKE_DIRECTORY "${scratch}")
 execute_process(COMMAND "${FSMGEN}"
@@ -22,26 +97,39 @@ if(NOT messages STREQUAL "")
   string(REGEX REPLACE "\n$" "" messages "${messages}")
   message(NOTICE "${messages}")
 endif()
-
-get_filename_component(header_name "${HEADER}" NAME)
-get_filename_component(source_name "${SOURCE}" NAME)
-set(problem "")
 if(NOT status EQUAL 0)
-  set(problem "fsmgen refused ${DESCRIPTION} (exit status ${status})")
-elseif(NOT EXISTS "${scratch}/${header_name}" OR
-       NOT EXISTS "${scratch}/${source_name}")
-  file(GLOB written RELATIVE "${scratch}" "${scratch}/*")
-  set(problem "fsmgen wrote ${written} from ${DESCRIPTION}, not "
-              "${header_name} and ${source_name}: the machine name given to "
-              "fsmgen_generate differs from the description's FSMName")
+  fail("fsmgen refused ${DESCRIPTION} (exit status ${status})")
 endif()
 
-if(problem STREQUAL "")
-  file(RENAME "${scratch}/${header_name}" "${HEADER}")
-  file(RENAME "${scratch}/${source_name}" "${SOURCE}")
+written_header(header)
+string(REGEX REPLACE "\\.h$" ".cpp" implementation "${header}")
+if(DEFINED NAME)
+  string(SUBSTRING "${NAME}" 0 1 first)
+  string(SUBSTRING "${NAME}" 1 -1 rest)
+  string(TOLOWER "${first}" first)
+  if(NOT header STREQUAL "${first}${rest}.h")
+    fail("fsmgen wrote ${header} from ${DESCRIPTION}: its machine is not "
+         "the NAME ${NAME} given to fsmgen_generate")
+  endif()
 endif()
+check_no_other_owner("${header}")
+check_not_shadowed("${header}")
+
+if(EXISTS "${record}")
+  file(STRINGS "${record}" previous)
+  foreach(name IN LISTS previous)
+    if(NOT name STREQUAL header AND NOT name STREQUAL implementation)
+      file(REMOVE "${OUTPUT_DIRECTORY}/${name}")
+    endif()
+  endforeach()
+endif()
+foreach(name IN ITEMS "${header}" "${implementation}")
+  file(COPY_FILE "${scratch}/${name}" "${OUTPUT_DIRECTORY}/${name}"
+       ONLY_IF_DIFFERENT)
+endforeach()
+file(COPY_FILE "${scratch}/${implementation}" "${source}" ONLY_IF_DIFFERENT)
+file(WRITE "${record}.new" "${header}\n${implementation}\n")
+file(COPY_FILE "${record}.new" "${record}" ONLY_IF_DIFFERENT)
+file(REMOVE "${record}.new")
 file(REMOVE_RECURSE "${scratch}")
-if(NOT problem STREQUAL "")
-  file(REMOVE "${HEADER}" "${SOURCE}")
-  message(FATAL_ERROR ${problem})
-endif()
+file(TOUCH "${stamp}")

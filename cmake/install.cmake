@@ -16,6 +16,19 @@ write_basic_package_version_file(
   ${CMAKE_CURRENT_BINARY_DIR}/fsmgenConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES cmake/fsmgenConfig.cmake cmake/fsmgenGenerate.cmake
-              cmake/fsmgenRun.cmake
+              cmake/fsmgenRun.cmake cmake/fsmgenPictures.cmake
+              cmake/fsmgenPicture.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/fsmgenConfigVersion.cmake
         DESTINATION ${FSMGEN_PACKAGE_DIR})
+
+# Editor highlighting: the Vim syntax and file-type detection where Vim
+# looks for system-wide additions, and the TextMate grammar with the
+# manifest that makes its folder a VS Code extension.
+install(FILES editors/vim/syntax/fsm.vim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
+install(FILES editors/vim/ftdetect/fsm.vim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+install(FILES editors/textmate/fsm.tmLanguage.json
+              editors/textmate/package.json
+              editors/textmate/language-configuration.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fsmgen/textmate)

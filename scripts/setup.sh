@@ -7,6 +7,9 @@ set -e
 NEEDED="cmake:cmake g++:g++ clang++:clang make:make re2c:re2c bison:bison python3:python3"
 NEEDED="$NEEDED dot:graphviz groff:groff-base man:man-db"
 NEEDED="$NEEDED chromium:chromium node:nodejs npm:npm setpriv:util-linux"
+# Vim runs the Vim syntax in the editor tests; Ninja is one of the
+# generators that the package tests build a project with.
+NEEDED="$NEEDED vim:vim ninja:ninja-build"
 NEEDED="$NEEDED ${FSMGEN_EXTRA_TOOLS:-}"
 
 missing=""
@@ -43,11 +46,16 @@ install_missing() {
 }
 [ -z "$missing" ] || install_missing
 
-# The browser tests' one npm package, as pinned by its lock file; it brings
-# no browser of its own (they run Debian's chromium).
-browser_tests="$(dirname "$0")/../tests/sim/browser"
-if [ ! -d "$browser_tests/node_modules" ]; then
-  echo "fsmgen setup: installing the browser tests' npm package"
-  (cd "$browser_tests" &&
-    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
-fi
+# The npm packages of the tests, as pinned by their lock files: the browser
+# tests' one (which brings no browser of its own: they run Debian's
+# chromium), and the TextMate tokenizer of the editor tests.
+install_npm_packages() {
+  if [ ! -d "$1/node_modules" ]; then
+    echo "fsmgen setup: installing the $2' npm packages"
+    (cd "$1" &&
+      PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+  fi
+}
+tests="$(dirname "$0")/../tests"
+install_npm_packages "$tests/sim/browser" "browser tests"
+install_npm_packages "$tests/editors" "editor tests"

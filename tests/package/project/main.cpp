@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "beacon.h"
 #include "lamp.h"
 
 int main() {
@@ -8,4 +9,8 @@ int main() {
   lamp.Switch();
   lamp.Switch();
   std::printf("%s\n", lamp.GetState().StateName());
+  Beacon beacon;
+  beacon.Alarm();
+  beacon.Clear();
+  std::printf("%s\n", beacon.GetState().StateName());
 }

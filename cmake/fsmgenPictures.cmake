@@ -1,0 +1,88 @@
+# fsmgen_add_pictures(<name> <description>... [SVG] [HTML] [MERMAID])
+#
+# Adds the target <name>, which draws each description into the folder
+# <name> of the current binary folder, for documentation: <description>.svg
+# (fsmgen-dot laid out by Graphviz's dot), <description>.html (the
+# simulator page of fsmgen-sim, which runs dot too) and <description>.mmd
+# (fsmgen-dot --format=mermaid). Without SVG, HTML or MERMAID it writes all
+# three. The target is not part of the default build: build it by name. A
+# description is drawn again when it or a tool changes; a refused one fails
+# the build with the tool's message and leaves no picture.
+#
+# Expects the imported or aliased executables fsmgen::fsmgen-dot and
+# fsmgen::fsmgen-sim, and dot on the PATH for SVG and HTML.
+
+function(fsmgen_add_pictures name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SVG;HTML;MERMAID" "" "")
+  set(descriptions ${arg_UNPARSED_ARGUMENTS})
+  if(NOT descriptions)
+    message(FATAL_ERROR "fsmgen_add_pictures: no description given")
+  endif()
+  set(kinds "")
+  foreach(kind IN ITEMS SVG HTML MERMAID)
+    if(arg_${kind})
+      list(APPEND kinds ${kind})
+    endif()
+  endforeach()
+  if(NOT kinds)
+    set(kinds SVG HTML MERMAID)
+  endif()
+  foreach(tool IN ITEMS fsmgen-dot fsmgen-sim)
+    if(NOT TARGET fsmgen::${tool})
+      message(FATAL_ERROR "fsmgen_add_pictures: the executable "
+                          "fsmgen::${tool} is not defined; call "
+                          "find_package(fsmgen) first")
+    endif()
+  endforeach()
+  if("SVG" IN_LIST kinds OR "HTML" IN_LIST kinds)
+    find_program(FSMGEN_DOT_EXECUTABLE dot)
+    if(NOT FSMGEN_DOT_EXECUTABLE)
+      message(FATAL_ERROR "fsmgen_add_pictures: SVG and HTML need Graphviz's "
+                          "dot, which is not on the PATH")
+    endif()
+  endif()
+
+  set(output_dir "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  set(pictures "")
+  foreach(description IN LISTS descriptions)
+    get_filename_component(description "${description}" ABSOLUTE
+                           BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT EXISTS "${description}")
+      message(FATAL_ERROR "fsmgen_add_pictures: ${description} does not exist")
+    endif()
+    foreach(kind IN LISTS kinds)
+      _fsmgen_add_picture("${description}" "${output_dir}" ${kind} picture)
+      list(APPEND pictures "${picture}")
+    endforeach()
+  endforeach()
+  add_custom_target(${name} DEPENDS ${pictures})
+endfunction()
+
+# The command that writes one picture of one description.
+function(_fsmgen_add_picture description output_dir kind result)
+  get_filename_component(stem "${description}" NAME_WLE)
+  if(kind STREQUAL "SVG")
+    set(picture "${output_dir}/${stem}.svg")
+    set(tool fsmgen::fsmgen-dot)
+  elseif(kind STREQUAL "HTML")
+    set(picture "${output_dir}/${stem}.html")
+    set(tool fsmgen::fsmgen-sim)
+  else()
+    set(picture "${output_dir}/${stem}.mmd")
+    set(tool fsmgen::fsmgen-dot)
+  endif()
+  get_filename_component(picture_name "${picture}" NAME)
+  add_custom_command(
+    OUTPUT "${picture}"
+    COMMAND "${CMAKE_COMMAND}"
+            "-DKIND=${kind}" "-DTOOL=$<TARGET_FILE:${tool}>"
+            "-DDOT=${FSMGEN_DOT_EXECUTABLE}"
+            "-DDESCRIPTION=${description}" "-DPICTURE=${picture}"
+            -P "${_FSMGEN_PICTURE_SCRIPT}"
+    DEPENDS "${description}" ${tool} "${_FSMGEN_PICTURE_SCRIPT}"
+    COMMENT "fsmgen: drawing ${picture_name}"
+    VERBATIM)
+  set(${result} "${picture}" PARENT_SCOPE)
+endfunction()
+
+set(_FSMGEN_PICTURE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/fsmgenPicture.cmake")

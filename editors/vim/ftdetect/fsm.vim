@@ -1,0 +1,2 @@
+" fsmgen descriptions: *.fsm
+autocmd BufNewFile,BufRead *.fsm setfiletype fsm

@@ -1,0 +1,16 @@
+"""Running the commands of the package tests: each fails the test with its
+output when it fails."""
+import subprocess
+import sys
+
+
+def run(command, **options):
+    return subprocess.run(command, capture_output=True, text=True,
+                          timeout=600, **options)
+
+
+def must(result, what):
+    if result.returncode != 0:
+        sys.exit(f"{what} failed ({result.returncode}):\n{result.stdout}\n"
+                 f"{result.stderr}")
+    return result
