@@ -46,7 +46,7 @@ std::string Fill(std::string_view page,
 }  // namespace
 
 std::string SimulatorPage() {
-  const std::string svg = LayOutAsSvg(DotGraph());
+  const std::string svg = LayOutAsSvg(DotGraph(DrawOptions{false, true, true}));
   const std::string title = EscapeHtml(Model.FsmName);
   const std::string model = SimulatorModelJson();
   return Fill(kSimPageHtml, {{"TITLE", title},
