@@ -63,28 +63,36 @@ std::string Indent(size_t level) {
   return std::string(2 * std::min<size_t>(level, 16), ' ');
 }
 
-// "state "Down.idle" as _1" for a state shown through an alias.
+// A box: its identifier alone, or "state "Name<br/>entry / A" as Id" for
+// one shown through an alias or with a second line (its entry actions, or
+// that it is a superstate without states). Mermaid would show a description
+// in place of the name, so the lines go in the box's own text.
 void Declare(std::string& out, Identifiers& ids, const ModelNode* state,
-             size_t level) {
+             size_t level, const DrawOptions& options) {
   const std::string& id = ids.Of(state->name);
-  if (id != NameText(state->name))
-    out += Indent(level) + "state \"" + std::string(NameText(state->name)) +
-           "\" as " + id + "\n";
-  else
+  std::string second;
+  if (IsSuperstateKind(state->kind)) {
+    second = "superstate without states";
+    const std::string entry = options.actions ? EntryLabel(state->name) : "";
+    if (!entry.empty()) second += "<br/>" + LabelText(entry) + " (never runs)";
+  } else if (options.actions) {
+    second = LabelText(EntryLabel(state->name));
+  }
+  if (id == NameText(state->name) && second.empty()) {
     out += Indent(level) + id + "\n";
+    return;
+  }
+  out += Indent(level) + "state \"" + std::string(NameText(state->name)) +
+         (second.empty() ? "" : "<br/>" + second) + "\" as " + id + "\n";
 }
 
-void Describe(std::string& out, Identifiers& ids, const ModelNode* state,
-              size_t level, const DrawOptions& options) {
-  const std::string entry = options.actions ? EntryLabel(state->name) : "";
-  if (entry.empty()) return;
-  const std::string& id = ids.Of(state->name);
-  if (IsSuperstateKind(state->kind) && state->children != nullptr)
-    out += Indent(level) + "note right of " + id + " : " + LabelText(entry) +
-           " (never runs)\n";
-  else
-    out += Indent(level) + id + " : " + LabelText(entry) +
-           (IsSuperstateKind(state->kind) ? " (never runs)" : "") + "\n";
+// A composite state's entry actions, in a note beside it: they never run.
+void Note(std::string& out, Identifiers& ids, const ModelNode* superstate,
+          size_t level, const DrawOptions& options) {
+  const std::string entry = options.actions ? EntryLabel(superstate->name) : "";
+  if (!entry.empty())
+    out += Indent(level) + "note right of " + ids.Of(superstate->name) + " : " +
+           LabelText(entry) + " (never runs)\n";
 }
 
 // The states, a composite state per superstate that holds any (Mermaid
@@ -100,7 +108,7 @@ void WriteStates(std::string& out, Identifiers& ids,
       const ModelNode* closed = open.back();
       open.pop_back();
       out += Indent(open.size() + 1) + "}\n";
-      Describe(out, ids, closed, open.size() + 1, options);
+      Note(out, ids, closed, open.size() + 1, options);
       node = closed->next;
       continue;
     }
@@ -115,11 +123,7 @@ void WriteStates(std::string& out, Identifiers& ids,
       node = node->children;
       continue;
     }
-    Declare(out, ids, node, level);
-    if (IsSuperstateKind(node->kind))
-      out +=
-          Indent(level) + ids.Of(node->name) + " : superstate without states\n";
-    Describe(out, ids, node, level, options);
+    Declare(out, ids, node, level, options);
     node = node->next;
   }
 }

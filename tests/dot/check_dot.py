@@ -12,6 +12,7 @@
                                             without a warning
 """
 import json
+import os
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -199,35 +200,29 @@ def merged(binary, paths):
 # a plain box, a superstate's entry actions in a note that says they never
 # run, merged edges with a line per transition, the exit action on its
 # record's transitions, and ';' as an entity code.
-MERMAID_INPUT = b"""FSMName Doors.v1
-Initial state
-{
-  (Hall) < Lights { Bell Note.A Ring }
-  state : Hall < Greet { Go end Walk  Run end {} }
-  end : Hall > Wave { Back state {} Rest * {} }
-  (Empty) {}
-  Note.A { Ping Note.A {} Pong * {} }
-}
-"""
+MERMAID_INPUT = open(os.path.join(os.path.dirname(__file__),
+                                  "../sim/fixtures/keywords.fsm"), "rb").read()
 MERMAID_OUTPUT = """---
 title: Doors.v1
 ---
 stateDiagram-v2
-  state "Note.A" as _1
-  Empty
-  Empty : superstate without states
+  state "style" as _1
+  state "class" as _2
+  state "Note.A" as _3
+  state "Empty<br/>superstate without states" as Empty
   state Hall {
-    state "end" as _2
-    state "state" as _3
-    _3 : entry / Greet
+    state "end" as _4
+    state "state<br/>entry / Greet" as _5
   }
   note right of Hall : entry / Lights (never runs)
-  [*] --> _3
-  _1 --> _1 : Ping<br/>Pong
-  Hall --> _1 : Bell / Ring
-  _2 --> _2 : Rest / exit Wave
-  _2 --> _3 : Back / exit Wave
-  _3 --> _2 : Go / Walk<br/>Run
+  [*] --> _5
+  _1 --> _2 : Default
+  _2 --> _1 : Click
+  _3 --> _3 : Ping<br/>Pong
+  Hall --> _3 : Bell / Ring
+  _4 --> _4 : Rest / Sit#59; exit Wave
+  _4 --> _5 : Back / exit Wave
+  _5 --> _4 : Go / Walk<br/>Run
 """
 
 
