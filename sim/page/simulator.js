@@ -323,9 +323,11 @@
         startY: e.clientY });
       dragged = false;
       if (pointers.size === 2) {
+        // The point of the diagram between the fingers stays between them.
         const [a, b] = [...pointers.values()];
         pinch = { distance: Math.hypot(a.x - b.x, a.y - b.y) || 1,
-          scale: view.scale };
+          scale: view.scale,
+          anchor: diagramPoint((a.x + b.x) / 2, (a.y + b.y) / 2) };
       }
     });
     viewport.addEventListener('pointermove', (e) => {
@@ -343,8 +345,11 @@
         pointers.set(e.pointerId, { ...was, ...now });
         const [a, b] = [...pointers.values()];
         const distance = Math.hypot(a.x - b.x, a.y - b.y) || 1;
-        zoomAt(pinch.scale * distance / pinch.distance, (a.x + b.x) / 2,
-          (a.y + b.y) / 2);
+        view.scale = Math.min(MAX_SCALE, Math.max(minScale(),
+          pinch.scale * distance / pinch.distance));
+        view.x = pinch.anchor.x - (a.x + b.x) / 2 / view.scale;
+        view.y = pinch.anchor.y - (a.y + b.y) / 2 / view.scale;
+        applyView();
         return;
       }
       view.x -= (now.x - was.x) / view.scale;

@@ -88,6 +88,31 @@ test('the wheel zooms and a drag pans around the pointer', async () => {
   assert.ok(Math.abs(await nodeFontPx(page) - 16) < 0.1);
 });
 
+test('a pinch zooms around the middle of the two fingers', async () => {
+  const page = await openAt(path.join(ROOT, 'examples/pump/pump.fsm'),
+    DESKTOP);
+  const before = await centreOf(page, 'Idle');
+  const mid = { x: before.x + 20, y: before.y + 10 };
+  const touch = await page.context().newCDPSession(page);
+  const fingers = (spread) => [
+    { x: mid.x - spread, y: mid.y, id: 0 },
+    { x: mid.x + spread, y: mid.y, id: 1 }];
+  await touch.send('Input.dispatchTouchEvent',
+    { type: 'touchStart', touchPoints: fingers(30) });
+  for (const spread of [40, 50, 60]) {
+    await touch.send('Input.dispatchTouchEvent',
+      { type: 'touchMove', touchPoints: fingers(spread) });
+  }
+  await touch.send('Input.dispatchTouchEvent',
+    { type: 'touchEnd', touchPoints: [] });
+  const after = await centreOf(page, 'Idle');
+  const factor = after.width / before.width;
+  assert.ok(Math.abs(factor - 2) < 0.05, `zoomed by ${factor}`);
+  assert.ok(Math.abs(after.x - (mid.x + (before.x - mid.x) * factor)) < 2);
+  assert.ok(Math.abs(after.y - (mid.y + (before.y - mid.y) * factor)) < 2);
+  assert.equal(await page.locator('#log > li').count(), 0);
+});
+
 test('fit keeps node labels legible on a large and a small machine',
   async () => {
     for (const size of [DESKTOP, PHONE]) {
