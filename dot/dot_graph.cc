@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/escape_quotes.h"
+#include "dot/drawing.h"
 #include "model/model.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 // parentheses or blanks, which no name of a description can, so they never
 // meet a state's identifier.
 constexpr const char* kStartNode = "\"start point\"";
+constexpr const char* kFont = "\"Helvetica,Arial,sans-serif\"";
 
 std::string Quoted(std::string_view text) {
   return '"' + EscapeQuotes(text) + '"';
@@ -28,30 +30,44 @@ std::string Cluster(const Name* superstate) {
   return Quoted("cluster (" + std::string(NameText(superstate)) + ")");
 }
 
-// A state's name with its entry and exit actions, one per line ("\\n" is
-// DOT's line break inside a label).
-std::string StateLabel(const ModelNode* state) {
-  std::string label = EscapeQuotes(NameText(state->name));
-  if (const EntryActionOwner* owner = FindEntryActions(state->name)) {
-    label += "\\nentry / ";
-    for (const EntryActionItem* i = owner->entryActions; i; i = i->next)
-      label +=
-          EscapeQuotes(NameText(i->name)) + (i->next != nullptr ? ", " : "");
+// A label in Graphviz's HTML-like form: names hold no markup, but the
+// escaping keeps the label valid whatever they hold.
+std::string HtmlText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
-  for (const ModelNode* a = state->exitActions; a != nullptr; a = a->next)
-    label += "\\nexit / " + EscapeQuotes(NameText(a->action));
+  return out;
+}
+
+// A plain state's name, with its entry actions on a line of their own
+// ("\\n" is DOT's line break inside a label). Its exit action is drawn on
+// its transitions.
+std::string StateLabel(const ModelNode* state, const DrawOptions& options) {
+  std::string label = EscapeQuotes(NameText(state->name));
+  const std::string entry = options.actions ? EntryLabel(state->name) : "";
+  if (!entry.empty()) label += "\\n" + EscapeQuotes(entry);
   return '"' + label + '"';
 }
 
-// "Event / Action1, Action2", or the event alone.
-std::string TransitionLabel(const ModelNode* transition) {
-  std::string label(NameText(transition->event));
-  if (transition->actions != nullptr) label += " / ";
-  for (const ModelNode* a = transition->actions; a != nullptr; a = a->next) {
-    label += NameText(a->action);
-    if (a->next != nullptr) label += ", ";
-  }
-  return Quoted(label);
+// A superstate's name; its entry actions struck through and greyed, since
+// they never run.
+std::string ClusterLabel(const ModelNode* superstate,
+                         const DrawOptions& options) {
+  const std::string entry = options.actions ? EntryLabel(superstate->name) : "";
+  if (entry.empty()) return Quoted(NameText(superstate->name));
+  return "<" + HtmlText(NameText(superstate->name)) +
+         "<BR/><FONT COLOR=\"#6e7781\"><S>" + HtmlText(entry) +
+         "</S> (never runs)</FONT>>";
 }
 
 // Where a record stands in the pre-order of all records: its own number
@@ -78,9 +94,11 @@ std::string Indent(size_t level) {
   return std::string(2 * std::min(level, kMaxIndentLevel), ' ');
 }
 
-void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level) {
+void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level,
+                 const DrawOptions& options) {
   dot += Indent(level) + "subgraph " + Cluster(superstate->name) + " {\n";
-  dot += Indent(level + 1) + "label=" + StateLabel(superstate) + ";\n";
+  dot +=
+      Indent(level + 1) + "label=" + ClusterLabel(superstate, options) + ";\n";
   dot += Indent(level + 1) + Anchor(superstate->name) +
          " [shape=point, style=invis, width=0, label=\"\"];\n";
 }
@@ -88,7 +106,7 @@ void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level) {
 // Nodes and clusters, nested as the superstates are, numbering the records
 // in pre-order on the way. Iterative: a stack holds the superstates whose
 // clusters are open.
-Spans WriteStates(std::string& dot) {
+Spans WriteStates(std::string& dot, const DrawOptions& options) {
   Spans spans;
   size_t count = 0;  // records numbered so far
   std::vector<const ModelNode*> open;
@@ -106,52 +124,75 @@ Spans WriteStates(std::string& dot) {
     spans[node] = Span{count, count};
     ++count;
     if (IsSuperstateKind(node->kind)) {
-      OpenCluster(dot, node, open.size() + 1);
+      OpenCluster(dot, node, open.size() + 1, options);
       open.push_back(node);
       node = node->children;
     } else {
       dot += Indent(open.size() + 1) + Quoted(NameText(node->name)) +
-             " [label=" + StateLabel(node) + "];\n";
+             " [label=" + StateLabel(node, options) + "];\n";
       node = node->next;
     }
   }
 }
 
+// One line per transition: a single one centred, several left-aligned ("\l"
+// ends a left-aligned line), so that each starts with its event.
+std::string EdgeLabel(const DrawnEdge& edge) {
+  if (edge.transitions.size() == 1)
+    return Quoted(edge.transitions.front().label);
+  std::string label;
+  for (const DrawnTransition& t : edge.transitions)
+    label += EscapeQuotes(t.label) + "\\l";
+  return '"' + label + '"';
+}
+
+std::string TransitionClasses(const DrawnEdge& edge) {
+  std::string classes;
+  for (const DrawnTransition& t : edge.transitions)
+    classes += (classes.empty() ? "t" : " t") + std::to_string(t.number);
+  return classes;
+}
+
 // A superstate's transitions leave its cluster's border; a transition into
 // the superstate's own inside leaves its anchor, since the border cannot be
 // the tail of an edge whose head lies within it.
-void WriteTransitions(std::string& dot, const Spans& spans,
-                      const ModelNode* state) {
-  const bool fromCluster = IsSuperstateKind(state->kind);
-  const std::string tail =
-      fromCluster ? Anchor(state->name) : Quoted(NameText(state->name));
-  for (const ModelNode* t = state->transitions; t != nullptr; t = t->next) {
-    dot += "  " + tail + " -> " + Quoted(NameText(t->name)) +
-           " [label=" + TransitionLabel(t);
-    if (fromCluster && !IsInside(spans, FindState(t->name), state))
-      dot += ", ltail=" + Cluster(state->name);
-    dot += "];\n";
-  }
+void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
+               const DrawOptions& options) {
+  const ModelNode* owner = edge.owner;
+  const bool fromCluster = IsSuperstateKind(owner->kind);
+  dot += "  " +
+         (fromCluster ? Anchor(owner->name) : Quoted(NameText(owner->name))) +
+         " -> " + Quoted(NameText(edge.target)) + " [label=" + EdgeLabel(edge);
+  if (fromCluster && !IsInside(spans, FindState(edge.target), owner))
+    dot += ", ltail=" + Cluster(owner->name);
+  if (options.transitionClasses)
+    dot += ", class=\"" + TransitionClasses(edge) + "\"";
+  dot += "];\n";
 }
 
 }  // namespace
 
-std::string DotGraph() {
+std::string DotGraph(const DrawOptions& options) {
   std::string dot = "digraph " + Quoted(Model.FsmName) + " {\n";
   dot += "  compound=true;\n";
+  dot +=
+      std::string("  rankdir=") + (options.leftToRight ? "LR" : "TB") + ";\n";
   dot += "  label=" + Quoted(Model.FsmName) + ";\n";
   dot += "  labelloc=t;\n";
-  dot += "  node [shape=box, style=rounded];\n";
-  dot += "  edge [fontsize=10];\n";
+  // One font and one size for states and transitions alike, so that
+  // neither drowns the other.
+  dot += std::string("  fontname=") + kFont + ";\n";
+  dot += std::string("  node [shape=box, style=rounded, fontname=") + kFont +
+         ", fontsize=12];\n";
+  dot += std::string("  edge [fontname=") + kFont + ", fontsize=12];\n";
   if (Model.HasInitialState)
     dot += std::string("  ") + kStartNode +
            " [shape=point, width=0.15, label=\"\"];\n";
-  const Spans spans = WriteStates(dot);
+  const Spans spans = WriteStates(dot, options);
   if (Model.HasInitialState)
     dot += std::string("  ") + kStartNode + " -> " +
            Quoted(NameText(Model.InitialStateName)) + ";\n";
-  ForEachStateInPreorder(Model.TopStates, [&](const ModelNode* state) {
-    WriteTransitions(dot, spans, state);
-  });
+  for (const DrawnEdge& edge : DrawnEdges(options))
+    WriteEdge(dot, spans, edge, options);
   return dot + "}\n";
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/run.h"
 
@@ -79,8 +80,12 @@ void AwaitSuccess(pid_t pid) {
     if (errno != EINTR) Fail("lost the dot process: ", std::strerror(errno));
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
     Missing("exit status 127");
+  if (WIFSIGNALED(status))
+    Fail("dot failed to lay out the diagram: killed by signal ",
+         std::to_string(WTERMSIG(status)).c_str());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    Fail("dot failed to lay out the diagram", "");
+    Fail("dot failed to lay out the diagram: exit status ",
+         std::to_string(WEXITSTATUS(status)).c_str());
 }
 
 }  // namespace
@@ -95,7 +100,10 @@ std::string LayOutAsSvg(const std::string& dot) {
   std::string svg = ReadAll(output[0]);
   close(output[0]);
   AwaitSuccess(pid);
+  // Anything but one whole <svg> element would break the page around it.
   const size_t start = svg.find("<svg");
-  if (start == std::string::npos) Fail("dot wrote no SVG", "");
-  return svg.substr(start);
+  const size_t end = svg.rfind("</svg>");
+  if (start == std::string::npos || end == std::string::npos || end < start)
+    Fail("dot wrote no SVG", "");
+  return svg.substr(start, end + 6 - start) + "\n";
 }

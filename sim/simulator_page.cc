@@ -46,7 +46,10 @@ std::string Fill(std::string_view page,
 }  // namespace
 
 std::string SimulatorPage() {
-  const std::string svg = LayOutAsSvg(DotGraph());
+  // The script finds each transition in the picture by its class.
+  DrawOptions options;
+  options.transitionClasses = true;
+  const std::string svg = LayOutAsSvg(DotGraph(options));
   const std::string title = EscapeHtml(Model.FsmName);
   const std::string model = SimulatorModelJson();
   return Fill(kSimPageHtml, {{"TITLE", title},

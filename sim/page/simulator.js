@@ -19,6 +19,10 @@
   // Deeper than this, an action that dispatches an event is taken to recurse
   // without end, as the generated code would until its stack runs out.
   const MAX_DISPATCH_DEPTH = 200;
+  // A step logs at most this many actions, and the log keeps at most this
+  // many steps: a recursing run must not bury the page.
+  const MAX_LOGGED_ITEMS = 60;
+  const MAX_LOGGED_STEPS = 300;
 
   let current = model.initial;
 
@@ -50,7 +54,8 @@
     if (depth > MAX_DISPATCH_DEPTH) throw new EndlessDispatch(event);
     const found = resolve(current, event);
     if (found === null) {
-      step.items.push({ kind: 'ignored', name: event, depth });
+      if (depth === 0) step.ignored = true;
+      else step.items.push({ kind: 'ignored', name: event, depth });
       return;
     }
     const { owner, transition } = found;
@@ -108,10 +113,16 @@
     return e;
   }
 
+  const SVG_NS = 'http://www.w3.org/2000/svg';
   const svg = document.querySelector('#diagram svg');
+  const viewport = document.getElementById('viewport');
   const nodeOf = new Map(); // state name -> its node in the diagram
   const clusterOf = new Map(); // superstate name -> its cluster
   const edgeOf = new Map(); // transition -> its edge in the diagram
+  const lineOf = new Map(); // transition -> its line of the edge's label
+  const transitionOfLine = new Map(); // label line -> its transition
+  const transitionsOfEdge = new Map(); // edge -> its transitions
+  const ownerOf = new Map(); // transition -> the record it is written in
 
   function titleOf(g) {
     const t = g.querySelector(':scope > title');
@@ -119,10 +130,11 @@
   }
 
   // Finds the diagram's elements of every state, superstate and transition.
-  // The diagram names a node after its state, a cluster "cluster (S)" after
-  // its superstate, and an edge "tail->head", where a superstate's
-  // transitions leave from "(S)"; edges come in the order of the records in
-  // pre-order and their transitions in list order, as in the model.
+  // The diagram names a node after its state and a cluster "cluster (S)"
+  // after its superstate; an edge carries a class "tN" for each of its
+  // transitions, numbered as the model lists them (records in pre-order,
+  // each record's transitions in list order), and a label line for each,
+  // in the order of its classes.
   function mapDiagram() {
     if (!svg) return;
     for (const g of svg.querySelectorAll('g.node')) {
@@ -133,25 +145,322 @@
       const m = /^cluster \((.*)\)$/.exec(titleOf(g));
       if (m && records.has(m[1])) clusterOf.set(m[1], g);
     }
-    const edges = new Map(); // "tail->head" -> its edges, in document order
-    for (const g of svg.querySelectorAll('g.edge')) {
-      const key = titleOf(g);
-      if (!edges.has(key)) edges.set(key, []);
-      edges.get(key).push(g);
-    }
-    // The arrow from the start point, drawn before every transition.
-    if (model.initial !== null) {
-      const start = edges.get('start point->' + model.initial);
-      if (start) start.shift();
-    }
+    const numbered = [];
     for (const r of model.states) {
-      const tail = r.superstate ? '(' + r.name + ')' : r.name;
       for (const t of r.transitions) {
-        const list = edges.get(tail + '->' + t.target);
-        if (list && list.length > 0) edgeOf.set(t, list.shift());
+        numbered.push(t);
+        ownerOf.set(t, r);
+      }
+    }
+    for (const g of svg.querySelectorAll('g.edge')) {
+      const mine = [...g.classList]
+        .filter((c) => /^t\d+$/.test(c))
+        .map((c) => numbered[Number(c.slice(1))])
+        .filter((t) => t !== undefined);
+      if (mine.length === 0) continue;
+      transitionsOfEdge.set(g, mine);
+      const lines = g.querySelectorAll('text');
+      mine.forEach((t, i) => {
+        edgeOf.set(t, g);
+        if (lines.length === mine.length) {
+          lineOf.set(t, lines[i]);
+          transitionOfLine.set(lines[i], t);
+        }
+      });
+    }
+  }
+
+  // A superstate's entry actions never run: their struck-through line says
+  // so on hover.
+  function explainStruckEntries() {
+    for (const g of clusterOf.values()) {
+      for (const t of g.querySelectorAll('text')) {
+        if (t.getAttribute('text-decoration') !== 'line-through') continue;
+        const title = document.createElementNS(SVG_NS, 'title');
+        title.textContent = 'A superstate\u2019s entry actions never run: ' +
+          'no transition can enter a superstate.';
+        t.appendChild(title);
+        t.classList.add('never-runs');
       }
     }
   }
+
+  // --- the view: pan and zoom ------------------------------------------
+
+  // The diagram is drawn in points; at 100 % a point is 4/3 CSS pixels, as
+  // when the SVG shows at its own size.
+  const FULL_SIZE = 4 / 3;
+  // Node labels are never smaller than this at fit; the view zooms in, and
+  // follows the current state, instead.
+  const MIN_TEXT_PX = 12;
+  const NODE_FONT = (() => {
+    const t = svg && svg.querySelector('g.node text');
+    return t ? Number(t.getAttribute('font-size')) || 12 : 12;
+  })();
+  const LEGIBLE = MIN_TEXT_PX / NODE_FONT;
+  const graphBox = (() => {
+    const vb = svg ? svg.viewBox.baseVal : null;
+    return vb && vb.width > 0
+      ? { x: vb.x, y: vb.y, width: vb.width, height: vb.height }
+      : { x: 0, y: 0, width: 1, height: 1 };
+  })();
+  const view = { x: graphBox.x, y: graphBox.y, scale: FULL_SIZE };
+
+  function viewportSize() {
+    return { width: viewport.clientWidth || 1, height: viewport.clientHeight || 1 };
+  }
+
+  function fitScale() {
+    const size = viewportSize();
+    return Math.min(size.width / graphBox.width, size.height / graphBox.height);
+  }
+
+  // The smallest zoom: the whole diagram, but never so small that a state
+  // is too small to hit.
+  function minScale() {
+    return Math.min(FULL_SIZE, Math.max(Math.min(fitScale(), LEGIBLE),
+      LEGIBLE / 2));
+  }
+  const MAX_SCALE = 8;
+
+  function applyView() {
+    if (!svg) return;
+    const size = viewportSize();
+    svg.setAttribute('viewBox', [view.x, view.y, size.width / view.scale,
+      size.height / view.scale].join(' '));
+    document.getElementById('zoom-level').textContent =
+      Math.round(view.scale / FULL_SIZE * 100) + ' %';
+  }
+
+  // The point of the diagram under a point of the viewport (CSS pixels
+  // from its top left corner).
+  function diagramPoint(px, py) {
+    return { x: view.x + px / view.scale, y: view.y + py / view.scale };
+  }
+
+  function zoomAt(scale, px, py) {
+    const next = Math.min(MAX_SCALE, Math.max(minScale(), scale));
+    const p = diagramPoint(px, py);
+    view.scale = next;
+    view.x = p.x - px / next;
+    view.y = p.y - py / next;
+    applyView();
+  }
+
+  function zoomBy(factor) {
+    const size = viewportSize();
+    zoomAt(view.scale * factor, size.width / 2, size.height / 2);
+  }
+
+  // Centres the view on a box of the diagram.
+  function centreOn(box) {
+    const size = viewportSize();
+    view.x = box.x + box.width / 2 - size.width / view.scale / 2;
+    view.y = box.y + box.height / 2 - size.height / view.scale / 2;
+    applyView();
+  }
+
+  // Fit: the whole diagram, but at most at 100 % (a small machine is not
+  // blown up) and at least at the legible size (a large one is shown in
+  // part, around the current state).
+  function fit() {
+    view.scale = Math.min(FULL_SIZE, Math.max(fitScale(), LEGIBLE));
+    centreOn(graphBox);
+    if (fitScale() < LEGIBLE) follow(true);
+  }
+
+  function fullSize() {
+    const size = viewportSize();
+    zoomAt(FULL_SIZE, size.width / 2, size.height / 2);
+  }
+
+  // An element's box in the diagram's coordinates.
+  function boxOf(e) {
+    const r = e.getBoundingClientRect();
+    const v = viewport.getBoundingClientRect();
+    const a = diagramPoint(r.left - v.left, r.top - v.top);
+    return { x: a.x, y: a.y, width: r.width / view.scale,
+      height: r.height / view.scale };
+  }
+
+  // Keeps the current state in view: centres it when any of it is outside
+  // (or always, when asked).
+  function follow(always) {
+    if (!document.getElementById('follow').checked && !always) return;
+    const g = nodeOf.get(current);
+    if (!g) return;
+    const r = g.getBoundingClientRect();
+    const v = viewport.getBoundingClientRect();
+    const inside = r.left >= v.left && r.right <= v.right &&
+      r.top >= v.top && r.bottom <= v.bottom;
+    if (always || !inside) centreOn(boxOf(g));
+  }
+
+  // Dragging pans, two pointers pinch; a press that moves less than a few
+  // pixels stays a click.
+  const pointers = new Map();
+  let pinch = null;
+  let dragged = false;
+  const DRAG_SLOP = 4;
+
+  function local(e) {
+    const v = viewport.getBoundingClientRect();
+    return { x: e.clientX - v.left, y: e.clientY - v.top };
+  }
+
+  function setUpViewport() {
+    viewport.addEventListener('wheel', (e) => {
+      e.preventDefault();
+      const p = local(e);
+      // Pixel, line or page deltas; a pinch on a touchpad comes as a wheel
+      // with the control key.
+      const unit = e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? 400 : 1;
+      zoomAt(view.scale * Math.exp(-e.deltaY * unit * 0.0015), p.x, p.y);
+    }, { passive: false });
+    viewport.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      pointers.set(e.pointerId, { ...local(e), startX: e.clientX,
+        startY: e.clientY });
+      dragged = false;
+      if (pointers.size === 2) {
+        // The point of the diagram between the fingers stays between them.
+        const [a, b] = [...pointers.values()];
+        pinch = { distance: Math.hypot(a.x - b.x, a.y - b.y) || 1,
+          scale: view.scale,
+          anchor: diagramPoint((a.x + b.x) / 2, (a.y + b.y) / 2) };
+      }
+    });
+    viewport.addEventListener('pointermove', (e) => {
+      const was = pointers.get(e.pointerId);
+      if (!was) return;
+      const now = local(e);
+      if (!dragged && Math.hypot(e.clientX - was.startX,
+        e.clientY - was.startY) < DRAG_SLOP) return;
+      if (!dragged) {
+        dragged = true;
+        viewport.setPointerCapture(e.pointerId);
+        viewport.classList.add('dragging');
+      }
+      if (pointers.size === 2 && pinch) {
+        pointers.set(e.pointerId, { ...was, ...now });
+        const [a, b] = [...pointers.values()];
+        const distance = Math.hypot(a.x - b.x, a.y - b.y) || 1;
+        view.scale = Math.min(MAX_SCALE, Math.max(minScale(),
+          pinch.scale * distance / pinch.distance));
+        view.x = pinch.anchor.x - (a.x + b.x) / 2 / view.scale;
+        view.y = pinch.anchor.y - (a.y + b.y) / 2 / view.scale;
+        applyView();
+        return;
+      }
+      view.x -= (now.x - was.x) / view.scale;
+      view.y -= (now.y - was.y) / view.scale;
+      pointers.set(e.pointerId, { ...was, ...now });
+      applyView();
+    });
+    const release = (e) => {
+      pointers.delete(e.pointerId);
+      if (pointers.size < 2) pinch = null;
+      if (pointers.size === 0) viewport.classList.remove('dragging');
+    };
+    viewport.addEventListener('pointerup', release);
+    viewport.addEventListener('pointercancel', release);
+    // A drag that ends over a state or an edge is no click on it.
+    viewport.addEventListener('click', (e) => {
+      if (dragged) {
+        e.stopPropagation();
+        dragged = false;
+      }
+    }, true);
+    document.getElementById('fit').addEventListener('click', fit);
+    document.getElementById('full-size').addEventListener('click', fullSize);
+    document.getElementById('zoom-in').addEventListener('click',
+      () => zoomBy(1.25));
+    document.getElementById('zoom-out').addEventListener('click',
+      () => zoomBy(0.8));
+    let size = viewportSize();
+    window.addEventListener('resize', () => {
+      // Keeps the centre of the view where it was.
+      const was = size;
+      size = viewportSize();
+      view.x += (was.width - size.width) / view.scale / 2;
+      view.y += (was.height - size.height) / view.scale / 2;
+      applyView();
+    });
+  }
+
+  // --- search ----------------------------------------------------------
+
+  let matches = [];
+  let matchAt = -1;
+  let lastQuery = null;
+
+  function findMatches(query) {
+    const q = query.trim().toLowerCase();
+    if (q === '') return [];
+    const rank = (name) => (name.toLowerCase() === q ? 0
+      : name.toLowerCase().startsWith(q) ? 1 : 2);
+    const found = [];
+    for (const [name, g] of nodeOf) {
+      if (name.toLowerCase().includes(q)) {
+        found.push({ rank: rank(name), what: 'state ' + name, target: g });
+      }
+    }
+    for (const [name, g] of clusterOf) {
+      if (name.toLowerCase().includes(q)) {
+        found.push({ rank: rank(name), what: 'superstate ' + name,
+          target: g });
+      }
+    }
+    for (const [t, line] of lineOf) {
+      if (t.event.toLowerCase().includes(q)) {
+        found.push({ rank: rank(t.event) + 0.5, what: 'event ' + t.event +
+          ' of ' + ownerOf.get(t).name, target: line });
+      }
+    }
+    return found.sort((a, b) => a.rank - b.rank);
+  }
+
+  function search(forward) {
+    const input = document.getElementById('search');
+    const status = document.getElementById('search-status');
+    if (input.value !== lastQuery) {
+      lastQuery = input.value;
+      matches = findMatches(input.value);
+      matchAt = -1;
+    }
+    for (const e of svg.querySelectorAll('.found')) {
+      e.classList.remove('found');
+    }
+    if (matches.length === 0) {
+      status.textContent = input.value.trim() === '' ? '' : 'no match';
+      return;
+    }
+    matchAt = (matchAt + (forward ? 1 : matches.length - 1)) % matches.length;
+    const m = matches[matchAt];
+    m.target.classList.add('found');
+    if (view.scale < LEGIBLE) zoomAt(LEGIBLE, 0, 0);
+    centreOn(boxOf(m.target));
+    status.textContent = (matchAt + 1) + ' of ' + matches.length + ': ' +
+      m.what;
+  }
+
+  function setUpSearch() {
+    const input = document.getElementById('search');
+    input.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        search(!e.shiftKey);
+      } else if (e.key === 'Escape') {
+        input.value = '';
+        search(true);
+        input.blur();
+        e.stopPropagation();
+      }
+    });
+    input.addEventListener('input', () => search(true));
+  }
+
+  // --- states, edges and events ------------------------------------------
 
   function makeStatesClickable() {
     for (const [name, g] of nodeOf) {
@@ -163,27 +472,108 @@
       g.addEventListener('keydown', (e) => {
         if (e.key === 'Enter' || e.key === ' ') {
           e.preventDefault();
+          e.stopPropagation();
           force(name);
         }
       });
     }
   }
 
+  // The transition that a click on an edge means: the label line clicked,
+  // or the edge's transition that the current state's event would take.
+  function clickedTransition(edge, target) {
+    for (let e = target; e && e !== edge; e = e.parentNode) {
+      if (transitionOfLine.has(e)) return transitionOfLine.get(e);
+    }
+    return transitionsOfEdge.get(edge).find((t) => isAvailable(t)) || null;
+  }
+
+  function isAvailable(t) {
+    if (current === null) return false;
+    const found = resolve(current, t.event);
+    return found !== null && found.transition === t;
+  }
+
+  // A click on a transition that leaves the current state fires its
+  // event; the others say why they do not.
+  function makeEdgesClickable() {
+    for (const [edge] of transitionsOfEdge) {
+      // A wide invisible stroke under the path, so that an edge is easy to
+      // hit at any zoom.
+      const path = edge.querySelector('path');
+      if (path) {
+        const hit = path.cloneNode(false);
+        hit.setAttribute('class', 'hit');
+        edge.insertBefore(hit, path);
+      }
+      edge.addEventListener('click', (e) => {
+        const t = clickedTransition(edge, e.target);
+        if (t && isAvailable(t)) {
+          fire(t.event);
+        } else {
+          flash(t
+            ? t.event + ' of ' + ownerOf.get(t).name +
+              ' does not leave the current state'
+            : 'No transition of this edge leaves the current state');
+        }
+      });
+    }
+  }
+
+  function flash(text) {
+    const box = document.getElementById('diagram-status');
+    box.textContent = text;
+  }
+
+  // Keys for the events: 1 to 9, then the letters; Escape resets.
+  const KEYS = '123456789abcdefghijklmnopqrstuvwxyz';
   const eventButtons = new Map();
+  const eventOfKey = new Map();
 
   function makeEventButtons() {
     const box = document.getElementById('events');
     if (model.events.length === 0) {
       box.appendChild(element('p', 'note', 'The machine has no events.'));
     }
-    for (const event of model.events) {
-      const b = element('button', '', event);
+    model.events.forEach((event, i) => {
+      const b = element('button', 'event');
       b.type = 'button';
       b.dataset.event = event;
+      b.title = event;
+      b.appendChild(element('span', 'label', event));
+      if (i < KEYS.length) {
+        b.dataset.key = KEYS[i];
+        eventOfKey.set(KEYS[i], event);
+        b.appendChild(element('kbd', '', KEYS[i]));
+        b.title += ' (key ' + KEYS[i] + ')';
+      }
       b.addEventListener('click', () => fire(event));
       box.appendChild(b);
       eventButtons.set(event, b);
-    }
+    });
+  }
+
+  function setUpKeys() {
+    document.addEventListener('keydown', (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      const inField = e.target instanceof HTMLInputElement;
+      if (inField) return;
+      if (e.key === 'Escape') {
+        reset();
+      } else if (e.key === '/') {
+        e.preventDefault();
+        document.getElementById('search').focus();
+      } else if (e.key === '+' || e.key === '=') {
+        zoomBy(1.25);
+      } else if (e.key === '-') {
+        zoomBy(0.8);
+      } else if (eventOfKey.has(e.key.toLowerCase()) && current !== null) {
+        fire(eventOfKey.get(e.key.toLowerCase()));
+      } else {
+        return;
+      }
+      e.preventDefault();
+    });
   }
 
   // Two transitions of one record on one event: both give a function of
@@ -218,15 +608,21 @@
     document.getElementById('machine-info').textContent = parts.join(' \u00b7 ');
   }
 
+  function named(tag, className, text) {
+    const e = element(tag, className, text);
+    e.title = text;
+    return e;
+  }
+
   function describeTransition(owner, t) {
     const li = element('li');
-    li.appendChild(element('strong', '', t.event));
+    li.appendChild(named('strong', '', t.event));
     const stays = t.target === owner.name;
-    li.appendChild(document.createTextNode(stays
-      ? ' stays'
-      : ' \u2192 ' + t.target));
+    li.appendChild(document.createTextNode(stays ? ' stays' : ' \u2192 '));
+    if (!stays) li.appendChild(named('span', 'name', t.target));
     if (t.actions.length > 0) {
-      li.appendChild(document.createTextNode(' / ' + t.actions.join(', ')));
+      li.appendChild(document.createTextNode(' / '));
+      li.appendChild(named('span', 'name', t.actions.join(', ')));
     }
     if (owner.name !== current) {
       li.appendChild(element('span', 'via', ' (from superstate ' +
@@ -235,10 +631,17 @@
     return li;
   }
 
+  function mark(t, className, on) {
+    for (const e of [edgeOf.get(t), lineOf.get(t)]) {
+      if (e) e.classList.toggle(className, on);
+    }
+  }
+
   // Highlights the current state and marks what each event would do.
   function render() {
     const name = document.getElementById('current-state');
     name.textContent = current === null ? 'none' : current;
+    name.title = name.textContent;
     name.classList.toggle('none', current === null);
     for (const [n, g] of nodeOf) g.classList.toggle('current', n === current);
     const enclosing = new Set(current === null
@@ -247,17 +650,17 @@
     for (const [n, g] of clusterOf) {
       g.classList.toggle('enclosing', enclosing.has(n));
     }
-    for (const g of edgeOf.values()) g.classList.remove('available');
+    for (const t of edgeOf.keys()) mark(t, 'available', false);
     const list = document.getElementById('available');
     list.textContent = '';
     for (const [event, b] of eventButtons) {
       b.disabled = current === null;
       const found = current === null ? null : resolve(current, event);
       b.classList.toggle('fires', found !== null);
+      b.classList.toggle('ignored', current !== null && found === null);
       if (found === null) continue;
       list.appendChild(describeTransition(found.owner, found.transition));
-      const edge = edgeOf.get(found.transition);
-      if (edge) edge.classList.add('available');
+      mark(found.transition, 'available', true);
     }
     if (current !== null && list.childElementCount === 0) {
       list.appendChild(element('li', 'note', 'none: every event is ignored'));
@@ -267,31 +670,34 @@
   let lastTaken = [];
 
   function markTaken(step) {
-    for (const t of lastTaken) {
-      const edge = edgeOf.get(t);
-      if (edge) edge.classList.remove('taken');
-    }
+    for (const t of lastTaken) mark(t, 'taken', false);
     lastTaken = step.taken;
-    for (const t of lastTaken) {
-      const edge = edgeOf.get(t);
-      if (edge) edge.classList.add('taken');
-    }
+    for (const t of lastTaken) mark(t, 'taken', true);
   }
+
+  // --- the log -----------------------------------------------------------
+
+  // Indentation shows the depth of a dispatch up to this level; deeper ones
+  // say their depth.
+  const MAX_INDENT = 6;
 
   function logItem(item) {
     const li = element('li', item.kind === 'dispatch' ||
       item.kind === 'ignored' || item.kind === 'getstate'
       ? item.kind
       : 'action ' + item.kind);
-    li.style.marginLeft = item.depth * 1.2 + 'em';
+    li.style.marginLeft = Math.min(item.depth, MAX_INDENT) * 1.2 + 'em';
+    if (item.depth > MAX_INDENT) {
+      li.appendChild(element('span', 'depth', '\u21b3' + item.depth));
+    }
     if (item.kind === 'ignored') {
-      li.appendChild(element('span', 'note',
-        item.name + ': no transition, nothing happens'));
+      li.appendChild(named('span', 'name', item.name));
+      li.appendChild(element('span', 'note', ' ignored: no transition'));
       return li;
     }
     const role = item.role || item.kind;
     li.appendChild(element('span', 'role', role === 'action' ? 'do' : role));
-    li.appendChild(element('span', 'name', item.name));
+    li.appendChild(named('span', 'name', item.name));
     if (item.kind === 'dispatch') {
       li.appendChild(element('span', 'note', ' dispatches event ' +
         item.name));
@@ -304,17 +710,23 @@
 
   function stepHead(step) {
     const head = element('div', 'step-head');
+    const to = named('span', 'step-to', step.to === null ? 'none' : step.to);
     if (step.kind === 'event') {
-      head.appendChild(element('span', 'step-event', step.event));
+      head.appendChild(named('span', 'step-event', step.event));
+      if (step.ignored) {
+        head.appendChild(element('span', 'step-ignored', ' ignored'));
+        head.appendChild(document.createTextNode(': stays in '));
+        head.appendChild(to);
+        return head;
+      }
       head.appendChild(document.createTextNode(': '));
-      head.appendChild(element('span', 'step-from', step.from));
+      head.appendChild(named('span', 'step-from', step.from));
       head.appendChild(document.createTextNode(' \u2192 '));
     } else {
       head.appendChild(element('span', 'step-kind',
         step.kind === 'forced' ? 'forced into ' : 'reset to '));
     }
-    head.appendChild(element('span', 'step-to',
-      step.to === null ? 'none' : step.to));
+    head.appendChild(to);
     if (step.owner && step.owner !== step.from) {
       head.appendChild(element('span', 'step-via', ' (transition of ' +
         step.owner + ')'));
@@ -322,31 +734,72 @@
     return head;
   }
 
+  let stepNumber = 0;
+
   function record(step) {
     const li = element('li', 'step');
     li.dataset.kind = step.kind;
-    li.appendChild(stepHead(step));
+    if (step.ignored) li.dataset.ignored = 'true';
+    li.dataset.number = ++stepNumber;
+    const body = element('div', 'step-body');
+    li.appendChild(body);
+    body.appendChild(stepHead(step));
     if (step.items.length > 0) {
       const ol = element('ol', 'actions');
-      for (const item of step.items) ol.appendChild(logItem(item));
-      li.appendChild(ol);
+      for (const item of step.items.slice(0, MAX_LOGGED_ITEMS)) {
+        ol.appendChild(logItem(item));
+      }
+      body.appendChild(ol);
+      if (step.items.length > MAX_LOGGED_ITEMS) {
+        body.appendChild(element('p', 'capped', 'and ' +
+          (step.items.length - MAX_LOGGED_ITEMS) + ' more entries, ' +
+          'not shown'));
+      }
     }
-    if (step.problem) li.appendChild(element('p', 'problem', step.problem));
+    if (step.problem) body.appendChild(element('p', 'problem', step.problem));
     const log = document.getElementById('log');
     log.appendChild(li);
+    let dropped = 0;
+    while (log.querySelectorAll(':scope > li.step').length >
+      MAX_LOGGED_STEPS) {
+      log.querySelector(':scope > li.step').remove();
+      ++dropped;
+    }
+    if (dropped > 0) {
+      const note = document.getElementById('log-note');
+      note.dataset.dropped = Number(note.dataset.dropped || 0) + dropped;
+      note.textContent = 'The log keeps the last ' + MAX_LOGGED_STEPS +
+        ' steps; ' + note.dataset.dropped + ' earlier ones are not shown.';
+    }
     log.scrollTop = log.scrollHeight;
     markTaken(step);
     render();
+    follow(false);
   }
 
   mapDiagram();
+  explainStruckEntries();
   makeStatesClickable();
+  makeEdgesClickable();
   makeEventButtons();
   showMachine();
   showWarnings();
+  setUpViewport();
+  setUpSearch();
+  setUpKeys();
   document.getElementById('reset').addEventListener('click', reset);
   document.getElementById('clear-log').addEventListener('click', () => {
     document.getElementById('log').textContent = '';
+    const note = document.getElementById('log-note');
+    note.textContent = '';
+    delete note.dataset.dropped;
   });
+  if (svg) {
+    svg.removeAttribute('width');
+    svg.removeAttribute('height');
+    svg.setAttribute('preserveAspectRatio', 'xMinYMin meet');
+  }
   render();
+  fit();
+  if (current !== null) follow(false);
 })();

@@ -3,11 +3,16 @@
 
   check_dot.py structure <fsmgen-dot>       nodes, clusters and edges of a
                                             small machine, as dot reads them
-  check_dot.py arguments <fsmgen-dot>       --help and unknown arguments
+  check_dot.py merged <fsmgen-dot> <connection.fsm> <pair_parser.fsm>
+                                            one edge per record and target,
+                                            a label line per transition
+  check_dot.py options <fsmgen-dot>         --rankdir, --no-actions and
+                                            --format=mermaid
   check_dot.py svg <fsmgen-dot> <file>...   each description renders to SVG
                                             without a warning
 """
 import json
+import os
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -28,26 +33,30 @@ Initial Down.idle
 }
 """
 
+# A state shows its entry actions; its exit action is drawn on its own
+# transitions, the only ones that run it.
 EXPECTED_NODES = {
     "Down.idle": "Down.idle\\nentry / Reset",
     "Ready": "Ready",
-    "Sending.data": "Sending.data\\nexit / StopTimer",
+    "Sending.data": "Sending.data",
 }
-# cluster label -> (its own plain states, its nested clusters)
+# cluster label -> (its own plain states, its nested clusters); a
+# superstate's entry actions are struck through and greyed: they never run.
 EXPECTED_CLUSTERS = {
-    "Up\\nentry / PowerUp\\nexit / PowerDown": ({"Ready"}, {"Busy"}),
+    'Up<BR/><FONT COLOR="#6e7781"><S>entry / PowerUp</S> (never runs)</FONT>':
+        ({"Ready"}, {"Busy"}),
     "Busy": ({"Sending.data"}, set()),
 }
 # (from, to, label, leaves the cluster's border); a superstate is "(name)"
 EXPECTED_EDGES = {
     ("start", "Down.idle", None, False),
     ("Down.idle", "Ready", "Connect", False),
-    ("(Up)", "Ready", "Restart", False),
-    ("(Up)", "Down.idle", "Fail / Log", True),
+    ("(Up)", "Ready", "Restart / exit PowerDown", False),
+    ("(Up)", "Down.idle", "Fail / Log; exit PowerDown", True),
     ("Ready", "Sending.data", "Send / Frame, Start", False),
     ("(Busy)", "Ready", "Abort", True),
-    ("Sending.data", "Sending.data", "Retry / Resend", False),
-    ("Sending.data", "Ready", "Done", False),
+    ("Sending.data", "Sending.data", "Retry / Resend; exit StopTimer", False),
+    ("Sending.data", "Ready", "Done / exit StopTimer", False),
 }
 
 
@@ -88,7 +97,7 @@ def structure(binary):
     names = {}  # node index -> how the expected edges name it
     failures = []
     for cluster in clusters:
-        superstate = cluster["label"].split("\\n")[0]
+        superstate = cluster["label"].split("<BR/>")[0]
         short[cluster["name"]] = superstate
         anchors = [i for i in own_nodes(cluster)
                    if nodes[i - len(clusters)].get("style") == "invis"]
@@ -128,16 +137,122 @@ def structure(binary):
         sys.exit("\n".join(failures))
 
 
-def arguments(binary):
-    helped = run([binary, "--help"])
-    if (helped.returncode != 0 or helped.stderr
-            or not helped.stdout.startswith(b"usage: fsmgen-dot")):
-        sys.exit(f"--help: {helped}")
-    for wrong in (["--bogus"], ["--help", "extra"]):
-        refused = run([binary] + wrong, STRUCTURE)
-        if (refused.returncode != 1 or refused.stdout
-                or not refused.stderr.startswith(b"usage: fsmgen-dot")):
-            sys.exit(f"{wrong}: {refused}")
+def edges_by_ends(dot_text):
+    """{(tail, head): [label lines]} of a drawing, with superstates' anchors
+    as "(name)"; fails on two edges between the same two nodes."""
+    graph = read_with_dot(dot_text)
+    names = {o["_gvid"]: o["name"] for o in graph["objects"]
+             if "nodes" not in o and "subgraphs" not in o
+             and "edges" not in o}
+    found = {}
+    for e in graph.get("edges", []):
+        key = (names[e["tail"]], names[e["head"]])
+        if key in found:
+            sys.exit(f"two edges {key}")
+        label = e.get("label", "")
+        found[key] = label[:-2].split("\\l") if label.endswith("\\l") \
+            else [label]
+    return found
+
+
+# The examples' edges that merge several transitions, and one that keeps a
+# single one, with their label lines in the order written.
+MERGED = {
+    "connection": {
+        ("Transmitting", "Transmitting"):
+            ["Timeout / SendSegment", "Data / Deliver"],
+        ("SynSent", "SynSent"): ["Timeout / SendSyn"],
+        ("(Connected)", "Closed"): ["Reset / ReportReset; exit StopTimers"],
+    },
+    "pair_parser": {
+        ("(Line)", "Error"): [f"{e} / ReportError" for e in (
+            "Letter", "Digit", "Equals", "Separator", "Blank", "Other")],
+        ("(Line)", "Start"): ["Newline / EndLine"],
+        ("Start", "Start"): ["Separator", "Blank"],
+        ("Name", "Name"): ["Letter / AppendName", "Digit / AppendName"],
+        ("Value", "Value"): ["Letter / AppendValue", "Digit / AppendValue"],
+        ("Value", "Start"): ["Separator / EmitPair",
+                             "Newline / EmitPair, EndLine"],
+        ("Error", "Start"): ["Newline / exit Resynchronise"],
+    },
+}
+# Every transition of the examples, so that merging loses none.
+TRANSITION_COUNTS = {"connection": 20, "pair_parser": 18}
+
+
+def merged(binary, paths):
+    failures = []
+    for path in paths:
+        name = path.rsplit("/", 1)[-1][:-len(".fsm")]
+        with open(path, "rb") as f:
+            edges = edges_by_ends(draw(binary, f.read()))
+        for key, lines in MERGED[name].items():
+            if edges.get(key) != lines:
+                failures.append(f"{name} {key}: {edges.get(key)}")
+        count = sum(len(v) for k, v in edges.items() if k[0] != "start point")
+        if count != TRANSITION_COUNTS[name]:
+            failures.append(f"{name}: {count} transitions drawn")
+    if failures:
+        sys.exit("\n".join(failures))
+
+
+# Mermaid: keywords and full stops through aliases, an empty superstate as
+# a plain box, a superstate's entry actions in a note that says they never
+# run, merged edges with a line per transition, the exit action on its
+# record's transitions, and ';' as an entity code.
+MERMAID_INPUT = open(os.path.join(os.path.dirname(__file__),
+                                  "../sim/fixtures/keywords.fsm"), "rb").read()
+MERMAID_OUTPUT = """---
+title: Doors.v1
+---
+stateDiagram-v2
+  state "style" as _1
+  state "class" as _2
+  state "Note.A" as _3
+  state "Empty<br/>superstate without states" as Empty
+  state Hall {
+    state "end" as _4
+    state "state<br/>entry / Greet" as _5
+  }
+  note right of Hall : entry / Lights (never runs)
+  [*] --> _5
+  _1 --> _2 : Default
+  _2 --> _1 : Click
+  _3 --> _3 : Ping<br/>Pong
+  Hall --> _3 : Bell / Ring
+  _4 --> _4 : Rest / Sit#59; exit Wave
+  _4 --> _5 : Back / exit Wave
+  _5 --> _4 : Go / Walk<br/>Run
+"""
+
+
+def options(binary):
+    failures = []
+    plain = draw(binary, STRUCTURE)
+    checks = [
+        (["--rankdir=LR"], lambda out: b"  rankdir=LR;\n" in out
+         and out.replace(b"rankdir=LR", b"rankdir=TB") == plain),
+        (["--rankdir=TB"], lambda out: out == plain),
+        (["--format=dot"], lambda out: out == plain),
+        # Events alone: no entry line, no action, no exit.
+        (["--no-actions"], lambda out: b"entry" not in out
+         and b" / " not in out and b'[label="Retry"]' in out
+         and b'"Fail", ltail' in out),
+    ]
+    for args, good in checks:
+        out = run([binary] + args, STRUCTURE).stdout
+        if not good(out):
+            failures.append(f"{args}:\n{out.decode()}")
+    got = run([binary, "--format=mermaid"], MERMAID_INPUT).stdout.decode()
+    if got != MERMAID_OUTPUT:
+        failures.append(f"--format=mermaid:\n{got}")
+    lr = run([binary, "--format=mermaid", "--rankdir=LR", "--no-actions"],
+             MERMAID_INPUT).stdout.decode()
+    if not lr.startswith("---\ntitle: Doors.v1\n---\nstateDiagram-v2\n"
+                         "  direction LR\n") or " / " in lr or "note" in lr:
+        failures.append(f"--format=mermaid --rankdir=LR --no-actions:\n{lr}")
+    if failures:
+        sys.exit("\n".join(failures))
 
 
 def svg(binary, descriptions):
@@ -159,8 +274,10 @@ def main():
     command, binary = sys.argv[1], sys.argv[2]
     if command == "structure":
         structure(binary)
-    elif command == "arguments":
-        arguments(binary)
+    elif command == "merged":
+        merged(binary, sys.argv[3:])
+    elif command == "options":
+        options(binary)
     elif command == "svg":
         svg(binary, sys.argv[3:])
     else:

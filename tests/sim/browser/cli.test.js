@@ -45,20 +45,57 @@ test('the page is one file with the diagram and the model', () => {
   assert.doesNotMatch(page, /\b(src|href)\s*=|url\(|@import/i);
 });
 
-test('without dot the run fails naming the package graphviz', () => {
-  // A PATH that holds everything but dot.
-  const bin = h.scratchDir('fsmgen-no-dot-');
-  const r = sim([], { env: { ...process.env, PATH: bin } });
-  assert.equal(r.status, 1);
-  assert.equal(r.stdout.length, 0);
-  assert.match(r.stderr.toString(), /^fsmgen-sim: cannot run dot .*graphviz/);
-});
+// A PATH of one scratch folder holding a fake dot of the given script, or
+// none; the script has only the shell's builtins. Its standard input is a
+// file, so it need not read it.
+function fakeDotPath(script) {
+  const bin = h.scratchDir('fsmgen-fake-dot-');
+  if (script !== null) {
+    fs.writeFileSync(path.join(bin, 'dot'), '#!/bin/sh\n' + script,
+      { mode: 0o755 });
+  }
+  return bin;
+}
 
-test('a failing dot fails the run', () => {
-  const bin = h.scratchDir('fsmgen-bad-dot-');
-  fs.writeFileSync(path.join(bin, 'dot'), '#!/bin/sh\nexit 3\n', { mode: 0o755 });
+// Every way dot can let the page down, each with its exact message: the
+// run fails with status 1 and writes nothing.
+const DOT_FAILURES = [
+  ['missing from the PATH', null,
+    'fsmgen-sim: cannot run dot (No such file or directory); the diagram ' +
+    'is laid out by Graphviz: install the package graphviz\n'],
+  ['not executable', '', 'fsmgen-sim: cannot run dot (Permission denied); ' +
+    'the diagram is laid out by Graphviz: install the package graphviz\n'],
+  ['failing', 'echo "dot: syntax error" >&2; exit 3\n',
+    'dot: syntax error\nfsmgen-sim: dot failed to lay out the diagram: ' +
+    'exit status 3\n'],
+  ['killed by a signal', 'kill -9 $$\n',
+    'fsmgen-sim: dot failed to lay out the diagram: killed by signal 9\n'],
+  ['writing garbage', 'echo "not a picture"\n',
+    'fsmgen-sim: dot wrote no SVG\n'],
+  ['writing half an SVG', 'echo "<svg><g>"\n',
+    'fsmgen-sim: dot wrote no SVG\n'],
+  ['exiting 127 as a shell does for a missing program', 'exit 127\n',
+    'fsmgen-sim: cannot run dot (exit status 127); the diagram is laid ' +
+    'out by Graphviz: install the package graphviz\n'],
+];
+
+for (const [what, script, message] of DOT_FAILURES) {
+  test(`dot ${what}: the run fails with its message`, () => {
+    const bin = fakeDotPath(script);
+    if (what === 'not executable') fs.chmodSync(path.join(bin, 'dot'), 0o644);
+    const r = sim([], { env: { ...process.env, PATH: bin } });
+    assert.equal(r.status, 1);
+    assert.equal(r.stdout.length, 0);
+    assert.equal(r.stderr.toString(), message);
+  });
+}
+
+test('a fake dot that writes one whole SVG gives a page with it', () => {
+  const bin = fakeDotPath('echo "<?xml?>"; ' +
+    'echo "<svg viewBox=\\"0 0 10 10\\"><g/></svg>"; echo trailing\n');
   const r = sim([], { env: { ...process.env, PATH: bin } });
-  assert.equal(r.status, 1);
-  assert.equal(r.stdout.length, 0);
-  assert.match(r.stderr.toString(), /^fsmgen-sim: dot failed/);
+  assert.equal(r.status, 0, r.stderr.toString());
+  const page = r.stdout.toString();
+  assert.ok(page.includes('<svg viewBox="0 0 10 10"><g/></svg>\n'));
+  assert.ok(!page.includes('<?xml') && !page.includes('trailing'));
 });

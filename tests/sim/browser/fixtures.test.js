@@ -61,8 +61,8 @@ test('nested superstates: the nearest transition wins', async () => {
   ]);
   // In Paused: its own Resume and what Operating and Powered add.
   assert.deepEqual((await h.shown(page)).availableEdges, [
-    'Fault / Alarm, StopAll', 'Pause', 'Reset / Clear', 'Resume',
-    'Service / LogService']);
+    'Fault / Alarm, StopAll', 'Pause', 'Reset / Clear',
+    'Resume / exit LeavePaused', 'Service / LogService; exit LeavePowered']);
 });
 
 test('a target named by its own state stays; an event action dispatches',

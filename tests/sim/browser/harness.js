@@ -66,11 +66,34 @@ async function clickEvent(page, event) {
   await page.locator(`#events button[data-event="${event}"]`).click();
 }
 
-// Forces the machine into a state by clicking its node in the diagram.
-async function clickState(page, state) {
-  const node = page.locator('#diagram g.node.state').filter({
+function stateNode(page, state) {
+  return page.locator('#diagram g.node.state').filter({
     has: page.locator(`xpath=./*[local-name()="title"][.="${state}"]`),
   });
+}
+
+// Whether an element lies wholly inside the diagram's viewport.
+async function inViewport(locator) {
+  return locator.evaluate((e) => {
+    const r = e.getBoundingClientRect();
+    const v = document.getElementById('viewport').getBoundingClientRect();
+    return r.left >= v.left && r.right <= v.right && r.top >= v.top &&
+      r.bottom <= v.bottom;
+  });
+}
+
+// Finds a state with the page's search box, as a user of a diagram larger
+// than its viewport does.
+async function findState(page, state) {
+  await page.locator('#search').fill(state);
+  await page.locator('#search').press('Enter');
+}
+
+// Forces the machine into a state by clicking its node in the diagram,
+// found first with the search box when it is out of view.
+async function clickState(page, state) {
+  const node = stateNode(page, state);
+  if (!(await inViewport(node))) await findState(page, state);
   await node.click();
 }
 
@@ -95,10 +118,10 @@ async function shown(page, { lastEntryOnly = false } = {}) {
   return page.evaluate(({ readEntrySource, lastEntryOnly }) => {
     const readEntry = new Function('return ' + readEntrySource)();
     const text = (e) => (e ? e.textContent : null);
+    // An edge holds a label line per transition; the marks are on lines.
     const edgeLabels = (mark) => [
-      ...document.querySelectorAll(`#diagram g.edge.${mark}`)]
-      .map((g) => [...g.querySelectorAll('text')].map(text).join(' '))
-      .sort();
+      ...document.querySelectorAll(`#diagram g.edge text.${mark}`)]
+      .map(text).sort();
     const entries = [...document.querySelectorAll('#log > li.step')];
     return {
       current: text(document.getElementById('current-state')),
@@ -109,7 +132,8 @@ async function shown(page, { lastEntryOnly = false } = {}) {
       warnings: [...document.querySelectorAll('#warnings p')].map(text),
       firing: [...document.querySelectorAll('#events button.fires')]
         .map((b) => b.dataset.event),
-      // The labels of the edges marked as available and as just taken.
+      // The label lines of the transitions marked as available and as just
+      // taken.
       availableEdges: edgeLabels('available'),
       takenEdges: edgeLabels('taken'),
     };
@@ -138,5 +162,6 @@ async function runSteps(page, steps) {
 }
 
 module.exports = {
-  scratchDir, makePage, launch, open, clickEvent, clickState, shown, runSteps,
+  scratchDir, makePage, launch, open, clickEvent, clickState, stateNode,
+  inViewport, findState, shown, runSteps,
 };

@@ -62,7 +62,8 @@ test('marks follow the current state', async () => {
   let s = await h.shown(opened.page);
   assert.deepEqual(s.firing, ['PowerFail', 'Tick', 'Stop']);
   assert.deepEqual(s.availableEdges,
-    ['PowerFail', 'Stop / CloseValve', 'Tick / CountRun']);
+    ['PowerFail', 'Stop / CloseValve; exit StopMotor',
+      'Tick / CountRun; exit StopMotor']);
   assert.deepEqual(s.takenEdges, ['Start / OpenValve, StartMotor']);
   await h.runSteps(opened.page, ['PowerFail']); // Powered's, from its border
   s = await h.shown(opened.page);

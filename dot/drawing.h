@@ -1,0 +1,55 @@
+// What both drawings of a machine show, in the terms of the generated code:
+// the edges, each merging the transitions of one record to one target, and
+// the labels of transitions and states. fsmgen-dot writes them as DOT or
+// Mermaid; the simulator lays out the DOT.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+
+struct DrawOptions {
+  bool leftToRight = false;  // ranks from left to right, not top to bottom
+  bool actions = true;       // entry, transition and exit actions shown
+  // Each DOT edge carries the numbers of its transitions as classes "tN",
+  // so that the simulator's script finds every transition in the picture.
+  bool transitionClasses = false;
+};
+
+// One transition on an edge: its number in the order of the simulator's
+// model (records in pre-order, each record's transitions in list order),
+// and its label.
+struct DrawnTransition {
+  size_t number;
+  std::string label;
+};
+
+// Every transition of one record (a state or a superstate) to one target,
+// in the order they are written.
+struct DrawnEdge {
+  const ModelNode* owner;
+  const Name* target;
+  std::vector<DrawnTransition> transitions;
+};
+
+// The edges of the model, in the order of their first transition.
+std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options);
+
+// "Event / Action1, Action2; exit Exit1": what the transition runs after the
+// target's entry actions. The owning record's exit action runs on each of
+// its own transitions (also those that stay) and on no other, so it belongs
+// to the transition, not to the state's border. The event alone without
+// actions or when options hide them.
+std::string TransitionLabel(const ModelNode* owner, const ModelNode* transition,
+                            const DrawOptions& options);
+
+// "entry / Action1, Action2" for a record with entry actions, else empty.
+// A plain state's run when a transition of another record enters it; a
+// superstate's never run, as no transition can enter a superstate.
+std::string EntryLabel(const Name* record);
+
+// The sentence that the drawings and the legend give a superstate's entry
+// actions.
+extern const char kSuperstateEntryNote[];

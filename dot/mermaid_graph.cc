@@ -1,0 +1,152 @@
+#include "dot/mermaid_graph.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/model.h"
+
+namespace {
+
+// Words that Mermaid's state diagrams read as keywords in any letter case,
+// with those it reads as keywords in some positions.
+constexpr std::string_view kKeywords[] = {
+    "accdescr", "acctitle", "as",        "class", "classdef",
+    "click",    "default",  "direction", "end",   "hide_empty_description",
+    "left",     "note",     "of",        "right", "scale",
+    "state",    "style"};
+
+bool IsBare(std::string_view name) {
+  if (name.find('.') != std::string_view::npos) return false;
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return std::find(std::begin(kKeywords), std::end(kKeywords), lower) ==
+         std::end(kKeywords);
+}
+
+// A state's identifier in the diagram: its name where Mermaid takes it,
+// else "_N", which no name can be (names begin with a letter).
+class Identifiers {
+ public:
+  const std::string& Of(const Name* name) {
+    auto [at, added] = ids_.try_emplace(name);
+    if (added)
+      at->second = IsBare(NameText(name)) ? std::string(NameText(name))
+                                          : "_" + std::to_string(++aliases_);
+    return at->second;
+  }
+
+ private:
+  std::unordered_map<const Name*, std::string> ids_;
+  size_t aliases_ = 0;
+};
+
+// Text after a colon (a label, a description, a note): every character
+// but letters, digits, blanks and the label's own ". , /" as an entity
+// code, which Mermaid writes back as the character.
+std::string LabelText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '.' ||
+        c == ',' || c == '/' || c == '_')
+      out += c;
+    else
+      out += "#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+  }
+  return out;
+}
+
+std::string Indent(size_t level) {
+  return std::string(2 * std::min<size_t>(level, 16), ' ');
+}
+
+// A box: its identifier alone, or "state "Name<br/>entry / A" as Id" for
+// one shown through an alias or with a second line (its entry actions, or
+// that it is a superstate without states). Mermaid would show a description
+// in place of the name, so the lines go in the box's own text.
+void Declare(std::string& out, Identifiers& ids, const ModelNode* state,
+             size_t level, const DrawOptions& options) {
+  const std::string& id = ids.Of(state->name);
+  std::string second;
+  if (IsSuperstateKind(state->kind)) {
+    second = "superstate without states";
+    const std::string entry = options.actions ? EntryLabel(state->name) : "";
+    if (!entry.empty()) second += "<br/>" + LabelText(entry) + " (never runs)";
+  } else if (options.actions) {
+    second = LabelText(EntryLabel(state->name));
+  }
+  if (id == NameText(state->name) && second.empty()) {
+    out += Indent(level) + id + "\n";
+    return;
+  }
+  out += Indent(level) + "state \"" + std::string(NameText(state->name)) +
+         (second.empty() ? "" : "<br/>" + second) + "\" as " + id + "\n";
+}
+
+// A composite state's entry actions, in a note beside it: they never run.
+void Note(std::string& out, Identifiers& ids, const ModelNode* superstate,
+          size_t level, const DrawOptions& options) {
+  const std::string entry = options.actions ? EntryLabel(superstate->name) : "";
+  if (!entry.empty())
+    out += Indent(level) + "note right of " + ids.Of(superstate->name) + " : " +
+           LabelText(entry) + " (never runs)\n";
+}
+
+// The states, a composite state per superstate that holds any (Mermaid
+// draws no empty composite: such a superstate is a plain box). Iterative,
+// with a stack of the open composites.
+void WriteStates(std::string& out, Identifiers& ids,
+                 const DrawOptions& options) {
+  std::vector<const ModelNode*> open;
+  const ModelNode* node = Model.TopStates;
+  for (;;) {
+    if (node == nullptr) {
+      if (open.empty()) return;
+      const ModelNode* closed = open.back();
+      open.pop_back();
+      out += Indent(open.size() + 1) + "}\n";
+      Note(out, ids, closed, open.size() + 1, options);
+      node = closed->next;
+      continue;
+    }
+    const size_t level = open.size() + 1;
+    if (IsSuperstateKind(node->kind) && node->children != nullptr) {
+      const std::string& id = ids.Of(node->name);
+      out += Indent(level) + "state ";
+      if (id != NameText(node->name))
+        out += "\"" + std::string(NameText(node->name)) + "\" as ";
+      out += id + " {\n";
+      open.push_back(node);
+      node = node->children;
+      continue;
+    }
+    Declare(out, ids, node, level, options);
+    node = node->next;
+  }
+}
+
+}  // namespace
+
+std::string MermaidGraph(const DrawOptions& options) {
+  std::string out;
+  if (!Model.FsmName.empty())
+    out += "---\ntitle: " + LabelText(Model.FsmName) + "\n---\n";
+  out += "stateDiagram-v2\n";
+  if (options.leftToRight) out += "  direction LR\n";
+  Identifiers ids;
+  WriteStates(out, ids, options);
+  if (Model.HasInitialState)
+    out += "  [*] --> " + ids.Of(Model.InitialStateName) + "\n";
+  for (const DrawnEdge& edge : DrawnEdges(options)) {
+    out +=
+        "  " + ids.Of(edge.owner->name) + " --> " + ids.Of(edge.target) + " : ";
+    for (const DrawnTransition& t : edge.transitions)
+      out +=
+          (&t == &edge.transitions.front() ? "" : "<br/>") + LabelText(t.label);
+    out += "\n";
+  }
+  return out;
+}
