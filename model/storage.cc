@@ -1,57 +1,75 @@
-// Storage of the model: the interned names and the records, kept in arenas
-// so that a run allocates in large blocks and can be freed as a whole.
+// Storage of the model: the interned names and the records, each kind in
+// its span (model/record_space.h), so that a run allocates in large blocks
+// and can be freed as a whole.
+#include <cstring>
 #include <functional>
+#include <new>
 
-#include "model/arena.h"
 #include "model/model.h"
 #include "model/name_index.h"
 #include "model/storage.h"
 
 ModelState Model;
 
-namespace {
-
-struct Storage {
-  Arena<Name> names;
-  Arena<ModelNode> nodes;
-  Arena<EntryActionOwner> owners;
-  Arena<EntryActionItem> items;
-  NameIndex byText;
+RecordSpace RecordSpaces[4] = {
+    RecordSpace(RecordKind<Name>::unit),
+    RecordSpace(RecordKind<ModelNode>::unit),
+    RecordSpace(RecordKind<EntryActionOwner>::unit),
+    RecordSpace(RecordKind<EntryActionItem>::unit),
 };
 
-Storage& TheStorage() {
-  static Storage storage;
-  return storage;
+namespace {
+
+NameIndex& TheIndex() {
+  static NameIndex index;
+  return index;
+}
+
+template <typename T>
+T* NewRecord() {
+  return new (RecordSpaces[RecordKind<T>::space].Allocate(sizeof(T))) T();
+}
+
+uint32_t HashOf(std::string_view text) {
+  const size_t hash = std::hash<std::string_view>()(text);
+  return uint32_t(hash ^ (uint64_t{hash} >> 32));
+}
+
+// A Name with its characters and a NUL behind it, rounded up to whole
+// steps of a Ref.
+Name* NewName(std::string_view text) {
+  constexpr size_t unit = RecordKind<Name>::unit;
+  const size_t bytes = (sizeof(Name) + text.size() + 1 + unit - 1) / unit * unit;
+  Name* name = new (RecordSpaces[NAME_RECORDS].Allocate(bytes)) Name();
+  name->length = uint32_t(text.size());
+  std::memcpy(name + 1, text.data(), text.size());  // the NUL is there
+  return name;
 }
 
 }  // namespace
 
 Name* InternName(std::string_view text) {
-  Storage& storage = TheStorage();
-  size_t hash = std::hash<std::string_view>()(text);
-  NameIndex::Slot& slot = storage.byText.Find(text, hash);
+  const uint32_t hash = HashOf(text);
+  NameIndex::Slot& slot = TheIndex().Find(text, hash);
   if (slot.name != nullptr) return slot.name;
-  Name* name = storage.names.New();
-  name->text.assign(text.data(), text.size());
-  storage.byText.Fill(slot, name, hash);
+  Name* name = NewName(text);
+  TheIndex().Fill(slot, name, hash);
   return name;
 }
 
 ModelNode* NewNode(NodeKind kind) {
-  ModelNode* node = TheStorage().nodes.New();
+  ModelNode* node = NewRecord<ModelNode>();
   node->kind = kind;
   return node;
 }
 
-EntryActionOwner* NewEntryActionOwner() { return TheStorage().owners.New(); }
-EntryActionItem* NewEntryActionItem() { return TheStorage().items.New(); }
+EntryActionOwner* NewEntryActionOwner() {
+  return NewRecord<EntryActionOwner>();
+}
+EntryActionItem* NewEntryActionItem() { return NewRecord<EntryActionItem>(); }
 
 void ResetModel() {
-  Storage& storage = TheStorage();
-  storage.byText.Clear();
-  storage.names.Clear();
-  storage.nodes.Clear();
-  storage.owners.Clear();
-  storage.items.Clear();
+  TheIndex().Clear();
+  for (RecordSpace& space : RecordSpaces) space.Clear();
   Model = ModelState{};
 }
