@@ -91,7 +91,7 @@ void SetRecord(NameTable& table, Name* name, NameEntry& entry,
                ModelNode* record) {
   entry.node = record;
   if (table.slot != STATE_SLOT || record == nullptr) return;
-  name->stateKind = IsSuperstateKind(record->kind) ? SUPERSTATE_NAME
+  name->stateKind = IsSuperstateKind(record->kind)   ? SUPERSTATE_NAME
                     : IsPlainStateKind(record->kind) ? PLAIN_STATE_NAME
                                                      : 0;
 }
@@ -161,7 +161,8 @@ void BeginTransition(Name* event, Name* target) {
   ModelNode* state = Model.CurrentState;
   ModelNode* transition = NewNode(NODE_TRANSITION);
   transition->event = event;
-  transition->name = target != nullptr ? target : static_cast<Name*>(state->name);
+  transition->name =
+      target != nullptr ? target : static_cast<Name*>(state->name);
   transition->line = LineNumber;
   transition->next = state->transitions;
   state->transitions = transition;

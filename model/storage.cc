@@ -39,7 +39,8 @@ uint32_t HashOf(std::string_view text) {
 // steps of a Ref.
 Name* NewName(std::string_view text) {
   constexpr size_t unit = RecordKind<Name>::unit;
-  const size_t bytes = (sizeof(Name) + text.size() + 1 + unit - 1) / unit * unit;
+  const size_t bytes =
+      (sizeof(Name) + text.size() + 1 + unit - 1) / unit * unit;
   Name* name = new (RecordSpaces[NAME_RECORDS].Allocate(bytes)) Name();
   name->length = uint32_t(text.size());
   std::memcpy(name + 1, text.data(), text.size());  // the NUL is there
