@@ -2,7 +2,6 @@
 // its span (model/record_space.h), so that a run allocates in large blocks
 // and can be freed as a whole.
 #include <cstring>
-#include <functional>
 #include <new>
 
 #include "model/model.h"
@@ -30,9 +29,24 @@ T* NewRecord() {
   return new (RecordSpaces[RecordKind<T>::space].Allocate(sizeof(T))) T();
 }
 
+// The hash of a name, eight characters at a time: names are short, and a
+// general-purpose byte hash spent more on them than the probe that follows.
 uint32_t HashOf(std::string_view text) {
-  const size_t hash = std::hash<std::string_view>()(text);
-  return uint32_t(hash ^ (uint64_t{hash} >> 32));
+  constexpr uint64_t kMultiplier = 0x9e3779b97f4a7c15;
+  const char* at = text.data();
+  size_t left = text.size();
+  uint64_t hash = left * kMultiplier;
+  for (; left >= 8; left -= 8, at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, at, left);
+  hash = (hash ^ tail) * kMultiplier;
+  hash ^= hash >> 32;
+  return uint32_t(hash);
 }
 
 // A Name with its characters and a NUL behind it, rounded up to whole
