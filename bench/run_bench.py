@@ -100,7 +100,7 @@ def callgrind_instructions(fsmgen, path, scratch, n):
 
 def callgrind_functions(profile, top):
     """The functions that took most instructions, with their counts."""
-    listing = subprocess.run(["callgrind_annotate", "--inclusive=no",
+    listing = subprocess.run(["callgrind_annotate", "--inclusive=no", "--auto=no",
                               profile], capture_output=True, text=True,
                              check=True).stdout
     found = []
@@ -149,7 +149,7 @@ def main():
                         default=[100000, 200000, 400000, 800000, 1600000])
     parser.add_argument("--callgrind-size", type=int, default=400000,
                         help="the size whose profile is printed")
-    parser.add_argument("--callgrind-max", type=int, default=1600000,
+    parser.add_argument("--callgrind-max", type=int, default=400000,
                         help="no callgrind run above this size")
     parser.add_argument("--top", type=int, default=15,
                         help="functions listed from the profile")

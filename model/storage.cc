@@ -19,10 +19,7 @@ RecordSpace RecordSpaces[4] = {
 
 namespace {
 
-NameIndex& TheIndex() {
-  static NameIndex index;
-  return index;
-}
+NameIndex Index;
 
 template <typename T>
 T* NewRecord() {
@@ -42,8 +39,16 @@ uint32_t HashOf(std::string_view text) {
     hash = (hash ^ word) * kMultiplier;
     hash ^= hash >> 29;
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, at, left);
+  uint64_t tail = 0;  // the last 1 to 7 characters, in at most two loads
+  if (left >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, at, 4);
+    std::memcpy(&last, at + left - 4, 4);
+    tail = first | uint64_t{last} << 32;
+  } else if (left != 0) {
+    tail = uint64_t{uint8_t(at[0])} | uint64_t{uint8_t(at[left / 2])} << 8 |
+           uint64_t{uint8_t(at[left - 1])} << 16;
+  }
   hash = (hash ^ tail) * kMultiplier;
   hash ^= hash >> 32;
   return uint32_t(hash);
@@ -65,10 +70,10 @@ Name* NewName(std::string_view text) {
 
 Name* InternName(std::string_view text) {
   const uint32_t hash = HashOf(text);
-  NameIndex::Slot& slot = TheIndex().Find(text, hash);
+  NameIndex::Slot& slot = Index.Find(text, hash);
   if (slot.name != nullptr) return slot.name;
   Name* name = NewName(text);
-  TheIndex().Fill(slot, name, hash);
+  Index.Fill(slot, name, hash);
   return name;
 }
 
@@ -84,7 +89,7 @@ EntryActionOwner* NewEntryActionOwner() {
 EntryActionItem* NewEntryActionItem() { return NewRecord<EntryActionItem>(); }
 
 void ResetModel() {
-  TheIndex().Clear();
+  Index.Clear();
   for (RecordSpace& space : RecordSpaces) space.Clear();
   Model = ModelState{};
 }

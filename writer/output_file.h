@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct OutputFile {
   int fd = -1;  // -1 while closed
@@ -69,18 +70,21 @@ constexpr TemplatePieces<Fields> SplitTemplate(std::string_view templ) {
   return pieces;
 }
 
+// Unrolled, so that the compiler sees the size of each literal piece and
+// copies it with a few moves instead of a call.
+template <size_t Fields, size_t... I, typename... Values>
+void EmitInOrder(OutputFile& out, const TemplatePieces<Fields>& pieces,
+                 std::index_sequence<I...>, const Values&... values) {
+  ((Put(out, pieces.piece[I]), Put(out, std::string_view(values))), ...);
+  Put(out, pieces.piece[Fields]);
+}
+
 template <size_t Fields, typename... Values>
 void EmitPieces(OutputFile& out, const TemplatePieces<Fields>& pieces,
                 const Values&... values) {
   static_assert(sizeof...(values) == Fields,
                 "one value for each %s of the template");
-  const std::string_view texts[] = {std::string_view(values)...,
-                                    std::string_view()};
-  for (size_t i = 0; i < Fields; ++i) {
-    Put(out, pieces.piece[i]);
-    Put(out, texts[i]);
-  }
-  Put(out, pieces.piece[Fields]);
+  EmitInOrder(out, pieces, std::make_index_sequence<Fields>(), values...);
 }
 
 // Writes the template (a string literal), each "%s" replaced by the next of
