@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -9,10 +10,15 @@
 
 namespace {
 
-// Address space only: the span is mapped inaccessible, so that it costs no
-// memory until it is made writable a block at a time. 4 GiB of one kind of
-// record is far beyond any description that fits into memory.
-constexpr size_t kSpanBytes = size_t{4} << 30;
+// Address space only: a span is mapped inaccessible, so that it costs no
+// memory until it is made writable a block at a time. It reaches as far as
+// a Ref can count, 2^32 units, but no further than 16 GiB (valgrind refused
+// the larger spans that would give): a description that needs more of one kind
+// of record, hundreds of millions of names or records, ends the run as running
+// out of memory does.
+constexpr size_t kMaxSpanBytes = size_t{16} << 30;
+
+size_t SpanBytes(size_t unit) { return std::min(unit << 32, kMaxSpanBytes); }
 
 }  // namespace
 
@@ -20,7 +26,7 @@ void RecordSpace::Commit(size_t bytes) {
   if (base_ == nullptr) {
     // One block more than the span, so that the span can start on a
     // huge-page boundary.
-    void* span = mmap(nullptr, kSpanBytes + kLargeBlockBytes, PROT_NONE,
+    void* span = mmap(nullptr, SpanBytes(unit_) + kLargeBlockBytes, PROT_NONE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (span == MAP_FAILED) throw std::bad_alloc();
     const uintptr_t start = reinterpret_cast<uintptr_t>(span);
@@ -29,7 +35,8 @@ void RecordSpace::Commit(size_t bytes) {
     used_ = unit_;  // offset 0 stands for no record
   }
   while (committed_ < used_ + bytes) {
-    if (kSpanBytes - committed_ < kLargeBlockBytes) throw std::bad_alloc();
+    if (SpanBytes(unit_) - committed_ < kLargeBlockBytes)
+      throw std::bad_alloc();
     char* block = base_ + committed_;
     if (mprotect(block, kLargeBlockBytes, PROT_READ | PROT_WRITE) != 0)
       throw std::bad_alloc();
