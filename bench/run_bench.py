@@ -8,8 +8,10 @@ For each size it generates one description (kept in the work folder for
 later runs), then alternates fsmgen runs and cat runs so that both see the
 same load on the machine. The cat run copies the input and both output
 files into one file: the bytes fsmgen reads and writes, moved by a program
-that does nothing else. It prints one table, then the instruction count of
-one mid-size run under callgrind when valgrind is installed.
+that does nothing else. Under callgrind (when valgrind is installed) it
+counts the instructions of one run of each size up to --callgrind-max, and
+prints one table with them, then the instruction shares of the functions
+that took most in the run of --callgrind-size.
 
 Peak resident size comes from the kernel's account of each child. A child
 starts that account at the size of the process that started it, so figures
@@ -83,9 +85,9 @@ def measure(fsmgen, path, scratch, runs):
     }
 
 
-def callgrind_instructions(fsmgen, path, scratch):
-    log = os.path.join(scratch, "callgrind.log")
-    profile = os.path.join(scratch, "callgrind.out")
+def callgrind_instructions(fsmgen, path, scratch, n):
+    log = os.path.join(scratch, "callgrind-%d.log" % n)
+    profile = os.path.join(scratch, "callgrind-%d.out" % n)
     with open(path, "rb") as stdin, open(log, "wb") as err:
         subprocess.run(["valgrind", "--tool=callgrind",
                         "--callgrind-out-file=" + profile, fsmgen],
@@ -96,13 +98,28 @@ def callgrind_instructions(fsmgen, path, scratch):
     return int(found.group(1)) if found else None, profile
 
 
+def callgrind_functions(profile, top):
+    """The functions that took most instructions, with their counts."""
+    listing = subprocess.run(["callgrind_annotate", "--inclusive=no", "--auto=no",
+                              profile], capture_output=True, text=True,
+                             check=True).stdout
+    found = []
+    for line in listing.splitlines():
+        m = re.match(r"\s*([\d,]+) \(\s*[\d.]+%\)\s+(\S.*?)( \[.*\])?$",
+                     line)
+        if m and "PROGRAM TOTALS" not in line:
+            found.append((int(m.group(1).replace(",", "")), m.group(2)))
+    return found[:top]
+
+
 def print_table(rows):
     head = ("transitions", "in MB", "out MB", "median s", "MB/s in",
-            "peak RSS MB", "RSS limit", "cat s", "x cat", "x prev")
+            "peak RSS MB", "RSS limit", "cat s", "x cat", "x prev",
+            "instr/trans")
     print(" ".join("%12s" % h for h in head))
     previous = None
     for n, r in rows:
-        limit = 4 * r["in"] + 10 * 2**20
+        limit = 2 * r["in"] + 10 * 2**20
         cells = (
             "%d" % n,
             "%.1f" % (r["in"] / MB),
@@ -114,6 +131,8 @@ def print_table(rows):
             "%.3f" % r["cat"],
             "%.2f" % (r["time"] / r["cat"]),
             "%.2f" % (r["time"] / previous) if previous else "-",
+            "%.0f" % (r["instructions"] / n) if r.get("instructions")
+            else "-",
         )
         print(" ".join("%12s" % c for c in cells))
         previous = r["time"]
@@ -128,7 +147,12 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", type=int, nargs="+",
                         default=[100000, 200000, 400000, 800000, 1600000])
-    parser.add_argument("--callgrind-size", type=int, default=400000)
+    parser.add_argument("--callgrind-size", type=int, default=400000,
+                        help="the size whose profile is printed")
+    parser.add_argument("--callgrind-max", type=int, default=400000,
+                        help="no callgrind run above this size")
+    parser.add_argument("--top", type=int, default=15,
+                        help="functions listed from the profile")
     args = parser.parse_args()
 
     fsmgen = os.path.abspath(args.fsmgen)
@@ -141,17 +165,24 @@ def main():
     for n in args.sizes:
         path = description(work, args.seed, n)
         rows.append((n, measure(fsmgen, path, scratch, args.runs)))
-    print_table(rows)
-    print("targets: x prev <= 2.2, x cat <= 5, peak RSS <= RSS limit "
-          "(4 x input + 10 MB)")
-
+    profiles = {}
     if shutil.which("valgrind"):
-        path = description(work, args.seed, args.callgrind_size)
-        count, profile = callgrind_instructions(fsmgen, path, scratch)
-        print("callgrind, %d transitions: %s instructions (profile: %s)" %
-              (args.callgrind_size, count, profile))
+        for n, r in rows:
+            if n <= args.callgrind_max or n == args.callgrind_size:
+                r["instructions"], profiles[n] = callgrind_instructions(
+                    fsmgen, description(work, args.seed, n), scratch, n)
     else:
-        print("valgrind not installed: no instruction count")
+        print("valgrind not installed: no instruction counts")
+    print_table(rows)
+    print("targets: x cat <= 3, x prev <= 2.1, peak RSS <= RSS limit "
+          "(2 x input + 10 MB), instr/trans <= 2000 at 400000")
+    if args.callgrind_size in profiles:
+        profile = profiles[args.callgrind_size]
+        print("callgrind, %d transitions, instructions by function "
+              "(profile: %s):" % (args.callgrind_size, profile))
+        for count, function in callgrind_functions(profile, args.top):
+            print("%14d %8.0f per transition  %s" %
+                  (count, count / args.callgrind_size, function))
     for f in OUTPUTS + ("copy",):
         if os.path.exists(os.path.join(scratch, f)):
             os.remove(os.path.join(scratch, f))

@@ -10,7 +10,7 @@
 namespace {
 
 [[noreturn]] void Refuse(const char* format, int line, const Name* name) {
-  std::fprintf(MessageOut, format, line, name->text.c_str());
+  std::fprintf(MessageOut, format, line, NameText(name).data());
   EndRun(1);
 }
 
@@ -50,13 +50,16 @@ ModelNode* DeclareNested(NodeKind kind, Name* name, Name* parent) {
 
 // Appends item to the list that tail ends, or makes it the whole list when
 // tail is none (dropping what the list held), and makes it the tail.
-template <typename Record>
-void AppendAtTail(Record*& list, Record*& tail, Record* item) {
-  (tail == nullptr ? list : tail->next) = item;
+template <typename List, typename Tail, typename Record>
+void AppendAtTail(List& list, Tail& tail, Record* item) {
+  if (tail == nullptr)
+    list = item;
+  else
+    tail->next = item;
   tail = item;
 }
 
-void AppendAction(NodeKind kind, Name* name, ModelNode*& list,
+void AppendAction(NodeKind kind, Name* name, Ref<ModelNode>& list,
                   ModelNode*& tail) {
   ModelNode* action = NewNode(kind);
   action->action = name;
@@ -81,18 +84,32 @@ void DeclareHead(NodeKind kind, Name* name, Name* parent) {
 
 }  // namespace
 
+namespace {
+
+// The state table's record of a name is mirrored by its kind in the name.
+void SetRecord(NameTable& table, Name* name, NameEntry& entry,
+               ModelNode* record) {
+  entry.node = record;
+  if (table.slot != STATE_SLOT || record == nullptr) return;
+  name->stateKind = IsSuperstateKind(record->kind)   ? SUPERSTATE_NAME
+                    : IsPlainStateKind(record->kind) ? PLAIN_STATE_NAME
+                                                     : 0;
+}
+
+}  // namespace
+
 void RegisterName(NameTable& table, Name* name, ModelNode* record) {
   NameEntry& entry = name->entries[table.slot];
   if (entry.name == nullptr) {
     entry.name = name;
-    entry.node = record;
+    SetRecord(table, name, entry, record);
     entry.next = table.head;
     table.head = &entry;
     return;
   }
   if (record == nullptr || entry.node == record) return;
   if (entry.node == nullptr) {
-    entry.node = record;
+    SetRecord(table, name, entry, record);
     return;
   }
   Refuse("Line %d: '%s' redefined.\n", LineNumber, name);
@@ -107,14 +124,12 @@ EntryActionOwner* FindEntryActions(const Name* stateName) {
 }
 
 void CheckNotSuperstate(const Name* name) {
-  const ModelNode* node = FindState(name);
-  if (node != nullptr && IsSuperstateKind(node->kind))
+  if (name->stateKind & SUPERSTATE_NAME)
     Refuse("Line: %d. '%s' can't be a super state\n", LineNumber, name);
 }
 
 void CheckNotState(const Name* name) {
-  const ModelNode* node = FindState(name);
-  if (node != nullptr && IsPlainStateKind(node->kind))
+  if (name->stateKind & PLAIN_STATE_NAME)
     Refuse("Line: %d. '%s' can't be a target of a transition.\n", LineNumber,
            name);
 }
@@ -146,14 +161,15 @@ void BeginTransition(Name* event, Name* target) {
   ModelNode* state = Model.CurrentState;
   ModelNode* transition = NewNode(NODE_TRANSITION);
   transition->event = event;
-  transition->name = target != nullptr ? target : state->name;
+  transition->name =
+      target != nullptr ? target : static_cast<Name*>(state->name);
   transition->line = LineNumber;
   transition->next = state->transitions;
   state->transitions = transition;
   RegisterName(Model.EventTable, event, nullptr);
   CheckNotSuperstate(transition->name);
   RegisterName(Model.StateTable, transition->name, nullptr);
-  if (FindState(transition->name) == nullptr)
+  if (transition->name->stateKind == 0)
     Model.ForwardTargets.push_back(transition);
   Model.CurrentTransition = transition;
   Model.ActionTail = nullptr;
@@ -188,9 +204,9 @@ void AddEntryAction(Name* name) {
 namespace {
 
 void CheckTarget(const Name* target, int line) {
-  const ModelNode* node = FindState(target);
-  if (node == nullptr) Refuse("Line %d: '%s' not defined\n", line, target);
-  if (IsSuperstateKind(node->kind))
+  if (target->stateKind == 0)
+    Refuse("Line %d: '%s' not defined\n", line, target);
+  if (target->stateKind & SUPERSTATE_NAME)
     Refuse("Line: %d. '%s' can't be a super state\n", line, target);
 }
 

@@ -1,4 +1,4 @@
-// Memory for the model's arenas and name index, taken from the system in
+// Memory for the model's name index, taken from the system in
 // blocks that the kernel may back with huge pages.
 //
 // The records and names of a large description are reached in no useful

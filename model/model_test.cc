@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/run.h"
 #include "model/model.h"
@@ -116,6 +117,27 @@ TEST(ModelLists, LaterInitialStateWinsBothStayRegistered) {
   EXPECT_EQ(NameText(Model.InitialStateName), "B");
   EXPECT_TRUE(Model.HasInitialState);
   EXPECT_EQ(Names(Model.StateTable), "B A ");
+}
+
+// Enough names of every length a token can have to grow the name index
+// several times and to fill more than one block of name records: each must
+// still be found as the one Name it was, with its exact text.
+TEST(ModelNames, EveryNameFoundAgainWithItsText) {
+  ResetModel();
+  std::vector<std::string> texts;
+  for (int i = 0; i < 60000; ++i)
+    texts.push_back(std::to_string(i) + std::string(size_t(i % 255), 'x'));
+  texts.push_back("");
+  std::vector<const Name*> names;
+  for (const std::string& text : texts) names.push_back(InternName(text));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string text = texts[i];  // a copy: no pointer is shared
+    ASSERT_EQ(InternName(text), names[i]) << text;
+    ASSERT_EQ(NameText(names[i]), text);
+    ASSERT_EQ(NameText(names[i]).data()[text.size()], '\0');
+  }
+  ResetModel();
+  EXPECT_EQ(NameText(InternName("again")), "again");
 }
 
 }  // namespace

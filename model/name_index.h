@@ -1,10 +1,11 @@
 // Finds the interned Name of a text, in one probe in the common case: open
-// addressing with linear probing over a table at most half full, each slot
-// keeping the full hash beside the Name, so that a probe reads a Name's text
-// only when the hashes agree.
+// addressing with linear probing over a table at most half full. A slot is
+// 8 bytes, the name's Ref and 32 bits of its hash, so that a probe reads a
+// Name only when the hashes agree and eight slots share a cache line.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "model/large_block.h"
@@ -13,8 +14,8 @@
 class NameIndex {
  public:
   struct Slot {
-    Name* name;
-    size_t hash;
+    Ref<Name> name;
+    uint32_t hash;
   };
 
   NameIndex() { Clear(); }
@@ -23,16 +24,17 @@ class NameIndex {
   ~NameIndex() { Release(); }
 
   // The slot holding the Name of text, or the empty slot where it belongs.
-  Slot& Find(std::string_view text, size_t hash) {
+  Slot& Find(std::string_view text, uint32_t hash) {
     for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
       Slot& slot = slots_[i];
-      if (slot.name == nullptr) return slot;
-      if (slot.hash == hash && slot.name->text == text) return slot;
+      const Name* name = slot.name;
+      if (name == nullptr) return slot;
+      if (slot.hash == hash && NameText(name) == text) return slot;
     }
   }
 
   // Fills the empty slot that Find returned, which may move every slot.
-  void Fill(Slot& slot, Name* name, size_t hash) {
+  void Fill(Slot& slot, Name* name, uint32_t hash) {
     slot = Slot{name, hash};
     if (++count_ * 2 > mask_ + 1) Rebuild((mask_ + 1) * 2);
   }
@@ -47,6 +49,8 @@ class NameIndex {
   static constexpr size_t kInitialSlots = 1024;  // a power of two
 
   static size_t Bytes(size_t slots) { return slots * sizeof(Slot); }
+
+  static bool Empty(const Slot& slot) { return slot.name == nullptr; }
 
   void Allocate(size_t slots) {
     // Zero-filled memory is a table of empty slots.
@@ -67,9 +71,9 @@ class NameIndex {
     Allocate(slots);
     count_ = count;
     for (size_t i = 0; i < oldSlots; ++i) {
-      if (old[i].name == nullptr) continue;
+      if (Empty(old[i])) continue;
       size_t at = old[i].hash & mask_;
-      while (slots_[at].name != nullptr) at = (at + 1) & mask_;
+      while (!Empty(slots_[at])) at = (at + 1) & mask_;
       slots_[at] = old[i];
     }
     FreeLargeBlock(old, Bytes(oldSlots));

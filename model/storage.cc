@@ -1,57 +1,95 @@
-// Storage of the model: the interned names and the records, kept in arenas
-// so that a run allocates in large blocks and can be freed as a whole.
-#include <functional>
+// Storage of the model: the interned names and the records, each kind in
+// its span (model/record_space.h), so that a run allocates in large blocks
+// and can be freed as a whole.
+#include <cstring>
+#include <new>
 
-#include "model/arena.h"
 #include "model/model.h"
 #include "model/name_index.h"
 #include "model/storage.h"
 
 ModelState Model;
 
-namespace {
-
-struct Storage {
-  Arena<Name> names;
-  Arena<ModelNode> nodes;
-  Arena<EntryActionOwner> owners;
-  Arena<EntryActionItem> items;
-  NameIndex byText;
+RecordSpace RecordSpaces[4] = {
+    RecordSpace(RecordKind<Name>::unit),
+    RecordSpace(RecordKind<ModelNode>::unit),
+    RecordSpace(RecordKind<EntryActionOwner>::unit),
+    RecordSpace(RecordKind<EntryActionItem>::unit),
 };
 
-Storage& TheStorage() {
-  static Storage storage;
-  return storage;
+namespace {
+
+NameIndex Index;
+
+template <typename T>
+T* NewRecord() {
+  return new (RecordSpaces[RecordKind<T>::space].Allocate(sizeof(T))) T();
+}
+
+// The hash of a name, eight characters at a time: names are short, and a
+// general-purpose byte hash spent more on them than the probe that follows.
+uint32_t HashOf(std::string_view text) {
+  constexpr uint64_t kMultiplier = 0x9e3779b97f4a7c15;
+  const char* at = text.data();
+  size_t left = text.size();
+  uint64_t hash = left * kMultiplier;
+  for (; left >= 8; left -= 8, at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  uint64_t tail = 0;  // the last 1 to 7 characters, in at most two loads
+  if (left >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, at, 4);
+    std::memcpy(&last, at + left - 4, 4);
+    tail = first | uint64_t{last} << 32;
+  } else if (left != 0) {
+    tail = uint64_t{uint8_t(at[0])} | uint64_t{uint8_t(at[left / 2])} << 8 |
+           uint64_t{uint8_t(at[left - 1])} << 16;
+  }
+  hash = (hash ^ tail) * kMultiplier;
+  hash ^= hash >> 32;
+  return uint32_t(hash);
+}
+
+// A Name with its characters and a NUL behind it, rounded up to whole
+// steps of a Ref.
+Name* NewName(std::string_view text) {
+  constexpr size_t unit = RecordKind<Name>::unit;
+  const size_t bytes =
+      (sizeof(Name) + text.size() + 1 + unit - 1) / unit * unit;
+  Name* name = new (RecordSpaces[NAME_RECORDS].Allocate(bytes)) Name();
+  name->length = uint32_t(text.size());
+  std::memcpy(name + 1, text.data(), text.size());  // the NUL is there
+  return name;
 }
 
 }  // namespace
 
 Name* InternName(std::string_view text) {
-  Storage& storage = TheStorage();
-  size_t hash = std::hash<std::string_view>()(text);
-  NameIndex::Slot& slot = storage.byText.Find(text, hash);
+  const uint32_t hash = HashOf(text);
+  NameIndex::Slot& slot = Index.Find(text, hash);
   if (slot.name != nullptr) return slot.name;
-  Name* name = storage.names.New();
-  name->text.assign(text.data(), text.size());
-  storage.byText.Fill(slot, name, hash);
+  Name* name = NewName(text);
+  Index.Fill(slot, name, hash);
   return name;
 }
 
 ModelNode* NewNode(NodeKind kind) {
-  ModelNode* node = TheStorage().nodes.New();
+  ModelNode* node = NewRecord<ModelNode>();
   node->kind = kind;
   return node;
 }
 
-EntryActionOwner* NewEntryActionOwner() { return TheStorage().owners.New(); }
-EntryActionItem* NewEntryActionItem() { return TheStorage().items.New(); }
+EntryActionOwner* NewEntryActionOwner() {
+  return NewRecord<EntryActionOwner>();
+}
+EntryActionItem* NewEntryActionItem() { return NewRecord<EntryActionItem>(); }
 
 void ResetModel() {
-  Storage& storage = TheStorage();
-  storage.byText.Clear();
-  storage.names.Clear();
-  storage.nodes.Clear();
-  storage.owners.Clear();
-  storage.items.Clear();
+  Index.Clear();
+  for (RecordSpace& space : RecordSpaces) space.Clear();
   Model = ModelState{};
 }

@@ -30,8 +30,8 @@ description:      header_list '{' state_list '}'   { CompleteDescription(); }
 header_list:      %empty
                 | header_list header_item
                 ;
-header_item:      FSMNAME NAME                     { Model.FsmName = $2->text; }
-                | CONTEXT NAME                     { Model.ContextName = $2->text; }
+header_item:      FSMNAME NAME                     { Model.FsmName = NameText($2); }
+                | CONTEXT NAME                     { Model.ContextName = NameText($2); }
                 | INITIAL NAME                     { SetInitialState($2); }
                 | HEADER NAME                      { AddHeader($2); }
                 | VERSION                          { SetVersionText($1); }

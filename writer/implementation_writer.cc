@@ -7,7 +7,7 @@
 namespace {
 
 void WriteCall(OutputFile& out, const Name* function) {
-  Emit(out, "  s.%s();\n", {NameText(function)});
+  EMIT(out, "  s.%s();\n", NameText(function));
 }
 
 void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
@@ -15,10 +15,10 @@ void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
   PrefetchFirst(node->transitions);
   for (const ModelNode* t = node->transitions; t != nullptr; t = t->next) {
     PrefetchAhead(t);
-    Emit(out, "void %s%sState::%s(%s& s) {\n",
-         {fsm, NameText(node->name), NameText(t->event), fsm});
+    EMIT(out, "void %s%sState::%s(%s& s) {\n", fsm, NameText(node->name),
+         NameText(t->event), fsm);
     if (t->name != node->name) {  // names are interned: same text, same Name
-      Emit(out, "  s.SetState(%s::%sState);\n", {fsm, NameText(t->name)});
+      EMIT(out, "  s.SetState(%s::%sState);\n", fsm, NameText(t->name));
       if (const EntryActionOwner* owner = FindEntryActions(t->name))
         for (const EntryActionItem* i = owner->entryActions; i; i = i->next)
           WriteCall(out, i->name);
@@ -27,34 +27,34 @@ void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
       WriteCall(out, a->action);
     for (const ModelNode* a = node->exitActions; a != nullptr; a = a->next)
       WriteCall(out, a->action);
-    Emit(out, "}\n");
+    EMIT(out, "}\n");
   }
-  Emit(out, "\n");
+  EMIT(out, "\n");
 }
 
 }  // namespace
 
 void WriteImplementation(OutputFile& out, const std::string& headerFileName) {
   const std::string& fsm = Model.FsmName;
-  Emit(out, "#include \"%s\"\n", {headerFileName});
-  Emit(out, "\n");
-  Emit(out, "static char _versID[] = \"%s\";\n",
-       {EscapeQuotes(Model.VersionText)});
-  Emit(out, "\n");
+  EMIT(out, "#include \"%s\"\n", headerFileName);
+  EMIT(out, "\n");
+  EMIT(out, "static char _versID[] = \"%s\";\n",
+       EscapeQuotes(Model.VersionText));
+  EMIT(out, "\n");
   ForEachPlainStateName([&](const Name* state) {
-    Emit(out, "%s%sState %s::%sState;\n",
-         {fsm, NameText(state), fsm, NameText(state)});
+    EMIT(out, "%s%sState %s::%sState;\n", fsm, NameText(state), fsm,
+         NameText(state));
   });
-  Emit(out, "\n");
+  EMIT(out, "\n");
   for (const NameEntry* e = Model.EventTable.head; e != nullptr; e = e->next)
-    Emit(out, "void %sState::%s( %s& ) {}\n", {fsm, NameText(e->name), fsm});
-  Emit(out, "\n");
+    EMIT(out, "void %sState::%s( %s& ) {}\n", fsm, NameText(e->name), fsm);
+  EMIT(out, "\n");
   ForEachStateInPreorder(Model.TopStates, [&out](const ModelNode* node) {
     WriteTransitionBodies(out, node);
   });
   if (Model.HasInitialState) {
-    Emit(out, "%s::%s() : itsState(&%sState) {\n",
-         {fsm, fsm, NameText(Model.InitialStateName)});
-    Emit(out, "}\n");
+    EMIT(out, "%s::%s() : itsState(&%sState) {\n", fsm, fsm,
+         NameText(Model.InitialStateName));
+    EMIT(out, "}\n");
   }
 }

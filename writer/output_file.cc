@@ -1,25 +1,34 @@
 #include "writer/output_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 #include "base/run.h"
 
 namespace {
-
-constexpr size_t kBufferSize = 1 << 20;
 
 void Report(const std::string& name, int error) {
   std::fprintf(ErrorOut, "%s: %s\n", name.c_str(), std::strerror(error));
 }
 
 // Keeps the first error of out.
-void Fail(OutputFile& out) {
-  if (out.error == 0) out.error = errno != 0 ? errno : EIO;
+void Fail(OutputFile& out, int error) {
+  if (out.error == 0) out.error = error != 0 ? error : EIO;
 }
 
+// Hands bytes to the system, all of them unless it fails; later writes are
+// still tried after a failure, as the file may take them.
 void Write(OutputFile& out, const char* bytes, size_t size) {
-  if (size != 0 && fwrite_unlocked(bytes, 1, size, out.file) != size) Fail(out);
+  while (size != 0) {
+    const ssize_t written = write(out.fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return Fail(out, written < 0 ? errno : 0);
+    bytes += written;
+    size -= size_t(written);
+  }
 }
 
 void Flush(OutputFile& out) {
@@ -27,50 +36,38 @@ void Flush(OutputFile& out) {
   out.used = 0;
 }
 
-void Put(OutputFile& out, std::string_view text) {
-  if (kBufferSize - out.used < text.size()) {
+}  // namespace
+
+void PutAcrossBuffers(OutputFile& out, std::string_view text) {
+  while (kOutputBufferBytes - out.used < text.size()) {
+    const size_t room = kOutputBufferBytes - out.used;
+    std::memcpy(out.buffer.get() + out.used, text.data(), room);
+    out.used = kOutputBufferBytes;
     Flush(out);
-    if (text.size() >= kBufferSize) return Write(out, text.data(), text.size());
+    text.remove_prefix(room);
   }
-  text.copy(out.buffer.get() + out.used, text.size());
+  std::memcpy(out.buffer.get() + out.used, text.data(), text.size());
   out.used += text.size();
 }
-
-}  // namespace
 
 void OpenOutput(OutputFile& out, const std::string& name) {
   out.name = name;
   out.error = 0;
-  out.file = std::fopen(name.c_str(), "w");
-  if (out.file == nullptr) {
+  out.fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (out.fd < 0) {
     Report(name, errno);
     EndRun(1);
   }
-  if (out.buffer == nullptr) out.buffer.reset(new char[kBufferSize]);
+  if (out.buffer == nullptr) out.buffer.reset(new char[kOutputBufferBytes]);
   out.used = 0;
 }
 
 bool CloseOutput(OutputFile& out) {
-  if (out.file == nullptr) return true;
+  if (out.fd < 0) return true;
   Flush(out);
-  errno = 0;
-  if (std::fflush(out.file) != 0 || std::ferror(out.file)) Fail(out);
-  if (std::fclose(out.file) != 0) Fail(out);
-  out.file = nullptr;
+  if (close(out.fd) != 0) Fail(out, errno);
+  out.fd = -1;
   if (out.error == 0) return true;
   Report(out.name, out.error);
   return false;
-}
-
-void Emit(OutputFile& out, std::string_view templ,
-          std::initializer_list<std::string_view> values) {
-  const std::string_view* value = values.begin();
-  size_t start = 0;
-  for (size_t at = templ.find("%s"); at != std::string_view::npos;
-       at = templ.find("%s", start)) {
-    Put(out, templ.substr(start, at - start));
-    Put(out, *value++);
-    start = at + 2;
-  }
-  Put(out, templ.substr(start));
 }
