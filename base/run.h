@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <new>
 #include <utility>
 
 // 1 plus the number of newlines consumed so far; advanced only by the
@@ -30,7 +31,12 @@ struct RunEnded {
 // Ends the run with the given exit status. Does not return.
 [[noreturn]] void EndRun(int status);
 
-// Runs work and returns 0, or the status of an EndRun inside it.
+// Reports on ErrorOut that the memory for the model ran out; returns the
+// status of a fatal condition, 2.
+int ReportOutOfMemory();
+
+// Runs work and returns 0, or the status of an EndRun inside it. Memory
+// that runs out ends the run too, with a message, not with an abort.
 template <typename Work>
 int RunProtected(Work&& work) {
   try {
@@ -38,5 +44,7 @@ int RunProtected(Work&& work) {
     return 0;
   } catch (const RunEnded& end) {
     return end.status;
+  } catch (const std::bad_alloc&) {
+    return ReportOutOfMemory();
   }
 }

@@ -34,6 +34,7 @@ class RecordSpace {
   void Commit(size_t bytes);
 
   size_t unit_;
+  size_t span_ = 0;  // the bytes reserved
   char* base_ = nullptr;
   size_t used_ = 0;
   size_t committed_ = 0;

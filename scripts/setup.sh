@@ -48,12 +48,15 @@ install_missing() {
 
 # The npm packages of the tests, as pinned by their lock files: the browser
 # tests' one (which brings no browser of its own: they run Debian's
-# chromium), and the TextMate tokenizer of the editor tests.
+# chromium), and the TextMate tokenizer of the editor tests. They are
+# installed again whenever the lock file changed since the last install.
 install_npm_packages() {
-  if [ ! -d "$1/node_modules" ]; then
+  stamp="$1/node_modules/.fsmgen-installed-lock.json"
+  if ! cmp -s "$1/package-lock.json" "$stamp"; then
     echo "fsmgen setup: installing the $2' npm packages"
     (cd "$1" &&
-      PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+      PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent &&
+      cp package-lock.json node_modules/.fsmgen-installed-lock.json)
   fi
 }
 tests="$(dirname "$0")/../tests"
