@@ -49,7 +49,10 @@ std::string SimulatorPage() {
   // The script finds each transition in the picture by its class.
   DrawOptions options;
   options.transitionClasses = true;
-  const std::string svg = LayOutAsSvg(DotGraph(options));
+  return PageAroundDiagram(LayOutAsSvg(DotGraph(options)));
+}
+
+std::string PageAroundDiagram(const std::string& svg) {
   const std::string title = EscapeHtml(Model.FsmName);
   const std::string model = SimulatorModelJson();
   return Fill(kSimPageHtml, {{"TITLE", title},

@@ -7,3 +7,7 @@
 // The page for the model of the last accepted description. Lays out the
 // diagram with Graphviz (ending the run with status 1 when that fails).
 std::string SimulatorPage();
+
+// The page for the model of the last accepted description around svg, its
+// diagram as laid out.
+std::string PageAroundDiagram(const std::string& svg);

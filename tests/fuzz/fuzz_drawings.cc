@@ -1,0 +1,232 @@
+// libFuzzer target over what fsmgen-dot and fsmgen-sim make of a
+// description: the bytes of one input are read and checked as both tools do
+// it, and an accepted description is drawn as DOT (with each of the tools'
+// option sets) and as Mermaid, and turned into the simulator's model and
+// page around a stand-in diagram (laying out with Graphviz is the dot
+// program's job, not ours). After each input the target checks what must
+// hold for any input, and aborts (a finding) when it does not.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "base/run.h"
+#include "dot/dot_graph.h"
+#include "dot/mermaid_graph.h"
+#include "reader/reader.h"
+#include "sim/model_json.h"
+#include "sim/page_assets.h"
+#include "sim/simulator_page.h"
+
+namespace {
+
+int ReportFd = -1;  // standard error, for the findings of this target
+
+[[noreturn]] void Violated(const char* what, std::string_view text) {
+  dprintf(ReportFd, "fuzz_drawings: %s\n%.*s\n", what,
+          static_cast<int>(text.size() < 2000 ? text.size() : 2000),
+          text.data());
+  std::abort();
+}
+
+bool IsIdCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
+
+// Skips a DOT double-quoted string that starts at text[at]; returns the
+// position behind it. Inside, a backslash escapes the character after it.
+size_t SkipQuoted(std::string_view dot, size_t at) {
+  for (++at; at < dot.size(); ++at) {
+    if (dot[at] == '\\') {
+      if (++at == dot.size()) break;
+    } else if (dot[at] == '"') {
+      return at + 1;
+    } else if (dot[at] == '\n') {
+      Violated("a line end inside a DOT string", dot);
+    }
+  }
+  Violated("an unterminated DOT string", dot);
+}
+
+// Skips a DOT HTML-like label <...> that starts at text[at], whose angle
+// brackets must nest and whose ampersands must start character references.
+size_t SkipHtml(std::string_view dot, size_t at) {
+  int depth = 0;
+  for (; at < dot.size(); ++at) {
+    const char c = dot[at];
+    if (c == '<') ++depth;
+    if (c == '>' && --depth == 0) return at + 1;
+    if (c == '\n') Violated("a line end in an HTML label", dot);
+    if (c == '&') {
+      const size_t end = dot.find(';', at);
+      if (end == std::string_view::npos || end - at > 8)
+        Violated("a bare ampersand in an HTML label", dot);
+    }
+  }
+  Violated("an unterminated HTML label", dot);
+}
+
+// The DOT text as Graphviz's lexer reads it: identifiers, quoted strings,
+// HTML labels, the edge operator and punctuation only, with balanced braces
+// and brackets, opening with digraph.
+void CheckDot(std::string_view dot) {
+  if (dot.substr(0, 8) != "digraph ") Violated("no digraph", dot);
+  int braces = 0, brackets = 0;
+  for (size_t at = 0; at < dot.size();) {
+    const char c = dot[at];
+    if (c == '"') {
+      at = SkipQuoted(dot, at);
+    } else if (c == '<') {
+      at = SkipHtml(dot, at);
+    } else if (IsIdCharacter(c) || c == ' ' || c == '\n' || c == ';' ||
+               c == ',' || c == '=') {
+      ++at;
+    } else if (c == '-' && at + 1 < dot.size() && dot[at + 1] == '>') {
+      at += 2;
+    } else if (c == '{' || c == '}' || c == '[' || c == ']') {
+      braces += c == '{' ? 1 : c == '}' ? -1 : 0;
+      brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
+      if (braces < 0 || brackets < 0) Violated("unbalanced DOT", dot);
+      ++at;
+    } else {
+      Violated("a character outside DOT's tokens", dot);
+    }
+  }
+  if (braces != 0 || brackets != 0) Violated("unbalanced DOT", dot);
+}
+
+// A JSON value, checked by recursive descent (the model nests a few levels
+// deep); returns the position behind it.
+size_t SkipJson(std::string_view json, size_t at);
+
+size_t SkipJsonString(std::string_view json, size_t at) {
+  for (++at; at < json.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(json[at]);
+    if (c < 0x20 || c >= 0x80) Violated("a raw control or non-ASCII", json);
+    if (c == '"') return at + 1;
+    if (c != '\\') continue;
+    if (++at == json.size()) break;
+    if (json[at] == 'u') {
+      for (int i = 1; i <= 4; ++i)
+        if (at + i >= json.size() || !isxdigit(json[at + i]))
+          Violated("a broken \\u escape", json);
+      at += 4;
+    } else if (std::string_view("\"\\/bfnrt").find(json[at]) ==
+               std::string_view::npos) {
+      Violated("an unknown escape", json);
+    }
+  }
+  Violated("an unterminated JSON string", json);
+}
+
+size_t SkipJsonList(std::string_view json, size_t at, char close,
+                    bool members) {
+  ++at;
+  if (at < json.size() && json[at] == close) return at + 1;
+  for (;;) {
+    if (members) {
+      if (at >= json.size() || json[at] != '"') Violated("no key", json);
+      at = SkipJsonString(json, at);
+      if (at >= json.size() || json[at++] != ':') Violated("no colon", json);
+    }
+    at = SkipJson(json, at);
+    if (at >= json.size()) Violated("an unclosed list", json);
+    if (json[at] == close) return at + 1;
+    if (json[at++] != ',') Violated("no comma", json);
+  }
+}
+
+size_t SkipJson(std::string_view json, size_t at) {
+  if (at >= json.size()) Violated("a missing JSON value", json);
+  switch (json[at]) {
+    case '"':
+      return SkipJsonString(json, at);
+    case '[':
+      return SkipJsonList(json, at, ']', false);
+    case '{':
+      return SkipJsonList(json, at, '}', true);
+  }
+  for (std::string_view word : {"true", "false", "null"})
+    if (json.substr(at, word.size()) == word) return at + word.size();
+  Violated("an unknown JSON value", json);
+}
+
+// The model is one JSON object that a script element can hold: nothing in
+// it can close the element.
+void CheckModel(std::string_view json) {
+  if (SkipJson(json, 0) != json.size()) Violated("text after the JSON", json);
+  if (json.find('<') != std::string_view::npos)
+    Violated("a raw '<' in the model", json);
+}
+
+size_t Count(std::string_view text, std::string_view what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos;
+       at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+// The page holds the model exactly as made, and no text of the model or
+// the description opens or closes an element of its own: the page has just
+// the markup of its template, style and script.
+void CheckPage(std::string_view page, std::string_view json) {
+  if (page.find(json) == std::string_view::npos)
+    Violated("the model is not in the page", page);
+  for (std::string_view markup : {"</script", "<script", "</title", "<"}) {
+    const size_t fixed =
+        Count(kSimPageHtml, markup) + Count(kSimPageCss, markup) +
+        Count(kSimPageJs, markup) + Count("<svg></svg>", markup);
+    if (Count(page, markup) != fixed) Violated("markup from the model", page);
+  }
+}
+
+// The drawings of every option set; each must be DOT that Graphviz reads,
+// and the Mermaid text a state diagram (behind its title) of whole lines.
+void CheckDrawings() {
+  for (int set = 0; set < 8; ++set) {
+    DrawOptions options;
+    options.leftToRight = (set & 1) != 0;
+    options.actions = (set & 2) != 0;
+    options.transitionClasses = (set & 4) != 0;
+    CheckDot(DotGraph(options));
+    const std::string mermaid = MermaidGraph(options);
+    if (("\n" + mermaid).find("\nstateDiagram-v2\n") == std::string::npos ||
+        mermaid.back() != '\n')
+      Violated("not a Mermaid state diagram", mermaid);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ReportFd = dup(2);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static uint8_t empty;  // libFuzzer may pass no buffer for no bytes
+  FILE* in =
+      fmemopen(size == 0 ? &empty : const_cast<uint8_t*>(data), size, "r");
+  FILE* messages = std::fopen("/dev/null", "w");
+  if (in == nullptr || messages == nullptr) Violated("no streams", "");
+  MessageOut = messages;
+  ErrorOut = messages;
+  const int status = RunDescription(in, nullptr);
+  std::fclose(in);
+  if (status < 0 || status > 2) Violated("status outside 0, 1, 2", "");
+  if (status == 0) {
+    CheckDrawings();
+    const std::string json = SimulatorModelJson();
+    CheckModel(json);
+    CheckPage(PageAroundDiagram("<svg></svg>"), json);
+  }
+  MessageOut = stdout;
+  ErrorOut = stderr;
+  std::fclose(messages);
+  return 0;
+}
