@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/source_pos.h"
+
 struct ModelNode;
 struct Name;
 struct EntryActionOwner;
@@ -73,6 +75,7 @@ struct ModelNode {
   };
   ModelNode* exitActions = nullptr;
   ModelNode* transitions = nullptr;
+  SourcePos pos;  // the name of a state head, event or action
 };
 
 // The text of a name. Everything outside the model reads names through
@@ -87,6 +90,7 @@ struct NameTable {
 struct EntryActionItem {
   Name* name = nullptr;
   EntryActionItem* next = nullptr;
+  SourcePos pos;
 };
 
 struct EntryActionOwner {
@@ -94,6 +98,12 @@ struct EntryActionOwner {
   EntryActionItem* entryActions = nullptr;
   EntryActionItem* lastEntryAction = nullptr;  // for O(1) appends
   EntryActionOwner* next = nullptr;
+};
+
+// One Initial item: the last one read names the initial state.
+struct InitialItem {
+  Name* name;
+  SourcePos pos;
 };
 
 struct ModelState {
@@ -117,6 +127,11 @@ struct ModelState {
   // order: the only ones whose target can still turn out undeclared or a
   // superstate when the description is complete.
   std::vector<ModelNode*> ForwardTargets;
+  // Where the items and the state list are, for the checker's findings.
+  SourcePos FsmNamePos;
+  SourcePos ContextNamePos;
+  SourcePos StateListPos;  // its opening brace
+  std::vector<InitialItem> Initials;
 };
 
 extern ModelState Model;
@@ -127,17 +142,19 @@ Name* InternName(std::string_view text);
 // Frees every record and name and returns the model to its initial values.
 void ResetModel();
 
-// Declaration operations, called by the grammar in text order.
-void DeclareState(Name* name);
-void DeclareSubstate(Name* name, Name* parent);
-void DeclareSuperstate(Name* name);
-void DeclareSubSuperstate(Name* name, Name* parent);
-void SetInitialState(Name* name);
+// Declaration operations, called by the grammar in text order; at is the
+// place of the name (a state's first head, a transition's event).
+void DeclareState(Name* name, SourcePos at = {});
+void DeclareSubstate(Name* name, Name* parent, SourcePos at = {});
+void DeclareSuperstate(Name* name, SourcePos at = {});
+void DeclareSubSuperstate(Name* name, Name* parent, SourcePos at = {});
+void SetInitialState(Name* name, SourcePos at = {});
 void AddHeader(Name* name);
-void BeginTransition(Name* event, Name* target);  // target may be null: stay
-void AddTransitionAction(Name* name);
-void AddEntryAction(Name* name);
-void AddExitAction(Name* name);
+// target may be null: stay
+void BeginTransition(Name* event, Name* target, SourcePos at = {});
+void AddTransitionAction(Name* name, SourcePos at = {});
+void AddEntryAction(Name* name, SourcePos at = {});
+void AddExitAction(Name* name, SourcePos at = {});
 
 // Lookups and checks.
 void RegisterName(NameTable& table, Name* name, ModelNode* record);
