@@ -26,7 +26,7 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 no error, 1 an error, 2 a file could not be read.\n";
 
-const char kVersion[] = "fsmgen-check 1.0.0\n";
+const char kVersion[] = "fsmgen-check " FSMGEN_VERSION "\n";
 
 // The whole content of a stream; false when a read fails.
 bool ReadAll(FILE* in, std::string& text) {
@@ -41,9 +41,9 @@ bool ReadAll(FILE* in, std::string& text) {
 // that file alone.
 int CheckFile(const char* path, bool werror) {
   const std::string_view shown = path != nullptr ? path : "<stdin>";
+  errno = 0;
   FILE* in = path != nullptr ? std::fopen(path, "rb") : stdin;
   std::string text;
-  errno = 0;
   const bool read = in != nullptr && ReadAll(in, text);
   const int error = errno != 0 ? errno : EIO;
   if (in != nullptr && in != stdin) std::fclose(in);

@@ -90,13 +90,15 @@ class Checker {
 
   // Whether text is the name of the state base class, <machine>State.
   bool IsBaseClassName(std::string_view text) const {
-    return text.size() == machine_.size() + kStateSuffix.size() &&
+    return !machine_.empty() &&
+           text.size() == machine_.size() + kStateSuffix.size() &&
            text.substr(0, machine_.size()) == machine_ && EndsWithState(text);
   }
 
   // The state whose class is named text (<machine><state>State), or none.
   const ModelNode* StateClassNamed(std::string_view text) const {
-    if (text.size() <= machine_.size() + kStateSuffix.size() ||
+    if (machine_.empty() ||
+        text.size() <= machine_.size() + kStateSuffix.size() ||
         text.substr(0, machine_.size()) != machine_ || !EndsWithState(text))
       return nullptr;
     return StateNamed(text.substr(

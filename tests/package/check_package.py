@@ -17,9 +17,9 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 INSTALLED = [
-    "bin/fsmgen", "bin/fsmgen-dot", "bin/fsmgen-sim",
+    "bin/fsmgen", "bin/fsmgen-dot", "bin/fsmgen-sim", "bin/fsmgen-check",
     "share/man/man1/fsmgen.1", "share/man/man1/fsmgen-dot.1",
-    "share/man/man1/fsmgen-sim.1",
+    "share/man/man1/fsmgen-sim.1", "share/man/man1/fsmgen-check.1",
     "lib/cmake/fsmgen/fsmgenConfig.cmake",
     "lib/cmake/fsmgen/fsmgenConfigVersion.cmake",
 ]
@@ -48,7 +48,8 @@ def main():
                    if not os.path.isfile(os.path.join(prefix, p))]
         if missing:
             sys.exit(f"not installed: {missing}")
-        for page in ("fsmgen.1", "fsmgen-dot.1", "fsmgen-sim.1"):
+        for page in ("fsmgen.1", "fsmgen-dot.1", "fsmgen-sim.1",
+                     "fsmgen-check.1"):
             shown = run(["man", "-l", os.path.join(prefix, "share/man/man1",
                                                    page)],
                         env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"))
