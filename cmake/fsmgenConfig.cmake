@@ -1,4 +1,5 @@
-# The fsmgen package: the imported executables fsmgen::fsmgen and
-# fsmgen::fsmgen-dot, and the function fsmgen_generate.
+# The fsmgen package: the imported executables fsmgen::fsmgen,
+# fsmgen::fsmgen-dot, fsmgen::fsmgen-sim and fsmgen::fsmgen-check, and the
+# function fsmgen_generate.
 include("${CMAKE_CURRENT_LIST_DIR}/fsmgenTargets.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/fsmgenGenerate.cmake")

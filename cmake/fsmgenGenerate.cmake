@@ -1,4 +1,5 @@
-# fsmgen_generate(<target> <description> [OUTPUT_DIRECTORY <dir>] [NAME <machine>])
+# fsmgen_generate(<target> <description> [OUTPUT_DIRECTORY <dir>] [NAME <machine>]
+#                 [WERROR])
 #
 # Generates the machine of <description> at build time and compiles it into
 # <target>: the generated .cpp joins the target's sources, and the output
@@ -14,10 +15,15 @@
 # <target>_fsmgen in the current binary folder; a relative one is taken
 # from there.
 #
+# When the executable fsmgen::fsmgen-check is defined, each generation runs
+# it first: its findings show in the build log as <description>:line:column,
+# an error fails the build before fsmgen runs, and with WERROR so does a
+# warning.
+#
 # Expects the imported or aliased executable fsmgen::fsmgen.
 
 function(fsmgen_generate target description)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "OUTPUT_DIRECTORY;NAME" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "WERROR" "OUTPUT_DIRECTORY;NAME" "")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR
             "fsmgen_generate: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
@@ -56,15 +62,23 @@ function(fsmgen_generate target description)
   set(header "${output_dir}/${first}${rest}.h")
   set(source "${output_dir}/${first}${rest}.cpp")
 
+  set(check "")
+  set(check_program "")
+  if(TARGET fsmgen::fsmgen-check)
+    set(check "-DFSMGEN_CHECK=$<TARGET_FILE:fsmgen::fsmgen-check>"
+              "-DWERROR=${arg_WERROR}")
+    set(check_program fsmgen::fsmgen-check)
+  endif()
   add_custom_command(
     OUTPUT "${header}" "${source}"
     COMMAND "${CMAKE_COMMAND}"
-            "-DFSMGEN=$<TARGET_FILE:fsmgen::fsmgen>"
+            "-DFSMGEN=$<TARGET_FILE:fsmgen::fsmgen>" ${check}
             "-DDESCRIPTION=${description}"
             "-DOUTPUT_DIRECTORY=${output_dir}"
             "-DHEADER=${header}" "-DSOURCE=${source}"
             -P "${_FSMGEN_RUN_SCRIPT}"
-    DEPENDS "${description}" fsmgen::fsmgen "${_FSMGEN_RUN_SCRIPT}"
+    DEPENDS "${description}" fsmgen::fsmgen ${check_program}
+            "${_FSMGEN_RUN_SCRIPT}"
     COMMENT "fsmgen: generating ${first}${rest}.h and ${first}${rest}.cpp"
     VERBATIM)
   target_sources(${target} PRIVATE "${source}" "${header}")

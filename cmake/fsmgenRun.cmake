@@ -1,11 +1,34 @@
 # Runs fsmgen for fsmgen_generate at build time: cmake -P with FSMGEN,
-# DESCRIPTION, OUTPUT_DIRECTORY, HEADER and SOURCE defined.
+# DESCRIPTION, OUTPUT_DIRECTORY, HEADER and SOURCE defined, and FSMGEN_CHECK
+# and WERROR when the checker runs first.
 #
 # fsmgen reads the description on standard input and writes into its
 # current folder, even when it then refuses the description; it runs in a
 # scratch folder, and only files of an accepted description are moved into
 # place. A refused description leaves neither file behind, so no later
 # build takes stale output for up to date.
+
+# The checker's findings name the description by the path it was given,
+# so the build log links them to its lines; an error stops the build here.
+if(DEFINED FSMGEN_CHECK)
+  set(werror "")
+  if(WERROR)
+    set(werror --werror)
+  endif()
+  execute_process(COMMAND "${FSMGEN_CHECK}" ${werror} "${DESCRIPTION}"
+                  RESULT_VARIABLE check_status
+                  OUTPUT_VARIABLE findings
+                  ERROR_VARIABLE findings)
+  if(NOT findings STREQUAL "")
+    string(REGEX REPLACE "\n$" "" findings "${findings}")
+    message(NOTICE "${findings}")
+  endif()
+  if(NOT check_status EQUAL 0)
+    file(REMOVE "${HEADER}" "${SOURCE}")
+    message(FATAL_ERROR "fsmgen-check found errors in ${DESCRIPTION} "
+                        "(exit status ${check_status})")
+  endif()
+endif()
 
 get_filename_component(scratch "${SOURCE}" NAME)
 set(scratch "${OUTPUT_DIRECTORY}/.fsmgen-${scratch}")

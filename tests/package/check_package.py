@@ -100,7 +100,9 @@ def main():
         for attempt in ("first", "second"):
             refused = build_project()
             shown = refused.stdout + refused.stderr
-            if refused.returncode == 0 or "Line 7:parse error" not in shown:
+            # The checker's report, linked to the description's line.
+            if (refused.returncode == 0 or "Line 7:parse error" not in shown
+                    or "lamp.fsm:7:" not in shown):
                 sys.exit(f"{attempt} build of a refused description: "
                          f"status {refused.returncode}\n{shown}")
             left = [p for p in generated if os.path.exists(p)]
