@@ -144,6 +144,11 @@ std::vector<Finding> FindingsOfReadModel(std::string_view text) {
   return findings;
 }
 
+bool IsScannedText(std::string_view input) {
+  return input.find('\r') == std::string_view::npos &&
+         input.find(kCtrlZ) == std::string_view::npos;
+}
+
 std::string ScannedText(std::string_view input) {
   std::string text;
   text.reserve(input.size());
@@ -155,7 +160,10 @@ std::string ScannedText(std::string_view input) {
 }
 
 std::vector<Finding> CheckDescription(std::string_view input) {
-  const std::string text = ScannedText(input);
+  // Most texts are as the scanner reads them: no copy of those.
+  const bool scanned = IsScannedText(input);
+  const std::string copy = scanned ? std::string() : ScannedText(input);
+  const std::string_view text = scanned ? input : std::string_view(copy);
   FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   static char empty;
   if (text.empty()) in = fmemopen(&empty, 0, "r");

@@ -18,6 +18,7 @@ std::vector<Finding> CheckDescription(std::string_view text);
 // The text as the scanner reads it: carriage returns dropped, cut at the
 // first Ctrl-Z. The columns of the findings count its characters.
 std::string ScannedText(std::string_view input);
+bool IsScannedText(std::string_view input);
 
 // The same for a description another program has just read with
 // RunDescription, with StrayRecorder set to RecordStray, from text (as

@@ -1,6 +1,8 @@
 // fsmgen-check: reads state-machine descriptions and reports, in the form
 // compilers use, everything that makes the code fsmgen writes for them fail
 // to compile or misbehave.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,9 @@ const char kVersion[] = "fsmgen-check " FSMGEN_VERSION "\n";
 
 // The whole content of a stream; false when a read fails.
 bool ReadAll(FILE* in, std::string& text) {
+  struct stat file;
+  if (fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode))
+    text.reserve(static_cast<size_t>(file.st_size));
   char block[1 << 16];
   size_t got;
   while ((got = std::fread(block, 1, sizeof block, in)) > 0)

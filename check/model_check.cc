@@ -34,7 +34,7 @@ class Checker {
     Gather();
     CheckHeaderItems();
     CheckMachineAndContext();
-    for (const auto& [text, event] : events_) CheckEvent(text, event);
+    for (const auto& [event, use] : events_) CheckEvent(NameText(event), use);
     for (const ModelNode* state : states_) CheckState(state);
     CheckActions();
   }
@@ -66,7 +66,7 @@ class Checker {
     });
     for (const ModelNode* state : states_)
       for (const ModelNode* t = state->transitions; t; t = t->next) {
-        auto [use, added] = events_.try_emplace(NameText(t->event), EventUse{});
+        auto [use, added] = events_.try_emplace(t->event, EventUse{});
         if (added || Before(t->pos, use->second.first))
           use->second.first = t->pos;
         if (t->name != state->name) entered_.insert(FindState(t->name));
@@ -105,7 +105,23 @@ class Checker {
         machine_.size(), text.size() - machine_.size() - kStateSuffix.size()));
   }
 
-  bool IsEvent(std::string_view text) const { return events_.count(text) != 0; }
+  bool IsEvent(const Name* name) const { return events_.count(name) != 0; }
+
+  // Whether any check of an action could find something in its name: most
+  // names are ordinary, and each is looked at once, not at each call.
+  bool MayTroubleAsAction(const Name* name) {
+    auto [known, added] = actionMayTrouble_.try_emplace(name, false);
+    if (!added) return known->second;
+    const std::string_view text = NameText(name);
+    known->second = IdentifierTrouble(text) != NameTrouble::kNone ||
+                    (!machine_.empty() && text == machine_ + "_H") ||
+                    text == context_ || text == machine_ ||
+                    IsBaseClassName(text) || StateClassNamed(text) != nullptr ||
+                    StaticInstanceNamed(text) != nullptr ||
+                    text == "SetState" || text == "itsState" ||
+                    text == "GetState" || IsEvent(name);
+    return known->second;
+  }
 
   static FindingNote StateNote(const ModelNode* state) {
     return {state->pos, "state " + Quoted(NameText(state->name)) + " is here"};
@@ -149,11 +165,13 @@ class Checker {
       else if (IsStandardNamespace(machine_))
         Error(at, "machine name " + Quoted(machine_) +
                       " is the namespace of the C++ standard library");
-      // The machine class has the first three; the state classes have
-      // StateName, and name the machine class after it where they declare
-      // event functions.
+      // The machine class has the first three, and its state pointer may
+      // have the class's name as long as the class declares no constructor
+      // (it does with an initial state); the state classes have StateName,
+      // and name the machine class after it where they declare event
+      // functions.
       if (machine_ == "GetState" || machine_ == "SetState" ||
-          machine_ == "itsState" ||
+          (machine_ == "itsState" && Model.HasInitialState) ||
           (machine_ == "StateName" && !events_.empty()))
         Error(at, "machine name " + Quoted(machine_) +
                       " is the name of a member of the generated classes, "
@@ -378,6 +396,7 @@ class Checker {
   // An action is a member function of the context class, called as s.name()
   // on the machine; called says whether the generated code calls it.
   void CheckAction(const Name* name, SourcePos at, bool called) {
+    if (!MayTroubleAsAction(name)) return;
     const std::string_view text = NameText(name);
     if (MemberNameTrouble(text, at, "action", called)) return;
     const std::string action = "action " + Quoted(text);
@@ -416,7 +435,7 @@ class Checker {
     } else if (text == "SetState" || text == "itsState") {
       Error(at, action + " calls the machine's own " + std::string(text) +
                     ", not the context's action");
-    } else if (IsEvent(text)) {
+    } else if (IsEvent(name)) {
       Warning(at, action + " is also an event: s." + std::string(text) +
                       "() fires the machine's event, not the context's action");
     } else if (text == "GetState") {
@@ -431,7 +450,8 @@ class Checker {
   std::string context_;
   std::vector<const ModelNode*> states_;  // in pre-order
   std::unordered_map<std::string_view, const ModelNode*> stateByText_;
-  std::unordered_map<std::string_view, EventUse> events_;
+  std::unordered_map<const Name*, EventUse> events_;
+  std::unordered_map<const Name*, bool> actionMayTrouble_;
   std::unordered_set<const ModelNode*> entered_;
   std::vector<const ModelNode*> inOrder_;
   std::unordered_map<const Name*, const ModelNode*> firstOn_;

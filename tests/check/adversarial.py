@@ -71,16 +71,19 @@ class Draw:
 
 def derived_names(machine, context, states, events):
     """The names the generated code forms from the description's names."""
-    names = [machine, machine + "State", machine + "_H", context]
+    names = [machine, machine + "State", machine + "_H", context] + MEMBERS
     for s in states:
         names += [s + "State", machine + s + "State"]
     return names + events[:2]
 
 
-def machine_names(draw):
+def machine_names(rng):
+    """One machine per description: odd names are drawn more often here,
+    so that each kind of odd machine or context name comes up often."""
+    draw = Draw(rng, 0.3)
     machine = draw.pick(MACHINES, ODD)
     context = draw.pick(CONTEXTS, ODD, [machine, machine + "State",
-                                        machine + "_H"])
+                                        machine + "_H", "std"] + STDDEF)
     return machine, context
 
 
@@ -90,7 +93,7 @@ def state_names(draw, machine, count):
         derived.append(machine[:-5])
     names = []
     while len(names) < count:
-        name = draw.pick(STATES, ODD[::3], derived)
+        name = Draw(draw.rng, 0.1).pick(STATES, ODD[::3], derived)
         if name not in names:
             names.append(name)
     return names
@@ -100,7 +103,7 @@ class Machine:
     def __init__(self, rng, odds):
         self.rng = rng
         self.draw = Draw(rng, odds)
-        self.machine, self.context = machine_names(self.draw)
+        self.machine, self.context = machine_names(rng)
         self.names = state_names(self.draw, self.machine, rng.randint(2, 6))
         # Some states are superstates, each declared before its substates.
         self.supers = [n for n in self.names[1:] if rng.random() < 0.2]
@@ -149,6 +152,11 @@ class Machine:
         used = []
         transitions = [self.transition(used, name in self.supers)
                        for _ in range(self.rng.randint(0, 3))]
+        if name in self.supers and self.rng.random() < 0.1:
+            # The event functions a superstate's own class would declare.
+            event = self.rng.choice(["StateName", self.machine + name + "State"])
+            self.events.append(event)
+            transitions.append("%s %s {}" % (event, self.rng.choice(self.plain)))
         return head + " { " + " ".join(transitions) + " }", used
 
     def text(self):

@@ -112,7 +112,9 @@ def main():
         print("%5d  %s" % (times, kind))
     print("descriptions by their number of errors (3: 3 or more): %s" %
           sorted(per_description.items()))
-    rare = [k for k, n in reached.items() if n < MIN_REACHED]
+    # fsmgen's own refusals are not checks of the checker's.
+    rare = [k for k, n in reached.items()
+            if n < MIN_REACHED and not k.startswith("Line N")]
     if wrong:
         print("\n%d of %d descriptions judged wrong:\n" % (len(wrong), count))
         print("\n".join(wrong[:15]))
