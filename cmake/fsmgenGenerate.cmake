@@ -19,9 +19,14 @@
 # of a description reruns fsmgen only, and a generated file whose bytes are
 # unchanged is left alone, which rebuilds nothing that includes it. When the
 # machine name changes, the files of the earlier name leave the output
-# folder and the target's sources are compiled again. NAME, for one description only, makes the build fail unless the
-# description's machine has that name. WERROR is reserved for the checker
-# of descriptions: it is accepted and passed on, and changes nothing yet.
+# folder and the target's sources are compiled again. NAME, for one
+# description only, makes the build fail unless the description's machine
+# has that name.
+#
+# When the executable fsmgen::fsmgen-check is defined, each generation runs
+# it first: its findings show in the build log as <description>:line:column,
+# an error fails the build before fsmgen runs, and with WERROR so does a
+# warning.
 #
 # Expects the imported or aliased executable fsmgen::fsmgen.
 
@@ -99,6 +104,12 @@ function(_fsmgen_generate_one target description output_dir include_dirs)
   if(arg_WERROR)
     set(werror_option "-DWERROR=ON")
   endif()
+  set(check_option "")
+  set(check_program "")
+  if(TARGET fsmgen::fsmgen-check)
+    set(check_option "-DFSMGEN_CHECK=$<TARGET_FILE:fsmgen::fsmgen-check>")
+    set(check_program fsmgen::fsmgen-check)
+  endif()
   get_filename_component(description_name "${description}" NAME)
   add_custom_command(
     OUTPUT "${stamp}"
@@ -109,9 +120,10 @@ function(_fsmgen_generate_one target description output_dir include_dirs)
             "-DOUTPUT_DIRECTORY=${output_dir}"
             "-DSTEM=${stem}"
             "-DSEARCHED=${searched}"
-            ${name_option} ${werror_option}
+            ${name_option} ${werror_option} ${check_option}
             -P "${_FSMGEN_RUN_SCRIPT}"
-    DEPENDS "${description}" fsmgen::fsmgen "${_FSMGEN_RUN_SCRIPT}"
+    DEPENDS "${description}" fsmgen::fsmgen ${check_program}
+            "${_FSMGEN_RUN_SCRIPT}"
     COMMENT "fsmgen: generating the machine of ${description_name}"
     VERBATIM)
   target_sources(${target} PRIVATE "${source}" "${stamp}")

@@ -1,7 +1,8 @@
 # Runs fsmgen for fsmgen_generate at build time: cmake -P with FSMGEN,
 # DESCRIPTION, OUTPUT_DIRECTORY, STEM (the description's name without its
 # extension) and SEARCHED (the target's other include folders, separated by
-# "|") defined, NAME and WERROR when given.
+# "|") defined, NAME and WERROR when given, and FSMGEN_CHECK when the
+# checker runs first.
 #
 # fsmgen reads the description on standard input and writes into its
 # current folder, even when it then refuses the description; it runs in a
@@ -83,6 +84,28 @@ function(check_not_shadowed header)
     endif()
   endforeach()
 endfunction()
+
+# The checker's findings name the description by the path it was given,
+# so the build log links them to its lines; an error (with WERROR also a
+# warning) stops the build here.
+if(DEFINED FSMGEN_CHECK)
+  set(werror "")
+  if(WERROR)
+    set(werror --werror)
+  endif()
+  execute_process(COMMAND "${FSMGEN_CHECK}" ${werror} "${DESCRIPTION}"
+                  RESULT_VARIABLE check_status
+                  OUTPUT_VARIABLE findings
+                  ERROR_VARIABLE findings)
+  if(NOT findings STREQUAL "")
+    string(REGEX REPLACE "\n$" "" findings "${findings}")
+    message(NOTICE "${findings}")
+  endif()
+  if(NOT check_status EQUAL 0)
+    fail("fsmgen-check found errors in ${DESCRIPTION} "
+         "(exit status ${check_status})")
+  endif()
+endif()
 
 file(REMOVE_RECURSE "${scratch}")
 file(MAKE_DIRECTORY "${scratch}")

@@ -1,4 +1,4 @@
-# What cmake --install puts in place: the three executables, their manual pages,
+# What cmake --install puts in place: the four executables, their manual pages,
 # and the CMake package that lets another project find_package(fsmgen) and
 # call fsmgen_generate.
 include(GNUInstallDirs)
@@ -6,9 +6,10 @@ include(CMakePackageConfigHelpers)
 
 set(FSMGEN_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fsmgen)
 
-install(TARGETS fsmgen fsmgen-dot fsmgen-sim EXPORT fsmgenTargets
+install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check EXPORT fsmgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES docs/fsmgen.1 docs/fsmgen-dot.1 docs/fsmgen-sim.1
+              docs/fsmgen-check.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(EXPORT fsmgenTargets NAMESPACE fsmgen::
         DESTINATION ${FSMGEN_PACKAGE_DIR})

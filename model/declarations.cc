@@ -59,17 +59,18 @@ void AppendAtTail(List& list, Tail& tail, Record* item) {
   tail = item;
 }
 
-void AppendAction(NodeKind kind, Name* name, Ref<ModelNode>& list,
+void AppendAction(NodeKind kind, Name* name, SourcePos at, Ref<ModelNode>& list,
                   ModelNode*& tail) {
   ModelNode* action = NewNode(kind);
   action->action = name;
+  action->pos = at;
   AppendAtTail(list, tail, action);
 }
 
 // A state head: a state (plain or super) named name, at the top level or,
 // with a parent, inside that superstate. A name declared before becomes
 // the current state again; its kind is checked against the head's.
-void DeclareHead(NodeKind kind, Name* name, Name* parent) {
+void DeclareHead(NodeKind kind, Name* name, Name* parent, SourcePos at) {
   ModelNode* existing = FindState(name);
   if (IsSuperstateKind(kind))
     CheckNotState(name);
@@ -79,6 +80,7 @@ void DeclareHead(NodeKind kind, Name* name, Name* parent) {
   if (existing == nullptr)
     existing = parent != nullptr ? DeclareNested(kind, name, parent)
                                  : DeclareTopLevel(kind, name);
+  if (existing->pos.line == 0) existing->pos = at;
   MakeCurrent(existing);
 }
 
@@ -134,21 +136,24 @@ void CheckNotState(const Name* name) {
            name);
 }
 
-void DeclareState(Name* name) { DeclareHead(NODE_STATE, name, nullptr); }
-
-void DeclareSubstate(Name* name, Name* parent) {
-  DeclareHead(NODE_SUBSTATE, name, parent);
+void DeclareState(Name* name, SourcePos at) {
+  DeclareHead(NODE_STATE, name, nullptr, at);
 }
 
-void DeclareSuperstate(Name* name) {
-  DeclareHead(NODE_SUPERSTATE, name, nullptr);
+void DeclareSubstate(Name* name, Name* parent, SourcePos at) {
+  DeclareHead(NODE_SUBSTATE, name, parent, at);
 }
 
-void DeclareSubSuperstate(Name* name, Name* parent) {
-  DeclareHead(NODE_SUBSUPERSTATE, name, parent);
+void DeclareSuperstate(Name* name, SourcePos at) {
+  DeclareHead(NODE_SUPERSTATE, name, nullptr, at);
 }
 
-void SetInitialState(Name* name) {
+void DeclareSubSuperstate(Name* name, Name* parent, SourcePos at) {
+  DeclareHead(NODE_SUBSUPERSTATE, name, parent, at);
+}
+
+void SetInitialState(Name* name, SourcePos at) {
+  Model.Initials.push_back({name, at});
   Model.InitialStateName = name;
   Model.HasInitialState = true;
   Model.InitialStateLine = LineNumber;
@@ -157,13 +162,14 @@ void SetInitialState(Name* name) {
 
 void AddHeader(Name* name) { RegisterName(Model.HeaderTable, name, nullptr); }
 
-void BeginTransition(Name* event, Name* target) {
+void BeginTransition(Name* event, Name* target, SourcePos at) {
   ModelNode* state = Model.CurrentState;
   ModelNode* transition = NewNode(NODE_TRANSITION);
   transition->event = event;
   transition->name =
       target != nullptr ? target : static_cast<Name*>(state->name);
   transition->line = LineNumber;
+  transition->pos = at;
   transition->next = state->transitions;
   state->transitions = transition;
   RegisterName(Model.EventTable, event, nullptr);
@@ -175,19 +181,19 @@ void BeginTransition(Name* event, Name* target) {
   Model.ActionTail = nullptr;
 }
 
-void AddTransitionAction(Name* name) {
-  AppendAction(NODE_ACTION, name, Model.CurrentTransition->actions,
+void AddTransitionAction(Name* name, SourcePos at) {
+  AppendAction(NODE_ACTION, name, at, Model.CurrentTransition->actions,
                Model.ActionTail);
 }
 
 // The first exit action of a definition replaces the list that an earlier
 // definition of the state left.
-void AddExitAction(Name* name) {
-  AppendAction(NODE_EXIT_ACTION, name, Model.CurrentState->exitActions,
+void AddExitAction(Name* name, SourcePos at) {
+  AppendAction(NODE_EXIT_ACTION, name, at, Model.CurrentState->exitActions,
                Model.ExitActionTail);
 }
 
-void AddEntryAction(Name* name) {
+void AddEntryAction(Name* name, SourcePos at) {
   Name* stateName = Model.CurrentState->name;
   EntryActionOwner* owner = FindEntryActions(stateName);
   if (owner == nullptr) {
@@ -198,6 +204,7 @@ void AddEntryAction(Name* name) {
   }
   EntryActionItem* item = NewEntryActionItem();
   item->name = name;
+  item->pos = at;
   AppendAtTail(owner->entryActions, owner->lastEntryAction, item);
 }
 

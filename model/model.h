@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/source_pos.h"
 #include "model/record_space.h"
 
 struct ModelNode;
@@ -41,7 +42,7 @@ struct RecordKind<NameEntry> : RecordKind<Name> {};  // inside a Name
 template <>
 struct RecordKind<ModelNode> {
   static constexpr RecordKindId space = NODE_RECORDS;
-  static constexpr size_t unit = 32;
+  static constexpr size_t unit = 40;
 };
 template <>
 struct RecordKind<EntryActionOwner> {
@@ -51,7 +52,7 @@ struct RecordKind<EntryActionOwner> {
 template <>
 struct RecordKind<EntryActionItem> {
   static constexpr RecordKindId space = ITEM_RECORDS;
-  static constexpr size_t unit = 8;
+  static constexpr size_t unit = 16;
 };
 
 // A link from one record to another: a 32-bit offset into the span of the
@@ -143,6 +144,7 @@ struct ModelNode {
   };
   Ref<ModelNode> exitActions;
   Ref<ModelNode> transitions;
+  SourcePos pos;  // the name of a state head, event or action
 };
 static_assert(sizeof(ModelNode) == RecordKind<ModelNode>::unit,
               "a Ref to a record counts whole records");
@@ -161,6 +163,7 @@ struct NameTable {
 struct EntryActionItem {
   Ref<Name> name;
   Ref<EntryActionItem> next;
+  SourcePos pos;
 };
 
 struct EntryActionOwner {
@@ -173,6 +176,12 @@ static_assert(sizeof(EntryActionItem) == RecordKind<EntryActionItem>::unit &&
                   sizeof(EntryActionOwner) ==
                       RecordKind<EntryActionOwner>::unit,
               "a Ref to a record counts whole records");
+
+// One Initial item: the last one read names the initial state.
+struct InitialItem {
+  Name* name;
+  SourcePos pos;
+};
 
 struct ModelState {
   std::string FsmName;
@@ -195,6 +204,11 @@ struct ModelState {
   // order: the only ones whose target can still turn out undeclared or a
   // superstate when the description is complete.
   std::vector<ModelNode*> ForwardTargets;
+  // Where the items and the state list are, for the checker's findings.
+  SourcePos FsmNamePos;
+  SourcePos ContextNamePos;
+  SourcePos StateListPos;  // its opening brace
+  std::vector<InitialItem> Initials;
 };
 
 extern ModelState Model;
@@ -205,17 +219,19 @@ Name* InternName(std::string_view text);
 // Frees every record and name and returns the model to its initial values.
 void ResetModel();
 
-// Declaration operations, called by the grammar in text order.
-void DeclareState(Name* name);
-void DeclareSubstate(Name* name, Name* parent);
-void DeclareSuperstate(Name* name);
-void DeclareSubSuperstate(Name* name, Name* parent);
-void SetInitialState(Name* name);
+// Declaration operations, called by the grammar in text order; at is the
+// place of the name (a state's first head, a transition's event).
+void DeclareState(Name* name, SourcePos at = {});
+void DeclareSubstate(Name* name, Name* parent, SourcePos at = {});
+void DeclareSuperstate(Name* name, SourcePos at = {});
+void DeclareSubSuperstate(Name* name, Name* parent, SourcePos at = {});
+void SetInitialState(Name* name, SourcePos at = {});
 void AddHeader(Name* name);
-void BeginTransition(Name* event, Name* target);  // target may be null: stay
-void AddTransitionAction(Name* name);
-void AddEntryAction(Name* name);
-void AddExitAction(Name* name);
+// target may be null: stay
+void BeginTransition(Name* event, Name* target, SourcePos at = {});
+void AddTransitionAction(Name* name, SourcePos at = {});
+void AddEntryAction(Name* name, SourcePos at = {});
+void AddExitAction(Name* name, SourcePos at = {});
 
 // Lookups and checks.
 void RegisterName(NameTable& table, Name* name, ModelNode* record);

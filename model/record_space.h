@@ -8,8 +8,9 @@
 
 class RecordSpace {
  public:
-  // unit: the size in bytes that one step of an offset stands for (a power
-  // of two); offset 0 is never handed out, so that it can stand for none.
+  // unit: the size in bytes that one step of an offset stands for, the size
+  // of one record; offset 0 is never handed out, so that it can stand for
+  // none.
   constexpr explicit RecordSpace(size_t unit) : unit_(unit) {}
   RecordSpace(const RecordSpace&) = delete;
   RecordSpace& operator=(const RecordSpace&) = delete;

@@ -16,8 +16,18 @@ static int yylex();
 static void yyerror(const char*);
 %}
 
-%code requires { struct Name; }
+%code requires {
+struct Name;
+#include "base/source_pos.h"
+/* A rule's place is that of its first symbol, or of the symbol before an
+   empty rule. */
+#define YYLLOC_DEFAULT(Current, Rhs, N) \
+  ((Current) = (N) ? YYRHSLOC(Rhs, 1) : YYRHSLOC(Rhs, 0))
+}
 %define api.value.type {Name*}
+/* Every token's place, for the checker; fsmgen reads none of them. */
+%locations
+%define api.location.type {SourcePos}
 %token NAME 258 VERSION 259 FSMNAME 261 CONTEXT 262 HEADER 263 INITIAL 264
 /* The scanner's own INITIAL (its start condition) hides this token there. */
 %code provides { enum { INITIAL_TOKEN = INITIAL }; }
@@ -25,14 +35,14 @@ static void yyerror(const char*);
 
 %%
 
-description:      header_list '{' state_list '}'   { CompleteDescription(); }
+description:      header_list '{' state_list '}'   { CompleteDescription(@2); }
                 ;
 header_list:      %empty
                 | header_list header_item
                 ;
-header_item:      FSMNAME NAME                     { Model.FsmName = NameText($2); }
-                | CONTEXT NAME                     { Model.ContextName = NameText($2); }
-                | INITIAL NAME                     { SetInitialState($2); }
+header_item:      FSMNAME NAME                     { SetFsmName($2, @2); }
+                | CONTEXT NAME                     { SetContextName($2, @2); }
+                | INITIAL NAME                     { SetInitialState($2, @2); }
                 | HEADER NAME                      { AddHeader($2); }
                 | VERSION                          { SetVersionText($1); }
                 ;
@@ -42,18 +52,18 @@ state_list:       %empty
 state_definition: state_head transition_part
                 | state_head entry_exit transition_part
                 ;
-state_head:       '(' NAME ')' ':' NAME            { DeclareSubSuperstate($2, $5); }
-                | '(' NAME ')'                     { DeclareSuperstate($2); }
-                | NAME ':' NAME                    { DeclareSubstate($1, $3); }
-                | NAME                             { DeclareState($1); }
+state_head:       '(' NAME ')' ':' NAME            { DeclareSubSuperstate($2, $5, @2); }
+                | '(' NAME ')'                     { DeclareSuperstate($2, @2); }
+                | NAME ':' NAME                    { DeclareSubstate($1, $3, @1); }
+                | NAME                             { DeclareState($1, @1); }
                 ;
 entry_exit:       entry_action
                 | exit_action
                 | entry_action exit_action
                 ;
-entry_action:     '<' NAME                         { AddEntryAction($2); }
+entry_action:     '<' NAME                         { AddEntryAction($2, @2); }
                 ;
-exit_action:      '>' NAME                         { AddExitAction($2); }
+exit_action:      '>' NAME                         { AddExitAction($2, @2); }
                 ;
 transition_part:  transition
                 | '{' transition_list '}'
@@ -61,9 +71,9 @@ transition_part:  transition
 transition_list:  %empty
                 | transition_list transition
                 ;
-transition:       NAME NAME                        { BeginTransition($1, $2); }
+transition:       NAME NAME                        { BeginTransition($1, $2, @1); }
                   action_part
-                | NAME '*'                         { BeginTransition($1, nullptr); }
+                | NAME '*'                         { BeginTransition($1, nullptr, @1); }
                   action_part
                 | '*'
                 ;
@@ -73,7 +83,7 @@ action_part:      action_item
 action_list:      %empty
                 | action_list action_item
                 ;
-action_item:      NAME                             { AddTransitionAction($1); }
+action_item:      NAME                             { AddTransitionAction($1, @1); }
                 ;
 
 %%
@@ -82,6 +92,7 @@ action_item:      NAME                             { AddTransitionAction($1); }
    TokenValue with the next token. */
 static int yylex() {
   int token = NextToken();
+  yylloc = SourcePos{TokenLine, TokenColumn};
   if (token == NAME || token == VERSION) yylval = InternName({TokenValue, TokenLength});
   return token;
 }

@@ -10,7 +10,8 @@ void (*OnComplete)() = nullptr;
 
 // The description is complete: every program refuses the same targets at
 // this moment, before anything is written.
-void CompleteDescription() {
+void CompleteDescription(SourcePos stateList) {
+  Model.StateListPos = stateList;
   CheckTargets();
   if (OnComplete != nullptr) OnComplete();
 }
@@ -20,6 +21,16 @@ void CompleteDescription() {
 void SetVersionText(const Name* line) {
   const std::string_view text = NameText(line);
   Model.VersionText = text.substr(0, text.find('\n'));
+}
+
+void SetFsmName(const Name* name, SourcePos at) {
+  Model.FsmName = NameText(name);
+  Model.FsmNamePos = at;
+}
+
+void SetContextName(const Name* name, SourcePos at) {
+  Model.ContextName = NameText(name);
+  Model.ContextNamePos = at;
 }
 
 int RunDescription(FILE* in, void (*complete)()) {

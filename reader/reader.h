@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "base/source_pos.h"
+
 struct Name;
 
 // Reads one description from in, building the model. At its closing brace
@@ -21,5 +23,7 @@ int ParseDescription();
 void ReportParseMessage(const char* text);
 
 // Grammar actions that are more than one assignment.
-void CompleteDescription();
+void CompleteDescription(SourcePos stateList);
 void SetVersionText(const Name* line);
+void SetFsmName(const Name* name, SourcePos at);
+void SetContextName(const Name* name, SourcePos at);

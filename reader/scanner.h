@@ -11,6 +11,15 @@ extern char TokenValue[255];
 
 // The length of the text in TokenValue, up to its terminating NUL.
 extern size_t TokenLength;
+// The line and column of the first character of the last token NextToken
+// returned (of the end of input after it returned 0).
+extern int TokenLine;
+extern int TokenColumn;
+
+// When set, receives each character that begins no token, at TokenLine and
+// TokenColumn, in place of its copy on the message stream. fsmgen leaves it
+// unset; the checker reports the characters as findings.
+extern void (*StrayRecorder)(char c);
 
 // Returns the code of the next token (0 at the end of input), leaving the
 // text of a name or version line in TokenValue.

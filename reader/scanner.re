@@ -14,6 +14,9 @@
 
 char TokenValue[255];
 size_t TokenLength = 0;
+int TokenLine = 1;
+int TokenColumn = 1;
+void (*StrayRecorder)(char c) = nullptr;
 
 namespace {
 
@@ -41,6 +44,7 @@ const char* Limit = nullptr;
 const char* Token = nullptr;   // the start of the current match
 const char* Cursor = nullptr;  // where matching has got to
 const char* Marker = nullptr;  // the end of the longest complete match
+int NextColumn = 1;  // the column of the character behind the last match
 
 void SetUpInput() {
   if (Buffer == nullptr) {
@@ -136,7 +140,21 @@ void SkipLineComment() {
 
 void SkipBlockComment() { MatchLength(); }
 
-void WriteStray() { std::putc(*Token, MessageOut); }
+void WriteStray() {
+  if (StrayRecorder != nullptr)
+    StrayRecorder(*Token);
+  else
+    std::putc(*Token, MessageOut);
+}
+
+// Every match that holds a line end ends with it, and its action has
+// counted it: so the next match starts on LineNumber, behind the last one.
+void NoteTokenStart() {
+  if (Cursor != Token)
+    NextColumn = Cursor[-1] == '\n' ? 1 : NextColumn + int(Cursor - Token);
+  TokenLine = LineNumber;
+  TokenColumn = NextColumn;
+}
 
 // Nothing is pending and no read delivers more: the input is set up afresh,
 // so that a further call would read Input again.
@@ -150,6 +168,7 @@ int EndOfInput() {
 int NextToken() {
   if (!SetUp) SetUpInput();
   for (;;) {
+    NoteTokenStart();
     Token = Cursor;
     // Fill is called only when the automaton reads the sentinel NUL at
     // Limit; a NUL before Limit is an ordinary character. The rule $ is the
@@ -202,4 +221,6 @@ void ResetScanner(FILE* in) {
   ResetTextInput();
   Input = in;
   SetUp = false;
+  Token = Cursor = nullptr;
+  NextColumn = TokenLine = TokenColumn = 1;
 }

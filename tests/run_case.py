@@ -15,6 +15,7 @@ comments. A section starts with a line "=== <kind> [<argument>] [flags]":
   === closed-stdin     the binary starts with standard input closed
   === run-as <user>    when the runner is root, the binary runs as user (with
                        the folder opened to it), so that file modes bind it
+  === args             the binary's arguments, one a line
 
 A section's content is its lines, each with its newline. Flags:
   noeol     drop the final newline
@@ -123,6 +124,7 @@ def main():
     prepare = None
     closed_stdin = False
     run_as = None
+    arguments = []
     for kind, arg, content in sections:
         if kind == "stdin":
             stdin = content
@@ -136,6 +138,8 @@ def main():
             closed_stdin = True
         elif kind == "run-as":
             run_as = arg
+        elif kind == "args":
+            arguments = content.decode("latin-1").splitlines()
         elif kind in expected:
             expected[kind] = content
         else:
@@ -151,6 +155,7 @@ def main():
         command = [binary]
         if run_as is not None and os.geteuid() == 0:
             command = command_as(run_as, folder, binary, spare)
+        command += arguments
         if stdin_path is not None:
             # os.open, unlike open, also opens a folder, whose reads fail.
             source = os.open(os.path.join(folder, stdin_path), os.O_RDONLY)

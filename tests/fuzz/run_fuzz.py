@@ -5,7 +5,7 @@
 
 The seed corpus is made afresh from the sources: every example description
 (examples/**/*.fsm) and the standard input of every case file
-(tests/fsmgen/cases/**/*.case), so the seeds follow the tests without a stored
+(tests/*/cases/**/*.case), so the seeds follow the tests without a stored
 copy of them. Inputs that the run finds new go to <work folder>/corpus,
 which later runs start from as well; a finding is written to
 <work folder>/artifacts. Exits with the fuzzer's status (0: nothing found).
@@ -29,7 +29,7 @@ def seeds():
                                  recursive=True)):
         with open(path, "rb") as f:
             yield f.read()
-    for path in sorted(glob.glob(os.path.join(HERE, "../fsmgen/cases/**/*.case"),
+    for path in sorted(glob.glob(os.path.join(HERE, "../*/cases/**/*.case"),
                                  recursive=True)):
         for kind, _, content in run_case.parse(path):
             if kind == "stdin" and len(content) <= MAX_LEN:

@@ -23,9 +23,9 @@ from standalone import build_standalone
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 INSTALLED = [
-    "bin/fsmgen", "bin/fsmgen-dot", "bin/fsmgen-sim",
+    "bin/fsmgen", "bin/fsmgen-dot", "bin/fsmgen-sim", "bin/fsmgen-check",
     "share/man/man1/fsmgen.1", "share/man/man1/fsmgen-dot.1",
-    "share/man/man1/fsmgen-sim.1",
+    "share/man/man1/fsmgen-sim.1", "share/man/man1/fsmgen-check.1",
     "lib/cmake/fsmgen/fsmgenConfig.cmake",
     "lib/cmake/fsmgen/fsmgenConfigVersion.cmake",
     "share/vim/vimfiles/syntax/fsm.vim",
@@ -51,7 +51,8 @@ def install(cmake, fsmgen_build, prefix):
                if not os.path.isfile(os.path.join(prefix, p))]
     if missing:
         sys.exit(f"not installed: {missing}")
-    for page in ("fsmgen.1", "fsmgen-dot.1", "fsmgen-sim.1"):
+    for page in ("fsmgen.1", "fsmgen-dot.1", "fsmgen-sim.1",
+                 "fsmgen-check.1"):
         shown = run(["man", "-l", os.path.join(prefix, "share/man/man1",
                                                page)],
                     env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"))
@@ -148,7 +149,9 @@ def check_refusal(project):
     for attempt in ("first", "second"):
         refused = project.build()
         shown = refused.stdout + refused.stderr
-        if refused.returncode == 0 or "Line 7:parse error" not in shown:
+        # The checker's report of fsmgen's refusal, linked to the line.
+        if (refused.returncode == 0 or "Line 7:parse error" not in shown
+                or "lamp.fsm:7:" not in shown):
             sys.exit(f"{attempt} build of a refused description: "
                      f"status {refused.returncode}\n{shown}")
         left = project.generated("lamp.h", "lamp.cpp", ".fsmgen/lamp.cpp")

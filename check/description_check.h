@@ -1,0 +1,28 @@
+// The checker's entry: one description read exactly as fsmgen reads it, then
+// checked against the code fsmgen would write for it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/finding.h"
+
+// Reads the description in text with the reader and model of fsmgen (no
+// output is written) and returns its findings in text order: the
+// characters that begin no token, fsmgen's refusal if it refuses the
+// description (its message as the text of an error), or else the findings
+// of the complete model. Prints nothing.
+std::vector<Finding> CheckDescription(std::string_view text);
+
+// The text as the scanner reads it: carriage returns dropped, cut at the
+// first Ctrl-Z. The columns of the findings count its characters.
+std::string ScannedText(std::string_view input);
+bool IsScannedText(std::string_view input);
+
+// The same for a description another program has just read with
+// RunDescription, with StrayRecorder set to RecordStray, from text (as
+// ScannedText gives it): the findings of the accepted model and of the
+// recorded stray characters, in text order.
+void RecordStray(char c);
+std::vector<Finding> FindingsOfReadModel(std::string_view text);

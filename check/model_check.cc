@@ -1,0 +1,462 @@
+// Each check below follows one construct of the generated code (see
+// docs/generated-code.md): the names the machine class declares, the state
+// classes and their static instances, and the calls in the transition
+// functions.
+#include "check/model_check.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "check/cpp_names.h"
+#include "model/model.h"
+
+namespace {
+
+constexpr std::string_view kStateSuffix = "State";
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+bool EndsWithState(std::string_view text) {
+  return text.size() >= kStateSuffix.size() &&
+         text.substr(text.size() - kStateSuffix.size()) == kStateSuffix;
+}
+
+// What the checks need to know of the whole model, gathered in one pass.
+class Checker {
+ public:
+  explicit Checker(std::vector<Finding>& findings) : findings_(findings) {}
+
+  void Run() {
+    Gather();
+    CheckHeaderItems();
+    CheckMachineAndContext();
+    for (const auto& [event, use] : events_) CheckEvent(NameText(event), use);
+    for (const ModelNode* state : states_) CheckState(state);
+    CheckActions();
+  }
+
+ private:
+  struct EventUse {
+    SourcePos first;
+  };
+
+  void Add(SourcePos pos, Severity severity, std::string text,
+           std::vector<FindingNote> notes = {}) {
+    findings_.push_back({pos, severity, std::move(text), std::move(notes)});
+  }
+  void Error(SourcePos pos, std::string text,
+             std::vector<FindingNote> notes = {}) {
+    Add(pos, Severity::kError, std::move(text), std::move(notes));
+  }
+  void Warning(SourcePos pos, std::string text,
+               std::vector<FindingNote> notes = {}) {
+    Add(pos, Severity::kWarning, std::move(text), std::move(notes));
+  }
+
+  void Gather() {
+    machine_ = Model.FsmName;
+    context_ = Model.ContextName;
+    ForEachStateInPreorder(Model.TopStates, [this](const ModelNode* node) {
+      states_.push_back(node);
+      stateByText_.emplace(NameText(node->name), node);
+    });
+    for (const ModelNode* state : states_)
+      for (const ModelNode* t = state->transitions; t; t = t->next) {
+        auto [use, added] = events_.try_emplace(t->event, EventUse{});
+        if (added || Before(t->pos, use->second.first))
+          use->second.first = t->pos;
+        if (t->name != state->name) entered_.insert(FindState(t->name));
+      }
+  }
+
+  // The plain or super state whose name is text, or none.
+  const ModelNode* StateNamed(std::string_view text) const {
+    auto found = stateByText_.find(text);
+    return found == stateByText_.end() ? nullptr : found->second;
+  }
+
+  // The plain state whose static instance in the machine class is named
+  // text (<state>State), or none.
+  const ModelNode* StaticInstanceNamed(std::string_view text) const {
+    if (!EndsWithState(text)) return nullptr;
+    const ModelNode* state =
+        StateNamed(text.substr(0, text.size() - kStateSuffix.size()));
+    return state != nullptr && IsPlainStateKind(state->kind) ? state : nullptr;
+  }
+
+  // Whether text is the name of the state base class, <machine>State.
+  bool IsBaseClassName(std::string_view text) const {
+    return !machine_.empty() &&
+           text.size() == machine_.size() + kStateSuffix.size() &&
+           text.substr(0, machine_.size()) == machine_ && EndsWithState(text);
+  }
+
+  // The state whose class is named text (<machine><state>State), or none.
+  const ModelNode* StateClassNamed(std::string_view text) const {
+    if (machine_.empty() ||
+        text.size() <= machine_.size() + kStateSuffix.size() ||
+        text.substr(0, machine_.size()) != machine_ || !EndsWithState(text))
+      return nullptr;
+    return StateNamed(text.substr(
+        machine_.size(), text.size() - machine_.size() - kStateSuffix.size()));
+  }
+
+  bool IsEvent(const Name* name) const { return events_.count(name) != 0; }
+
+  // Whether any check of an action could find something in its name: most
+  // names are ordinary, and each is looked at once, not at each call.
+  bool MayTroubleAsAction(const Name* name) {
+    auto [known, added] = actionMayTrouble_.try_emplace(name, false);
+    if (!added) return known->second;
+    const std::string_view text = NameText(name);
+    known->second = IdentifierTrouble(text) != NameTrouble::kNone ||
+                    (!machine_.empty() && text == machine_ + "_H") ||
+                    text == context_ || text == machine_ ||
+                    IsBaseClassName(text) || StateClassNamed(text) != nullptr ||
+                    StaticInstanceNamed(text) != nullptr ||
+                    text == "SetState" || text == "itsState" ||
+                    text == "GetState" || IsEvent(name);
+    return known->second;
+  }
+
+  static FindingNote StateNote(const ModelNode* state) {
+    return {state->pos, "state " + Quoted(NameText(state->name)) + " is here"};
+  }
+
+  void CheckHeaderItems() {
+    const SourcePos list = Model.StateListPos;
+    if (machine_.empty())
+      Error(list,
+            "no FSMName item: the generated files are named '.h' and '.cpp' "
+            "and the machine class has no name");
+    if (context_.empty())
+      Error(list, "no Context item: the machine class derives from no class");
+    if (!Model.HasInitialState)
+      Warning(list,
+              "no Initial item: the machine's state is never set, so its "
+              "first event is undefined behaviour");
+    const std::vector<InitialItem>& initials = Model.Initials;
+    for (size_t i = 1; i < initials.size(); ++i)
+      Warning(initials[i].pos,
+              "Initial given again: " + Quoted(NameText(initials[i].name)) +
+                  " replaces " + Quoted(NameText(initials[i - 1].name)) +
+                  ", which is dropped unchecked",
+              {{initials[i - 1].pos, "the earlier Initial item is here"}});
+  }
+
+  void CheckMachineAndContext() {
+    const SourcePos at = Model.FsmNamePos;
+    if (!machine_.empty()) {
+      const NameTrouble trouble = IdentifierTrouble(machine_);
+      // offsetof is a function-like macro: only the constructor's
+      // declaration, there when the machine has an initial state, calls it.
+      if (trouble != NameTrouble::kNone &&
+          (machine_ != "offsetof" || Model.HasInitialState))
+        Error(at,
+              "machine name " + Quoted(machine_) + " " + TroubleText(trouble));
+      else if (IsStddefType(machine_))
+        Error(at, "machine name " + Quoted(machine_) +
+                      " is a type of <stddef.h>, which the generated header "
+                      "includes");
+      else if (IsStandardNamespace(machine_))
+        Error(at, "machine name " + Quoted(machine_) +
+                      " is the namespace of the C++ standard library");
+      // The machine class has the first three, and its state pointer may
+      // have the class's name as long as the class declares no constructor
+      // (it does with an initial state); the state classes have StateName,
+      // and name the machine class after it where they declare event
+      // functions.
+      if (machine_ == "GetState" || machine_ == "SetState" ||
+          (machine_ == "itsState" && Model.HasInitialState) ||
+          (machine_ == "StateName" && !events_.empty()))
+        Error(at, "machine name " + Quoted(machine_) +
+                      " is the name of a member of the generated classes, "
+                      "which hides the class inside them");
+      if (machine_ == context_)
+        Error(at,
+              "machine name " + Quoted(machine_) +
+                  " is also the context's name: the class would derive "
+                  "from itself",
+              {{Model.ContextNamePos, "the Context item is here"}});
+    }
+    if (context_.empty()) return;
+    const SourcePos contextAt = Model.ContextNamePos;
+    const NameTrouble trouble = IdentifierTrouble(context_);
+    // offsetof is a function-like macro, and no parenthesis follows the
+    // context's name.
+    if (trouble != NameTrouble::kNone && context_ != "offsetof")
+      Error(contextAt,
+            "context name " + Quoted(context_) + " " + TroubleText(trouble));
+    else if (IsStddefType(context_))
+      Error(contextAt, "context name " + Quoted(context_) +
+                           " is a type of <stddef.h>, not a class");
+    else if (IsStandardNamespace(context_))
+      Error(contextAt, "context name " + Quoted(context_) +
+                           " is the namespace of the C++ standard library");
+    else if (context_ == machine_ + "_H")
+      Error(contextAt, "context name " + Quoted(context_) +
+                           " is the generated header's include guard macro");
+    if (IsBaseClassName(context_))
+      Error(contextAt, "context name " + Quoted(context_) +
+                           " is the name of the generated state base class");
+    if (const ModelNode* state = StateClassNamed(context_))
+      Error(contextAt,
+            "context name " + Quoted(context_) +
+                " is the name of the generated class of state " +
+                Quoted(NameText(state->name)),
+            {StateNote(state)});
+  }
+
+  // A name the generated code uses as a member function: the trouble of
+  // the name itself. The macros trouble only the code that spells the name
+  // out; a context class declared before the generated header is included
+  // may declare them, one declared after it cannot, so macros are errors
+  // where the code uses them and warnings where it does not (used).
+  bool MemberNameTrouble(std::string_view text, SourcePos at,
+                         const std::string& what, bool used) {
+    const NameTrouble trouble = IdentifierTrouble(text);
+    const bool guard = !machine_.empty() && text == machine_ + "_H";
+    if (trouble == NameTrouble::kNone && !guard) return false;
+    const std::string message =
+        what + " " + Quoted(text) + " " +
+        (guard ? "is the generated header's include guard macro"
+               : TroubleText(trouble));
+    if (used || (trouble != NameTrouble::kStddefMacro && !guard))
+      Error(at, message);
+    else
+      Warning(at, message +
+                      ": only a context class declared before the "
+                      "generated header can declare it");
+    return true;
+  }
+
+  // Whether state has a transition on the event named text.
+  static bool HasTransitionOn(const ModelNode* state, std::string_view text) {
+    for (const ModelNode* t = state->transitions; t != nullptr; t = t->next)
+      if (NameText(t->event) == text) return true;
+    return false;
+  }
+
+  // With an event StateName, the classes declare StateName(M&) (the base
+  // class, and states with a transition on it) beside StateName() const
+  // (the base class and the plain states). clang's -Woverloaded-virtual (in
+  // -Wall) refuses a class that declares a StateName that the nearest base
+  // class declaring any StateName does not: that one hides the others. The
+  // state whose class does, or none.
+  const ModelNode* StateHidingStateName() const {
+    enum { kConst = 1, kEvent = 2 };
+    std::unordered_map<const ModelNode*, int>
+        nearest;  // declared, or inherited
+    for (const ModelNode* state : states_) {
+      const int declared = (IsPlainStateKind(state->kind) ? kConst : 0) |
+                           (HasTransitionOn(state, "StateName") ? kEvent : 0);
+      const bool nested =
+          state->kind == NODE_SUBSTATE || state->kind == NODE_SUBSUPERSTATE;
+      const int base =
+          nested ? nearest[FindState(state->parent)] : kConst | kEvent;
+      if ((declared & ~base) != 0) return state;
+      nearest[state] = declared != 0 ? declared : base;
+    }
+    return nullptr;
+  }
+
+  void CheckEvent(std::string_view text, const EventUse& use) {
+    const SourcePos at = use.first;
+    if (MemberNameTrouble(text, at, "event", true)) return;
+    const std::string event = "event " + Quoted(text);
+    if (text == machine_) {
+      Error(at, event +
+                    " is the machine name: the machine class cannot "
+                    "declare a member function of its own name");
+    } else if (IsBaseClassName(text)) {
+      Error(at, event +
+                    " is the name of the state base class, which the "
+                    "machine class declares it in");
+    } else if (const ModelNode* state = StaticInstanceNamed(text)) {
+      Error(at,
+            event + " is the name of the static instance of state " +
+                Quoted(NameText(state->name)) + " in the machine class",
+            {StateNote(state)});
+    } else if (const ModelNode* state = StateClassNamed(text);
+               state != nullptr && IsPlainStateKind(state->kind)) {
+      Error(at,
+            event + " is the name of the class of state " +
+                Quoted(NameText(state->name)) +
+                ", which the machine class uses for its static instance",
+            {StateNote(state)});
+    } else if (state != nullptr && HasTransitionOn(state, text)) {
+      Error(at,
+            event + " is the name of the class of state " +
+                Quoted(NameText(state->name)) +
+                ", which cannot declare a member function of its own name",
+            {StateNote(state)});
+    } else if (text == "itsState") {
+      Error(at, event + " is the name of the machine's state pointer");
+    } else if (text == "SetState" || text == "GetState") {
+      Warning(at, event + " overloads the machine's own " + std::string(text) +
+                      ": calling " + std::string(text) +
+                      "() on the machine fires the event");
+    } else if (text == "StateName") {
+      if (const ModelNode* state = StateHidingStateName())
+        Error(at,
+              event +
+                  " and the states' StateName() hide each other in the "
+                  "class of state " +
+                  Quoted(NameText(state->name)) +
+                  " (clang's -Woverloaded-virtual)",
+              {StateNote(state)});
+      else
+        Warning(at, event + " overloads the states' StateName()");
+    }
+  }
+
+  void CheckState(const ModelNode* state) {
+    const std::string_view text = NameText(state->name);
+    const std::string name = "state " + Quoted(text);
+    if (text.find('.') != std::string_view::npos) {
+      Error(state->pos, name + " holds '.', which the name of its class " +
+                            Quoted(machine_ + std::string(text) + "State") +
+                            " cannot");
+      return;
+    }
+    CheckDuplicateEvents(state);
+    if (!IsPlainStateKind(state->kind)) return;
+    const std::string instance = std::string(text) + "State";
+    const std::string has =
+        "the static instance " + Quoted(instance) + " of " + name;
+    if (text == machine_) {
+      Error(state->pos, has + " is the name of the state base class");
+    } else if (instance == machine_) {
+      Error(state->pos, has + " is the machine's own name");
+    } else if (instance == "itsState" || instance == "SetState" ||
+               instance == "GetState") {
+      Error(state->pos, has + " is the name of the machine's " + instance);
+    } else if (const ModelNode* other = StateClassNamed(instance);
+               other != nullptr && IsPlainStateKind(other->kind)) {
+      Error(state->pos,
+            has + " is the name of the class of state " +
+                Quoted(NameText(other->name)),
+            {StateNote(other)});
+    }
+    if (entered_.count(state) == 0 &&
+        !(Model.HasInitialState && Model.InitialStateName == state->name))
+      Warning(state->pos,
+              name + " is not the initial state and no transition enters it");
+  }
+
+  // Two transitions on one event of one state: two declarations of the same
+  // member function in its class.
+  void CheckDuplicateEvents(const ModelNode* state) {
+    inOrder_.clear();
+    for (const ModelNode* t = state->transitions; t != nullptr; t = t->next)
+      inOrder_.push_back(t);
+    firstOn_.clear();
+    for (auto t = inOrder_.rbegin(); t != inOrder_.rend(); ++t) {
+      auto [first, added] = firstOn_.emplace((*t)->event, *t);
+      if (added) continue;
+      const std::string event = Quoted(NameText((*t)->event));
+      Error(
+          (*t)->pos,
+          "second transition on " + event + " in state " +
+              Quoted(NameText(state->name)),
+          {{first->second->pos, "first transition on " + event + " is here"}});
+    }
+  }
+
+  // The actions the generated code calls, and those it never calls: the
+  // context class declares them all, the transition functions call some.
+  void CheckActions() {
+    for (const ModelNode* state : states_) {
+      for (const ModelNode* t = state->transitions; t; t = t->next)
+        for (const ModelNode* a = t->actions; a; a = a->next)
+          CheckAction(a->action, a->pos, true);
+      for (const ModelNode* a = state->exitActions; a; a = a->next)
+        CheckAction(a->action, a->pos, state->transitions != nullptr);
+    }
+    for (const EntryActionOwner* owner = Model.EntryActionOwners; owner;
+         owner = owner->next) {
+      const ModelNode* state = FindState(owner->stateName);
+      const bool super = state != nullptr && IsSuperstateKind(state->kind);
+      const bool called = entered_.count(state) != 0;
+      for (const EntryActionItem* i = owner->entryActions; i; i = i->next) {
+        CheckAction(i->name, i->pos, called);
+        if (super)
+          Warning(i->pos, "entry action " + Quoted(NameText(i->name)) +
+                              " of superstate " +
+                              Quoted(NameText(owner->stateName)) +
+                              " never runs: no transition enters a superstate");
+      }
+    }
+  }
+
+  // An action is a member function of the context class, called as s.name()
+  // on the machine; called says whether the generated code calls it.
+  void CheckAction(const Name* name, SourcePos at, bool called) {
+    if (!MayTroubleAsAction(name)) return;
+    const std::string_view text = NameText(name);
+    if (MemberNameTrouble(text, at, "action", called)) return;
+    const std::string action = "action " + Quoted(text);
+    if (text == context_) {
+      Error(at, action +
+                    " is the context's name: the context class cannot "
+                    "declare it, it names the constructor");
+      return;
+    }
+    if (IsBaseClassName(text)) {
+      Error(at, action +
+                    " is the name of the state base class: declared in "
+                    "the context, it hides the class in the machine "
+                    "class");
+      return;
+    }
+    if (const ModelNode* state = StateClassNamed(text);
+        state != nullptr && IsPlainStateKind(state->kind)) {
+      Error(at,
+            action + " is the name of the class of state " +
+                Quoted(NameText(state->name)) +
+                ": declared in the context, it hides the class in the "
+                "machine class",
+            {StateNote(state)});
+      return;
+    }
+    if (!called) return;
+    if (text == machine_) {
+      Error(at, action + " is the machine name: s." + std::string(text) +
+                    "() names the constructor of the machine class");
+    } else if (const ModelNode* state = StaticInstanceNamed(text)) {
+      Error(at,
+            action + " is the name of the static instance of state " +
+                Quoted(NameText(state->name)) + ", which cannot be called",
+            {StateNote(state)});
+    } else if (text == "SetState" || text == "itsState") {
+      Error(at, action + " calls the machine's own " + std::string(text) +
+                    ", not the context's action");
+    } else if (IsEvent(name)) {
+      Warning(at, action + " is also an event: s." + std::string(text) +
+                      "() fires the machine's event, not the context's action");
+    } else if (text == "GetState") {
+      Warning(at, action +
+                      " calls the machine's own GetState, not the context's "
+                      "action");
+    }
+  }
+
+  std::vector<Finding>& findings_;
+  std::string machine_;
+  std::string context_;
+  std::vector<const ModelNode*> states_;  // in pre-order
+  std::unordered_map<std::string_view, const ModelNode*> stateByText_;
+  std::unordered_map<const Name*, EventUse> events_;
+  std::unordered_map<const Name*, bool> actionMayTrouble_;
+  std::unordered_set<const ModelNode*> entered_;
+  std::vector<const ModelNode*> inOrder_;
+  std::unordered_map<const Name*, const ModelNode*> firstOn_;
+};
+
+}  // namespace
+
+void CheckModel(std::vector<Finding>& findings) { Checker(findings).Run(); }

@@ -1,0 +1,12 @@
+// The checks of a complete model against the code fsmgen writes for it.
+#pragma once
+
+#include <vector>
+
+#include "check/finding.h"
+
+// Appends to findings everything in the model (read and accepted by the
+// reader) that makes the generated code fail to compile with g++ or clang++
+// in C++98 or C++20, or that compiles into code that misbehaves. Linear in
+// the size of the model.
+void CheckModel(std::vector<Finding>& findings);
