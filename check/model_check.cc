@@ -4,6 +4,7 @@
 // functions.
 #include "check/model_check.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -460,3 +461,12 @@ class Checker {
 }  // namespace
 
 void CheckModel(std::vector<Finding>& findings) { Checker(findings).Run(); }
+
+std::vector<Finding> ModelFindings() {
+  std::vector<Finding> findings;
+  CheckModel(findings);
+  std::stable_sort(
+      findings.begin(), findings.end(),
+      [](const Finding& a, const Finding& b) { return Before(a.pos, b.pos); });
+  return findings;
+}

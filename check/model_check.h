@@ -10,3 +10,7 @@
 // in C++98 or C++20, or that compiles into code that misbehaves. Linear in
 // the size of the model.
 void CheckModel(std::vector<Finding>& findings);
+
+// The findings of the complete model alone, in text order: what fsmgen-dot
+// and fsmgen-sim show beside their drawings.
+std::vector<Finding> ModelFindings();

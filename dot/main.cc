@@ -7,6 +7,8 @@
 #include "base/run.h"
 #include "base/tool_options.h"
 #include "base/write_product.h"
+#include "check/model_check.h"
+#include "check/report.h"
 #include "dot/dot_graph.h"
 #include "dot/mermaid_graph.h"
 #include "reader/reader.h"
@@ -32,6 +34,8 @@ constexpr const char* kHelp =
     "Each transition is drawn with what it runs: \"Event / Actions; exit X\",\n"
     "where X is the exit action of the state or superstate it is written in.\n"
     "A superstate's entry actions are struck through: they never run.\n"
+    "What fsmgen-check finds in the description is printed on standard\n"
+    "error, in its form; the drawing is written all the same.\n"
     "Exit status: 0 drawing written, 1 description refused, wrong argument\n"
     "or output failed, 2 input unreadable.\n";
 
@@ -52,6 +56,8 @@ int main(int argc, char** argv) {
   MessageOut = stderr;
   const int status = RunDescription(stdin, nullptr);
   if (status != 0) return status;
+  // What the checker finds goes beside the drawing, which it leaves alone.
+  PrintFindings(stderr, "<stdin>", ModelFindings(), false);
   return WriteProduct(mermaid ? MermaidGraph(options) : DotGraph(options),
                       "fsmgen-dot");
 }

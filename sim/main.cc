@@ -6,6 +6,7 @@
 #include "base/run.h"
 #include "base/tool_options.h"
 #include "base/write_product.h"
+#include "check/model_check.h"
 #include "reader/reader.h"
 #include "sim/simulator_page.h"
 
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
   MessageOut = stderr;
   int status = RunDescription(stdin, nullptr);
   std::string page;
-  if (status == 0) status = RunProtected([&page] { page = SimulatorPage(); });
+  if (status == 0)
+    status = RunProtected([&page] { page = SimulatorPage(ModelFindings()); });
   if (status != 0) return status;
   return WriteProduct(page, "fsmgen-sim");
 }

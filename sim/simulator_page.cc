@@ -13,6 +13,31 @@
 
 namespace {
 
+// One place of a finding or note as JSON members.
+std::string PlaceJson(SourcePos pos) {
+  return "\"line\":" + std::to_string(pos.line) +
+         ",\"column\":" + std::to_string(pos.column);
+}
+
+// [{"line", "column", "severity" ("error" or "warning"), "text",
+//   "notes": [{"line", "column", "text"}]}], every text escaped for a
+// script element.
+std::string FindingsJson(const std::vector<Finding>& findings) {
+  std::string json = "[";
+  for (const Finding& f : findings) {
+    if (json.size() > 1) json += ',';
+    json += "{" + PlaceJson(f.pos) + ",\"severity\":" +
+            (f.severity == Severity::kError ? "\"error\"" : "\"warning\"") +
+            ",\"text\":" + JsonString(f.text) + ",\"notes\":[";
+    for (const FindingNote& n : f.notes) {
+      if (&n != &f.notes.front()) json += ',';
+      json += "{" + PlaceJson(n.pos) + ",\"text\":" + JsonString(n.text) + "}";
+    }
+    json += "]}";
+  }
+  return json + "]";
+}
+
 using Filling = std::pair<std::string_view, std::string_view>;
 
 // The template with each "@KEY@" replaced by its filling. Only the template
@@ -45,19 +70,22 @@ std::string Fill(std::string_view page,
 
 }  // namespace
 
-std::string SimulatorPage() {
+std::string SimulatorPage(const std::vector<Finding>& findings) {
   // The script finds each transition in the picture by its class.
   DrawOptions options;
   options.transitionClasses = true;
-  return PageAroundDiagram(LayOutAsSvg(DotGraph(options)));
+  return PageAroundDiagram(LayOutAsSvg(DotGraph(options)), findings);
 }
 
-std::string PageAroundDiagram(const std::string& svg) {
+std::string PageAroundDiagram(const std::string& svg,
+                              const std::vector<Finding>& findings) {
   const std::string title = EscapeHtml(Model.FsmName);
   const std::string model = SimulatorModelJson();
+  const std::string found = FindingsJson(findings);
   return Fill(kSimPageHtml, {{"TITLE", title},
                              {"STYLE", kSimPageCss},
                              {"DIAGRAM", svg},
                              {"MODEL", model},
+                             {"FINDINGS", found},
                              {"SCRIPT", kSimPageJs}});
 }

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// The page for the model of the last accepted description. Lays out the
-// diagram with Graphviz (ending the run with status 1 when that fails).
-std::string SimulatorPage();
+#include "check/finding.h"
+
+// The page for the model of the last accepted description, with the
+// checker's findings at its top. Lays out the diagram with Graphviz (ending
+// the run with status 1 when that fails).
+std::string SimulatorPage(const std::vector<Finding>& findings);
 
 // The page for the model of the last accepted description around svg, its
 // diagram as laid out.
-std::string PageAroundDiagram(const std::string& svg);
+std::string PageAroundDiagram(const std::string& svg,
+                              const std::vector<Finding>& findings);

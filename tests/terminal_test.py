@@ -47,7 +47,9 @@ def main():
                                   stdout=slave if marker is None else product,
                                   stderr=slave)
         os.close(slave)
-        os.write(master, b"FsmName Tty !\n")
+        # A description the checker finds nothing in, so that fsmgen-dot and
+        # fsmgen-sim print nothing on the terminal but the stray character.
+        os.write(master, b"FsmName Tty Context C Initial A !\n")
         echoed = read_until(master, b"!", 20)
         if b"!" not in echoed:
             fsmgen.kill()

@@ -576,23 +576,17 @@
     });
   }
 
-  // Two transitions of one record on one event: both give a function of
-  // the same class, so the generated code does not compile.
+  // What fsmgen-check finds in the description, in its form: the code
+  // that fsmgen writes from it would not compile, or would misbehave.
   function showWarnings() {
     const box = document.getElementById('warnings');
-    for (const r of model.states) {
-      const count = new Map();
-      for (const t of r.transitions) {
-        count.set(t.event, (count.get(t.event) || 0) + 1);
-      }
-      for (const [event, n] of count) {
-        if (n < 2) continue;
-        box.appendChild(element('p', 'warning',
-          'Warning: ' + (r.superstate ? 'superstate ' : 'state ') + r.name +
-          ' has ' + n + ' transitions on event ' + event + '; the ' +
-          'generated C++ code defines ' + event + ' twice in one class and ' +
-          'does not compile. The simulator takes the one written last.'));
-      }
+    const findings =
+      JSON.parse(document.getElementById('fsm-findings').textContent);
+    const place = (f) => 'Line ' + f.line + ', column ' + f.column;
+    for (const f of findings) {
+      let text = place(f) + ': ' + f.severity + ': ' + f.text;
+      for (const n of f.notes) text += ' (' + place(n) + ': ' + n.text + ')';
+      box.appendChild(element('p', 'warning', text));
     }
   }
 

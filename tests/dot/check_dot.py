@@ -12,6 +12,7 @@
                                             without a warning
 """
 import json
+import re
 import os
 import subprocess
 import sys
@@ -65,9 +66,14 @@ def run(command, data=b""):
                           timeout=120)
 
 
+# What fsmgen-dot may print on standard error beside a drawing: the
+# checker's findings, one line each.
+FINDING = re.compile(rb"<stdin>:\d+:\d+: (error|warning|note): [^\n]*\n")
+
+
 def draw(binary, description):
     result = run([binary], description)
-    if result.returncode != 0 or result.stderr:
+    if result.returncode != 0 or FINDING.sub(b"", result.stderr):
         sys.exit(f"fsmgen-dot failed ({result.returncode}): "
                  f"{result.stderr.decode()}")
     return result.stdout

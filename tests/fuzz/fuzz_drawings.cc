@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/run.h"
+#include "check/model_check.h"
 #include "dot/dot_graph.h"
 #include "dot/mermaid_graph.h"
 #include "reader/reader.h"
@@ -223,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckDrawings();
     const std::string json = SimulatorModelJson();
     CheckModel(json);
-    CheckPage(PageAroundDiagram("<svg></svg>"), json);
+    CheckPage(PageAroundDiagram("<svg></svg>", ModelFindings()), json);
   }
   MessageOut = stdout;
   ErrorOut = stderr;

@@ -107,13 +107,13 @@ test('no initial state: none until a state is clicked', async () => {
     .isDisabled());
 });
 
-test('two transitions on one event: a warning, and the C++ fails',
+test('two transitions on one event: the checker\'s error, and the C++ fails',
   async () => {
     const page = await openFixture('duplicate');
     const s = await h.shown(page);
-    assert.equal(s.warnings.length, 1);
-    assert.match(s.warnings[0], /state Dark has 2 transitions on event Switch/);
-    assert.match(s.warnings[0], /does not compile/);
+    assert.deepEqual(s.warnings, [
+      "Line 8, column 10: error: second transition on 'Switch' in state " +
+      "'Dark' (Line 6, column 10: first transition on 'Switch' is here)"]);
     assert.deepEqual(await run(page, ['Switch']), [['Switch', 'Dim', ['Fade']]]);
     const cpp = buildMachine(process.env.FSMGEN,
       path.join(FIXTURES, 'duplicate.fsm'), h.scratchDir('fsmgen-dup-'));
