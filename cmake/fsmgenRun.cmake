@@ -85,6 +85,14 @@ function(check_not_shadowed header)
   endforeach()
 endfunction()
 
+# What a program printed, as it printed it, in the build log.
+function(show_in_log text)
+  if(NOT text STREQUAL "")
+    string(REGEX REPLACE "\n$" "" text "${text}")
+    message(NOTICE "${text}")
+  endif()
+endfunction()
+
 # The checker's findings name the description by the path it was given,
 # so the build log links them to its lines; an error (with WERROR also a
 # warning) stops the build here.
@@ -97,10 +105,7 @@ if(DEFINED FSMGEN_CHECK)
                   RESULT_VARIABLE check_status
                   OUTPUT_VARIABLE findings
                   ERROR_VARIABLE findings)
-  if(NOT findings STREQUAL "")
-    string(REGEX REPLACE "\n$" "" findings "${findings}")
-    message(NOTICE "${findings}")
-  endif()
+  show_in_log("${findings}")
   if(NOT check_status EQUAL 0)
     fail("fsmgen-check found errors in ${DESCRIPTION} "
          "(exit status ${check_status})")
@@ -115,11 +120,7 @@ execute_process(COMMAND "${FSMGEN}"
                 RESULT_VARIABLE status
                 OUTPUT_VARIABLE messages
                 ERROR_VARIABLE messages)
-if(NOT messages STREQUAL "")
-  # fsmgen's own messages, verbatim.
-  string(REGEX REPLACE "\n$" "" messages "${messages}")
-  message(NOTICE "${messages}")
-endif()
+show_in_log("${messages}")  # fsmgen's own messages, verbatim
 if(NOT status EQUAL 0)
   fail("fsmgen refused ${DESCRIPTION} (exit status ${status})")
 endif()
