@@ -44,7 +44,8 @@ package: build
 # size beside a cat copy of the same bytes (see docs/performance.md).
 .PHONY: bench
 bench: build
-	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen --work $(BUILD)/bench
+	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
+	  --check $(BUILD)/fsmgen-check --work $(BUILD)/bench
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and

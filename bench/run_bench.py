@@ -45,8 +45,9 @@ def description(work, seed, transitions):
     return path
 
 
-def timed(argv, cwd, stdin_path=None, stdout_path=None):
-    """Runs argv; returns (wall seconds, peak resident bytes)."""
+def timed(argv, cwd, stdin_path=None, stdout_path=None, allowed=(0,)):
+    """Runs argv; returns (wall seconds, peak resident bytes). An exit
+    status outside allowed ends the benchmark."""
     stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
     stdout = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     try:
@@ -59,15 +60,15 @@ def timed(argv, cwd, stdin_path=None, stdout_path=None):
         for f in (stdin, stdout):
             if f is not subprocess.DEVNULL:
                 f.close()
-    if child.returncode != 0:
+    if child.returncode not in allowed:
         sys.exit("%s exited with status %d" % (argv[0], child.returncode))
     return seconds, usage.ru_maxrss * 1024
 
 
-def measure(fsmgen, path, scratch, runs):
+def measure(fsmgen, check, path, scratch, runs):
     os.makedirs(scratch, exist_ok=True)
     copy = os.path.join(scratch, "copy")
-    fsm_times, cat_times, peak = [], [], 0
+    fsm_times, cat_times, check_times, peak, check_peak = [], [], [], 0, 0
     for _ in range(runs):
         seconds, rss = timed([fsmgen], scratch, stdin_path=path)
         fsm_times.append(seconds)
@@ -75,6 +76,11 @@ def measure(fsmgen, path, scratch, runs):
         seconds, _ = timed(["cat", path] + list(OUTPUTS), scratch,
                            stdout_path=copy)
         cat_times.append(seconds)
+        if check:
+            # Findings (status 1) are no failure of the checker.
+            seconds, rss = timed([check, path], scratch, allowed=(0, 1))
+            check_times.append(seconds)
+            check_peak = max(check_peak, rss)
     out_bytes = sum(os.path.getsize(os.path.join(scratch, f)) for f in OUTPUTS)
     return {
         "in": os.path.getsize(path),
@@ -82,6 +88,8 @@ def measure(fsmgen, path, scratch, runs):
         "time": statistics.median(fsm_times),
         "cat": statistics.median(cat_times),
         "rss": peak,
+        "check": statistics.median(check_times) if check_times else None,
+        "check_rss": check_peak,
     }
 
 
@@ -139,10 +147,24 @@ def print_table(rows):
     sys.stdout.flush()
 
 
+def print_check_table(rows):
+    """fsmgen-check on the same descriptions, beside fsmgen."""
+    head = ("transitions", "check s", "x fsmgen", "check RSS MB",
+            "fsmgen RSS MB")
+    print(" ".join("%13s" % h for h in head))
+    for n, r in rows:
+        print(" ".join("%13s" % c for c in (
+            "%d" % n, "%.3f" % r["check"], "%.2f" % (r["check"] / r["time"]),
+            "%.1f" % (r["check_rss"] / MB), "%.1f" % (r["rss"] / MB))))
+    print("target: x fsmgen <= 1")
+    sys.stdout.flush()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--fsmgen", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--check", help="fsmgen-check, timed beside fsmgen")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", type=int, nargs="+",
@@ -156,6 +178,7 @@ def main():
     args = parser.parse_args()
 
     fsmgen = os.path.abspath(args.fsmgen)
+    check = os.path.abspath(args.check) if args.check else None
     work = os.path.abspath(args.work)
     scratch = os.path.join(work, "run")
     os.makedirs(work, exist_ok=True)
@@ -164,7 +187,7 @@ def main():
     rows = []
     for n in args.sizes:
         path = description(work, args.seed, n)
-        rows.append((n, measure(fsmgen, path, scratch, args.runs)))
+        rows.append((n, measure(fsmgen, check, path, scratch, args.runs)))
     profiles = {}
     if shutil.which("valgrind"):
         for n, r in rows:
@@ -176,6 +199,8 @@ def main():
     print_table(rows)
     print("targets: x cat <= 3, x prev <= 2.1, peak RSS <= RSS limit "
           "(2 x input + 10 MB), instr/trans <= 2000 at 400000")
+    if check:
+        print_check_table(rows)
     if args.callgrind_size in profiles:
         profile = profiles[args.callgrind_size]
         print("callgrind, %d transitions, instructions by function "
