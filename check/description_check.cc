@@ -8,6 +8,7 @@
 
 #include "base/run.h"
 #include "check/model_check.h"
+#include "model/model.h"
 #include "reader/reader.h"
 #include "reader/scanner.h"
 
@@ -174,6 +175,7 @@ std::vector<Finding> CheckDescription(std::string_view input) {
   ErrorOut = errors.stream();
   StrayRecorder = RecordStray;
   Strays.clear();
+  KeepSourcePositions = true;
   const int status = RunDescription(in, nullptr);
   StrayRecorder = nullptr;
   MessageOut = previousMessageOut;

@@ -68,8 +68,8 @@ class Checker {
     for (const ModelNode* state : states_)
       for (const ModelNode* t = state->transitions; t; t = t->next) {
         auto [use, added] = events_.try_emplace(t->event, EventUse{});
-        if (added || Before(t->pos, use->second.first))
-          use->second.first = t->pos;
+        if (added || Before(PosOf(t), use->second.first))
+          use->second.first = PosOf(t);
         if (t->name != state->name) entered_.insert(FindState(t->name));
       }
   }
@@ -125,7 +125,8 @@ class Checker {
   }
 
   static FindingNote StateNote(const ModelNode* state) {
-    return {state->pos, "state " + Quoted(NameText(state->name)) + " is here"};
+    return {PosOf(state),
+            "state " + Quoted(NameText(state->name)) + " is here"};
   }
 
   void CheckHeaderItems() {
@@ -319,9 +320,9 @@ class Checker {
     const std::string_view text = NameText(state->name);
     const std::string name = "state " + Quoted(text);
     if (text.find('.') != std::string_view::npos) {
-      Error(state->pos, name + " holds '.', which the name of its class " +
-                            Quoted(machine_ + std::string(text) + "State") +
-                            " cannot");
+      Error(PosOf(state), name + " holds '.', which the name of its class " +
+                              Quoted(machine_ + std::string(text) + "State") +
+                              " cannot");
       return;
     }
     CheckDuplicateEvents(state);
@@ -330,22 +331,22 @@ class Checker {
     const std::string has =
         "the static instance " + Quoted(instance) + " of " + name;
     if (text == machine_) {
-      Error(state->pos, has + " is the name of the state base class");
+      Error(PosOf(state), has + " is the name of the state base class");
     } else if (instance == machine_) {
-      Error(state->pos, has + " is the machine's own name");
+      Error(PosOf(state), has + " is the machine's own name");
     } else if (instance == "itsState" || instance == "SetState" ||
                instance == "GetState") {
-      Error(state->pos, has + " is the name of the machine's " + instance);
+      Error(PosOf(state), has + " is the name of the machine's " + instance);
     } else if (const ModelNode* other = StateClassNamed(instance);
                other != nullptr && IsPlainStateKind(other->kind)) {
-      Error(state->pos,
+      Error(PosOf(state),
             has + " is the name of the class of state " +
                 Quoted(NameText(other->name)),
             {StateNote(other)});
     }
     if (entered_.count(state) == 0 &&
         !(Model.HasInitialState && Model.InitialStateName == state->name))
-      Warning(state->pos,
+      Warning(PosOf(state),
               name + " is not the initial state and no transition enters it");
   }
 
@@ -360,11 +361,11 @@ class Checker {
       auto [first, added] = firstOn_.emplace((*t)->event, *t);
       if (added) continue;
       const std::string event = Quoted(NameText((*t)->event));
-      Error(
-          (*t)->pos,
-          "second transition on " + event + " in state " +
-              Quoted(NameText(state->name)),
-          {{first->second->pos, "first transition on " + event + " is here"}});
+      Error(PosOf(*t),
+            "second transition on " + event + " in state " +
+                Quoted(NameText(state->name)),
+            {{PosOf(first->second),
+              "first transition on " + event + " is here"}});
     }
   }
 
@@ -374,9 +375,9 @@ class Checker {
     for (const ModelNode* state : states_) {
       for (const ModelNode* t = state->transitions; t; t = t->next)
         for (const ModelNode* a = t->actions; a; a = a->next)
-          CheckAction(a->action, a->pos, true);
+          CheckAction(a->action, PosOf(a), true);
       for (const ModelNode* a = state->exitActions; a; a = a->next)
-        CheckAction(a->action, a->pos, state->transitions != nullptr);
+        CheckAction(a->action, PosOf(a), state->transitions != nullptr);
     }
     for (const EntryActionOwner* owner = Model.EntryActionOwners; owner;
          owner = owner->next) {
@@ -384,12 +385,12 @@ class Checker {
       const bool super = state != nullptr && IsSuperstateKind(state->kind);
       const bool called = entered_.count(state) != 0;
       for (const EntryActionItem* i = owner->entryActions; i; i = i->next) {
-        CheckAction(i->name, i->pos, called);
+        CheckAction(i->name, PosOf(i), called);
         if (super)
-          Warning(i->pos, "entry action " + Quoted(NameText(i->name)) +
-                              " of superstate " +
-                              Quoted(NameText(owner->stateName)) +
-                              " never runs: no transition enters a superstate");
+          Warning(PosOf(i),
+                  "entry action " + Quoted(NameText(i->name)) +
+                      " of superstate " + Quoted(NameText(owner->stateName)) +
+                      " never runs: no transition enters a superstate");
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "check/report.h"
 #include "dot/dot_graph.h"
 #include "dot/mermaid_graph.h"
+#include "model/model.h"
 #include "reader/reader.h"
 
 namespace {
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   if (const int status = ReadToolArguments(tool, argc, argv); status >= 0)
     return status;
   MessageOut = stderr;
+  KeepSourcePositions = true;  // for the checker's findings
   const int status = RunDescription(stdin, nullptr);
   if (status != 0) return status;
   // What the checker finds goes beside the drawing, which it leaves alone.

@@ -63,7 +63,7 @@ void AppendAction(NodeKind kind, Name* name, SourcePos at, Ref<ModelNode>& list,
                   ModelNode*& tail) {
   ModelNode* action = NewNode(kind);
   action->action = name;
-  action->pos = at;
+  SetPos(action, at);
   AppendAtTail(list, tail, action);
 }
 
@@ -80,7 +80,7 @@ void DeclareHead(NodeKind kind, Name* name, Name* parent, SourcePos at) {
   if (existing == nullptr)
     existing = parent != nullptr ? DeclareNested(kind, name, parent)
                                  : DeclareTopLevel(kind, name);
-  if (existing->pos.line == 0) existing->pos = at;
+  if (PosOf(existing).line == 0) SetPos(existing, at);
   MakeCurrent(existing);
 }
 
@@ -169,7 +169,7 @@ void BeginTransition(Name* event, Name* target, SourcePos at) {
   transition->name =
       target != nullptr ? target : static_cast<Name*>(state->name);
   transition->line = LineNumber;
-  transition->pos = at;
+  SetPos(transition, at);
   transition->next = state->transitions;
   state->transitions = transition;
   RegisterName(Model.EventTable, event, nullptr);
@@ -204,7 +204,7 @@ void AddEntryAction(Name* name, SourcePos at) {
   }
   EntryActionItem* item = NewEntryActionItem();
   item->name = name;
-  item->pos = at;
+  SetPos(item, at);
   AppendAtTail(owner->entryActions, owner->lastEntryAction, item);
 }
 

@@ -42,7 +42,7 @@ struct RecordKind<NameEntry> : RecordKind<Name> {};  // inside a Name
 template <>
 struct RecordKind<ModelNode> {
   static constexpr RecordKindId space = NODE_RECORDS;
-  static constexpr size_t unit = 40;
+  static constexpr size_t unit = 32;
 };
 template <>
 struct RecordKind<EntryActionOwner> {
@@ -52,7 +52,7 @@ struct RecordKind<EntryActionOwner> {
 template <>
 struct RecordKind<EntryActionItem> {
   static constexpr RecordKindId space = ITEM_RECORDS;
-  static constexpr size_t unit = 16;
+  static constexpr size_t unit = 8;
 };
 
 // A link from one record to another: a 32-bit offset into the span of the
@@ -144,7 +144,6 @@ struct ModelNode {
   };
   Ref<ModelNode> exitActions;
   Ref<ModelNode> transitions;
-  SourcePos pos;  // the name of a state head, event or action
 };
 static_assert(sizeof(ModelNode) == RecordKind<ModelNode>::unit,
               "a Ref to a record counts whole records");
@@ -163,7 +162,6 @@ struct NameTable {
 struct EntryActionItem {
   Ref<Name> name;
   Ref<EntryActionItem> next;
-  SourcePos pos;
 };
 
 struct EntryActionOwner {
@@ -212,6 +210,16 @@ struct ModelState {
 };
 
 extern ModelState Model;
+
+// Where in the text the name of each record stands (a state head, an event,
+// an action, an entry action): kept beside the records, only while
+// KeepSourcePositions is set, so that fsmgen's records stay small. The
+// programs that report findings set it before they read a description.
+extern bool KeepSourcePositions;
+SourcePos PosOf(const ModelNode* node);
+SourcePos PosOf(const EntryActionItem* item);
+void SetPos(ModelNode* node, SourcePos at);
+void SetPos(EntryActionItem* item, SourcePos at);
 
 // Returns the one interned Name for text, creating it on first use.
 Name* InternName(std::string_view text);

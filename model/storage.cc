@@ -3,6 +3,7 @@
 // and can be freed as a whole.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "model/model.h"
 #include "model/name_index.h"
@@ -88,7 +89,49 @@ EntryActionOwner* NewEntryActionOwner() {
 }
 EntryActionItem* NewEntryActionItem() { return NewRecord<EntryActionItem>(); }
 
+bool KeepSourcePositions = false;
+
+namespace {
+
+std::vector<SourcePos> NodePositions;
+std::vector<SourcePos> ItemPositions;
+
+// A record's number in its span: the offset that a Ref to it holds.
+template <typename T>
+size_t RecordNumber(const T* record) {
+  const char* base = RecordSpaces[RecordKind<T>::space].base();
+  return size_t(reinterpret_cast<const char*>(record) - base) /
+         RecordKind<T>::unit;
+}
+
+template <typename T>
+SourcePos Lookup(const std::vector<SourcePos>& positions, const T* record) {
+  const size_t at = RecordNumber(record);
+  return at < positions.size() ? positions[at] : SourcePos{};
+}
+
+template <typename T>
+void Store(std::vector<SourcePos>& positions, const T* record, SourcePos pos) {
+  if (!KeepSourcePositions) return;
+  const size_t at = RecordNumber(record);
+  if (at >= positions.size()) positions.resize(at + 1);
+  positions[at] = pos;
+}
+
+}  // namespace
+
+SourcePos PosOf(const ModelNode* node) { return Lookup(NodePositions, node); }
+SourcePos PosOf(const EntryActionItem* item) {
+  return Lookup(ItemPositions, item);
+}
+void SetPos(ModelNode* node, SourcePos at) { Store(NodePositions, node, at); }
+void SetPos(EntryActionItem* item, SourcePos at) {
+  Store(ItemPositions, item, at);
+}
+
 void ResetModel() {
+  NodePositions.clear();
+  ItemPositions.clear();
   Index.Clear();
   for (RecordSpace& space : RecordSpaces) space.Clear();
   Model = ModelState{};

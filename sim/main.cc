@@ -7,6 +7,7 @@
 #include "base/tool_options.h"
 #include "base/write_product.h"
 #include "check/model_check.h"
+#include "model/model.h"
 #include "reader/reader.h"
 #include "sim/simulator_page.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   if (const int status = ReadToolArguments(tool, argc, argv); status >= 0)
     return status;
   MessageOut = stderr;
+  KeepSourcePositions = true;  // for the checker's findings
   int status = RunDescription(stdin, nullptr);
   std::string page;
   if (status == 0)

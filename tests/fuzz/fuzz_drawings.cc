@@ -17,6 +17,7 @@
 #include "check/model_check.h"
 #include "dot/dot_graph.h"
 #include "dot/mermaid_graph.h"
+#include "model/model.h"
 #include "reader/reader.h"
 #include "sim/model_json.h"
 #include "sim/page_assets.h"
@@ -217,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (in == nullptr || messages == nullptr) Violated("no streams", "");
   MessageOut = messages;
   ErrorOut = messages;
+  KeepSourcePositions = true;
   const int status = RunDescription(in, nullptr);
   std::fclose(in);
   if (status < 0 || status > 2) Violated("status outside 0, 1, 2", "");
