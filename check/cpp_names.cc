@@ -1,6 +1,7 @@
 #include "check/cpp_names.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -46,19 +47,37 @@ constexpr std::string_view kStddefMacros[] = {"NULL", "offsetof"};
 constexpr std::string_view kStddefTypes[] = {"size_t", "ptrdiff_t",
                                              "max_align_t", "nullptr_t"};
 
+// A list as a sorted array, searched by halves: each name of a large
+// description is looked up in every list.
 template <size_t N>
-bool Holds(const std::string_view (&list)[N], std::string_view name) {
-  return std::find(std::begin(list), std::end(list), name) != std::end(list);
-}
+class SortedNames {
+ public:
+  explicit SortedNames(const std::string_view (&list)[N]) {
+    std::copy(std::begin(list), std::end(list), names_.begin());
+    std::sort(names_.begin(), names_.end());
+  }
+  bool Holds(std::string_view name) const {
+    return std::binary_search(names_.begin(), names_.end(), name);
+  }
+
+ private:
+  std::array<std::string_view, N> names_;
+};
+
+const SortedNames kKeywordSet(kKeywords);
+const SortedNames kAlternativeTokenSet(kAlternativeTokens);
+const SortedNames kLaterKeywordSet(kLaterKeywords);
+const SortedNames kStddefMacroSet(kStddefMacros);
+const SortedNames kStddefTypeSet(kStddefTypes);
 
 }  // namespace
 
 NameTrouble IdentifierTrouble(std::string_view name) {
   if (name.find('.') != std::string_view::npos) return NameTrouble::kHoldsDot;
-  if (Holds(kKeywords, name)) return NameTrouble::kKeyword;
-  if (Holds(kAlternativeTokens, name)) return NameTrouble::kAlternativeToken;
-  if (Holds(kLaterKeywords, name)) return NameTrouble::kLaterKeyword;
-  if (Holds(kStddefMacros, name)) return NameTrouble::kStddefMacro;
+  if (kKeywordSet.Holds(name)) return NameTrouble::kKeyword;
+  if (kAlternativeTokenSet.Holds(name)) return NameTrouble::kAlternativeToken;
+  if (kLaterKeywordSet.Holds(name)) return NameTrouble::kLaterKeyword;
+  if (kStddefMacroSet.Holds(name)) return NameTrouble::kStddefMacro;
   return NameTrouble::kNone;
 }
 
@@ -80,6 +99,6 @@ const char* TroubleText(NameTrouble trouble) {
   return "";
 }
 
-bool IsStddefType(std::string_view name) { return Holds(kStddefTypes, name); }
+bool IsStddefType(std::string_view name) { return kStddefTypeSet.Holds(name); }
 
 bool IsStandardNamespace(std::string_view name) { return name == "std"; }

@@ -1,5 +1,7 @@
 #include "check/description_check.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -160,14 +162,11 @@ std::string ScannedText(std::string_view input) {
   return text;
 }
 
-std::vector<Finding> CheckDescription(std::string_view input) {
-  // Most texts are as the scanner reads them: no copy of those.
-  const bool scanned = IsScannedText(input);
-  const std::string copy = scanned ? std::string() : ScannedText(input);
-  const std::string_view text = scanned ? input : std::string_view(copy);
-  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  static char empty;
-  if (text.empty()) in = fmemopen(&empty, 0, "r");
+namespace {
+
+// Runs the reader over in with its messages caught and the stray
+// characters recorded; fsmgen's status for the description.
+int ReadCaught(FILE* in, std::string& refusal) {
   CaughtStream messages, errors;
   FILE* const previousMessageOut = MessageOut;
   FILE* const previousErrorOut = ErrorOut;
@@ -180,12 +179,62 @@ std::vector<Finding> CheckDescription(std::string_view input) {
   StrayRecorder = nullptr;
   MessageOut = previousMessageOut;
   ErrorOut = previousErrorOut;
-  std::fclose(in);
+  if (status != 0) refusal = messages.Text() + errors.Text();
+  return status;
+}
+
+// The findings once the reader has run: those of the model it accepted,
+// or its refusal, beside those of the stray characters in text.
+std::vector<Finding> FindingsOfRun(int status, const std::string& refusal,
+                                   std::string_view text) {
   if (status == 0) return FindingsOfReadModel(text);
   std::vector<Finding> findings;
   StrayFindings(text, findings);
   Strays.clear();
-  findings.push_back(Refusal(messages.Text() + errors.Text()));
+  findings.push_back(Refusal(refusal));
   SortInTextOrder(findings);
   return findings;
+}
+
+}  // namespace
+
+std::vector<Finding> CheckDescription(std::string_view input) {
+  // Most texts are as the scanner reads them: no copy of those.
+  const bool scanned = IsScannedText(input);
+  const std::string copy = scanned ? std::string() : ScannedText(input);
+  const std::string_view text = scanned ? input : std::string_view(copy);
+  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  static char empty;
+  if (text.empty()) in = fmemopen(&empty, 0, "r");
+  std::string refusal;
+  const int status = ReadCaught(in, refusal);
+  std::fclose(in);
+  return FindingsOfRun(status, refusal, text);
+}
+
+bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings) {
+  std::string refusal;
+  const int status = ReadCaught(in, refusal);
+  if (std::ferror(in)) return false;
+  // Only the stray characters need the text, and most descriptions have
+  // none: it is read again, whole, for those that do.
+  std::string text;
+  if (!Strays.empty()) {
+    std::rewind(in);
+    if (!ReadAll(in, text)) return false;
+    if (!IsScannedText(text)) text = ScannedText(text);
+  }
+  findings = FindingsOfRun(status, refusal, text);
+  return true;
+}
+
+bool ReadAll(FILE* in, std::string& text) {
+  struct stat file;
+  if (fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode))
+    text.reserve(static_cast<size_t>(file.st_size));
+  char block[1 << 16];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0)
+    text.append(block, got);
+  return !std::ferror(in);
 }

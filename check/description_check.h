@@ -2,6 +2,7 @@
 // checked against the code fsmgen would write for it.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,15 @@
 // description (its message as the text of an error), or else the findings
 // of the complete model. Prints nothing.
 std::vector<Finding> CheckDescription(std::string_view text);
+
+// The same for the description in a regular file, read in one pass as
+// fsmgen reads it; the text is read again, from the start, only when it
+// holds stray characters. False, with errno telling why, when a read
+// fails.
+bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings);
+
+// The whole content of a stream; false when a read fails.
+bool ReadAll(FILE* in, std::string& text);
 
 // The text as the scanner reads it: carriage returns dropped, cut at the
 // first Ctrl-Z. The columns of the findings count its characters.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/description_check.h"
 #include "check/report.h"
@@ -30,16 +31,22 @@ const char kUsage[] =
 
 const char kVersion[] = "fsmgen-check " FSMGEN_VERSION "\n";
 
-// The whole content of a stream; false when a read fails.
-bool ReadAll(FILE* in, std::string& text) {
+bool IsRegularFile(FILE* in) {
   struct stat file;
-  if (fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode))
-    text.reserve(static_cast<size_t>(file.st_size));
-  char block[1 << 16];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0)
-    text.append(block, got);
-  return !std::ferror(in);
+  return fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode);
+}
+
+// The findings of the description in, false when a read fails. A named
+// regular file is read as fsmgen reads it, in one pass; any other stream
+// (standard input, a pipe), which may not be read twice, is read whole
+// first.
+bool Check(FILE* in, std::vector<Finding>& findings) {
+  if (in != stdin && IsRegularFile(in))
+    return CheckDescriptionFile(in, findings);
+  std::string text;
+  if (!ReadAll(in, text)) return false;
+  findings = CheckDescription(text);
+  return true;
 }
 
 // Checks one file (or standard input for a null path); the exit status of
@@ -48,8 +55,8 @@ int CheckFile(const char* path, bool werror) {
   const std::string_view shown = path != nullptr ? path : "<stdin>";
   errno = 0;
   FILE* in = path != nullptr ? std::fopen(path, "rb") : stdin;
-  std::string text;
-  const bool read = in != nullptr && ReadAll(in, text);
+  std::vector<Finding> findings;
+  const bool read = in != nullptr && Check(in, findings);
   const int error = errno != 0 ? errno : EIO;
   if (in != nullptr && in != stdin) std::fclose(in);
   if (!read) {
@@ -58,8 +65,7 @@ int CheckFile(const char* path, bool werror) {
                  std::strerror(error));
     return 2;
   }
-  return PrintFindings(stdout, shown, CheckDescription(text), werror) > 0 ? 1
-                                                                          : 0;
+  return PrintFindings(stdout, shown, findings, werror) > 0 ? 1 : 0;
 }
 
 }  // namespace

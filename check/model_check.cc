@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "check/cpp_names.h"
 #include "model/model.h"
@@ -43,7 +42,30 @@ class Checker {
  private:
   struct EventUse {
     SourcePos first;
+    // The transition on the event that CheckDuplicateEvents met first in
+    // the state it last looked at, and that state's number (from 1).
+    const ModelNode* firstOn = nullptr;
+    size_t seenIn = 0;
   };
+
+  // Numbers that index flags: a record's or a name's place in its span.
+  static size_t NumberOf(const ModelNode* node) {
+    return size_t(reinterpret_cast<const char*>(node) -
+                  RecordSpaces[NODE_RECORDS].base()) /
+           RecordKind<ModelNode>::unit;
+  }
+  static size_t NumberOf(const Name* name) {
+    return size_t(reinterpret_cast<const char*>(name) -
+                  RecordSpaces[NAME_RECORDS].base()) /
+           RecordKind<Name>::unit;
+  }
+  static bool Flag(const std::vector<bool>& flags, size_t at) {
+    return at < flags.size() && flags[at];
+  }
+  static void SetFlag(std::vector<bool>& flags, size_t at) {
+    if (at >= flags.size()) flags.resize(at + 1);
+    flags[at] = true;
+  }
 
   void Add(SourcePos pos, Severity severity, std::string text,
            std::vector<FindingNote> notes = {}) {
@@ -63,21 +85,37 @@ class Checker {
     context_ = Model.ContextName;
     ForEachStateInPreorder(Model.TopStates, [this](const ModelNode* node) {
       states_.push_back(node);
-      stateByText_.emplace(NameText(node->name), node);
     });
     for (const ModelNode* state : states_)
       for (const ModelNode* t = state->transitions; t; t = t->next) {
         auto [use, added] = events_.try_emplace(t->event, EventUse{});
         if (added || Before(PosOf(t), use->second.first))
           use->second.first = PosOf(t);
-        if (t->name != state->name) entered_.insert(FindState(t->name));
+        if (t->name != state->name) Enter(FindState(t->name));
       }
   }
 
+  void Enter(const ModelNode* state) {
+    if (state == nullptr)
+      enteredNone_ = true;
+    else
+      SetFlag(entered_, NumberOf(state));
+  }
+  bool IsEntered(const ModelNode* state) const {
+    return state == nullptr ? enteredNone_ : Flag(entered_, NumberOf(state));
+  }
+
   // The plain or super state whose name is text, or none.
-  const ModelNode* StateNamed(std::string_view text) const {
-    auto found = stateByText_.find(text);
-    return found == stateByText_.end() ? nullptr : found->second;
+  static const ModelNode* StateNamed(std::string_view text) {
+    const Name* name = FindName(text);
+    return name == nullptr ? nullptr : FindState(name);
+  }
+
+  // Whether text is the generated header's include guard, <machine>_H.
+  bool IsGuard(std::string_view text) const {
+    return !machine_.empty() && text.size() == machine_.size() + 2 &&
+           text.substr(0, machine_.size()) == machine_ &&
+           text.substr(machine_.size()) == "_H";
   }
 
   // The plain state whose static instance in the machine class is named
@@ -111,17 +149,18 @@ class Checker {
   // Whether any check of an action could find something in its name: most
   // names are ordinary, and each is looked at once, not at each call.
   bool MayTroubleAsAction(const Name* name) {
-    auto [known, added] = actionMayTrouble_.try_emplace(name, false);
-    if (!added) return known->second;
+    const size_t at = NumberOf(name);
+    if (Flag(actionLookedAt_, at)) return Flag(actionMayTrouble_, at);
+    SetFlag(actionLookedAt_, at);
     const std::string_view text = NameText(name);
-    known->second = IdentifierTrouble(text) != NameTrouble::kNone ||
-                    (!machine_.empty() && text == machine_ + "_H") ||
-                    text == context_ || text == machine_ ||
-                    IsBaseClassName(text) || StateClassNamed(text) != nullptr ||
-                    StaticInstanceNamed(text) != nullptr ||
-                    text == "SetState" || text == "itsState" ||
-                    text == "GetState" || IsEvent(name);
-    return known->second;
+    const bool may =
+        IdentifierTrouble(text) != NameTrouble::kNone || IsGuard(text) ||
+        text == context_ || text == machine_ || IsBaseClassName(text) ||
+        StateClassNamed(text) != nullptr ||
+        StaticInstanceNamed(text) != nullptr || text == "SetState" ||
+        text == "itsState" || text == "GetState" || IsEvent(name);
+    if (may) SetFlag(actionMayTrouble_, at);
+    return may;
   }
 
   static FindingNote StateNote(const ModelNode* state) {
@@ -221,7 +260,7 @@ class Checker {
   bool MemberNameTrouble(std::string_view text, SourcePos at,
                          const std::string& what, bool used) {
     const NameTrouble trouble = IdentifierTrouble(text);
-    const bool guard = !machine_.empty() && text == machine_ + "_H";
+    const bool guard = IsGuard(text);
     if (trouble == NameTrouble::kNone && !guard) return false;
     const std::string message =
         what + " " + Quoted(text) + " " +
@@ -269,85 +308,105 @@ class Checker {
   void CheckEvent(std::string_view text, const EventUse& use) {
     const SourcePos at = use.first;
     if (MemberNameTrouble(text, at, "event", true)) return;
-    const std::string event = "event " + Quoted(text);
+    // Most events have no finding: the message is made only for one.
+    const auto event = [text] { return "event " + Quoted(text); };
     if (text == machine_) {
-      Error(at, event +
+      Error(at, event() +
                     " is the machine name: the machine class cannot "
                     "declare a member function of its own name");
     } else if (IsBaseClassName(text)) {
-      Error(at, event +
+      Error(at, event() +
                     " is the name of the state base class, which the "
                     "machine class declares it in");
     } else if (const ModelNode* state = StaticInstanceNamed(text)) {
       Error(at,
-            event + " is the name of the static instance of state " +
+            event() + " is the name of the static instance of state " +
                 Quoted(NameText(state->name)) + " in the machine class",
             {StateNote(state)});
     } else if (const ModelNode* state = StateClassNamed(text);
                state != nullptr && IsPlainStateKind(state->kind)) {
       Error(at,
-            event + " is the name of the class of state " +
+            event() + " is the name of the class of state " +
                 Quoted(NameText(state->name)) +
                 ", which the machine class uses for its static instance",
             {StateNote(state)});
     } else if (state != nullptr && HasTransitionOn(state, text)) {
       Error(at,
-            event + " is the name of the class of state " +
+            event() + " is the name of the class of state " +
                 Quoted(NameText(state->name)) +
                 ", which cannot declare a member function of its own name",
             {StateNote(state)});
     } else if (text == "itsState") {
-      Error(at, event + " is the name of the machine's state pointer");
+      Error(at, event() + " is the name of the machine's state pointer");
     } else if (text == "SetState" || text == "GetState") {
-      Warning(at, event + " overloads the machine's own " + std::string(text) +
-                      ": calling " + std::string(text) +
+      Warning(at, event() + " overloads the machine's own " +
+                      std::string(text) + ": calling " + std::string(text) +
                       "() on the machine fires the event");
     } else if (text == "StateName") {
       if (const ModelNode* state = StateHidingStateName())
         Error(at,
-              event +
+              event() +
                   " and the states' StateName() hide each other in the "
                   "class of state " +
                   Quoted(NameText(state->name)) +
                   " (clang's -Woverloaded-virtual)",
               {StateNote(state)});
       else
-        Warning(at, event + " overloads the states' StateName()");
+        Warning(at, event() + " overloads the states' StateName()");
     }
   }
 
   void CheckState(const ModelNode* state) {
     const std::string_view text = NameText(state->name);
-    const std::string name = "state " + Quoted(text);
+    // Most states have no finding: the messages are made only for one.
+    const auto name = [text] { return "state " + Quoted(text); };
     if (text.find('.') != std::string_view::npos) {
-      Error(PosOf(state), name + " holds '.', which the name of its class " +
+      Error(PosOf(state), name() + " holds '.', which the name of its class " +
                               Quoted(machine_ + std::string(text) + "State") +
                               " cannot");
       return;
     }
     CheckDuplicateEvents(state);
     if (!IsPlainStateKind(state->kind)) return;
-    const std::string instance = std::string(text) + "State";
-    const std::string has =
-        "the static instance " + Quoted(instance) + " of " + name;
+    // The static instance is named <state>State.
+    const auto instance = [text] { return std::string(text) + "State"; };
+    const auto has = [&] {
+      return "the static instance " + Quoted(instance()) + " of " + name();
+    };
     if (text == machine_) {
-      Error(PosOf(state), has + " is the name of the state base class");
-    } else if (instance == machine_) {
-      Error(PosOf(state), has + " is the machine's own name");
-    } else if (instance == "itsState" || instance == "SetState" ||
-               instance == "GetState") {
-      Error(PosOf(state), has + " is the name of the machine's " + instance);
-    } else if (const ModelNode* other = StateClassNamed(instance);
+      Error(PosOf(state), has() + " is the name of the state base class");
+    } else if (IsStateOf(text, machine_)) {
+      Error(PosOf(state), has() + " is the machine's own name");
+    } else if (text == "its" || text == "Set" || text == "Get") {
+      Error(PosOf(state),
+            has() + " is the name of the machine's " + instance());
+    } else if (const ModelNode* other = StateClassOfInstance(text);
                other != nullptr && IsPlainStateKind(other->kind)) {
       Error(PosOf(state),
-            has + " is the name of the class of state " +
+            has() + " is the name of the class of state " +
                 Quoted(NameText(other->name)),
             {StateNote(other)});
     }
-    if (entered_.count(state) == 0 &&
+    if (!IsEntered(state) &&
         !(Model.HasInitialState && Model.InitialStateName == state->name))
       Warning(PosOf(state),
-              name + " is not the initial state and no transition enters it");
+              name() + " is not the initial state and no transition enters it");
+  }
+
+  // Whether name is text followed by "State".
+  static bool IsStateOf(std::string_view text, std::string_view name) {
+    return name.size() == text.size() + kStateSuffix.size() &&
+           name.substr(0, text.size()) == text && EndsWithState(name);
+  }
+
+  // StateClassNamed of the static instance <text>State of a state, without
+  // making its name: <machine><other>State is <text>State where text is
+  // <machine><other>.
+  const ModelNode* StateClassOfInstance(std::string_view text) const {
+    if (machine_.empty() || text.size() <= machine_.size() ||
+        text.substr(0, machine_.size()) != machine_)
+      return nullptr;
+    return StateNamed(text.substr(machine_.size()));
   }
 
   // Two transitions on one event of one state: two declarations of the same
@@ -356,16 +415,20 @@ class Checker {
     inOrder_.clear();
     for (const ModelNode* t = state->transitions; t != nullptr; t = t->next)
       inOrder_.push_back(t);
-    firstOn_.clear();
+    ++statesSeen_;
     for (auto t = inOrder_.rbegin(); t != inOrder_.rend(); ++t) {
-      auto [first, added] = firstOn_.emplace((*t)->event, *t);
-      if (added) continue;
+      EventUse& use = events_.find((*t)->event)->second;
+      if (use.seenIn != statesSeen_) {
+        use.seenIn = statesSeen_;
+        use.firstOn = *t;
+        continue;
+      }
       const std::string event = Quoted(NameText((*t)->event));
-      Error(PosOf(*t),
-            "second transition on " + event + " in state " +
-                Quoted(NameText(state->name)),
-            {{PosOf(first->second),
-              "first transition on " + event + " is here"}});
+      Error(
+          PosOf(*t),
+          "second transition on " + event + " in state " +
+              Quoted(NameText(state->name)),
+          {{PosOf(use.firstOn), "first transition on " + event + " is here"}});
     }
   }
 
@@ -383,7 +446,7 @@ class Checker {
          owner = owner->next) {
       const ModelNode* state = FindState(owner->stateName);
       const bool super = state != nullptr && IsSuperstateKind(state->kind);
-      const bool called = entered_.count(state) != 0;
+      const bool called = IsEntered(state);
       for (const EntryActionItem* i = owner->entryActions; i; i = i->next) {
         CheckAction(i->name, PosOf(i), called);
         if (super)
@@ -451,12 +514,14 @@ class Checker {
   std::string machine_;
   std::string context_;
   std::vector<const ModelNode*> states_;  // in pre-order
-  std::unordered_map<std::string_view, const ModelNode*> stateByText_;
   std::unordered_map<const Name*, EventUse> events_;
-  std::unordered_map<const Name*, bool> actionMayTrouble_;
-  std::unordered_set<const ModelNode*> entered_;
+  // Flags by the number of a state's record or an action's name.
+  std::vector<bool> entered_;
+  bool enteredNone_ = false;  // a transition enters a state with no record
+  std::vector<bool> actionLookedAt_;
+  std::vector<bool> actionMayTrouble_;
   std::vector<const ModelNode*> inOrder_;
-  std::unordered_map<const Name*, const ModelNode*> firstOn_;
+  size_t statesSeen_ = 0;  // by CheckDuplicateEvents
 };
 
 }  // namespace

@@ -224,6 +224,10 @@ void SetPos(EntryActionItem* item, SourcePos at);
 // Returns the one interned Name for text, creating it on first use.
 Name* InternName(std::string_view text);
 
+// The interned Name for text, or none if no name of the description has
+// that text; creates nothing.
+const Name* FindName(std::string_view text);
+
 // Frees every record and name and returns the model to its initial values.
 void ResetModel();
 

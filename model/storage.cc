@@ -78,6 +78,10 @@ Name* InternName(std::string_view text) {
   return name;
 }
 
+const Name* FindName(std::string_view text) {
+  return Index.Find(text, HashOf(text)).name;
+}
+
 ModelNode* NewNode(NodeKind kind) {
   ModelNode* node = NewRecord<ModelNode>();
   node->kind = kind;
@@ -93,8 +97,38 @@ bool KeepSourcePositions = false;
 
 namespace {
 
-std::vector<SourcePos> NodePositions;
-std::vector<SourcePos> ItemPositions;
+// The positions of the records of one kind, indexed by record number. They
+// lie in a span of their own, as the records do, so that keeping them grows
+// in place: a vector copies them to an array twice their size whenever it
+// grows, and holds both arrays meanwhile.
+class PositionTable {
+ public:
+  SourcePos Get(size_t at) const { return at < kept_ ? Slot(at) : SourcePos{}; }
+
+  void Set(size_t at, SourcePos pos) {
+    if (at >= kept_) {
+      space_.Allocate((at + 1 - kept_) * sizeof(SourcePos));
+      kept_ = at + 1;
+    }
+    Slot(at) = pos;
+  }
+
+  void Clear() {
+    space_.Clear();
+    kept_ = 1;
+  }
+
+ private:
+  SourcePos& Slot(size_t at) const {
+    return reinterpret_cast<SourcePos*>(space_.base())[at];
+  }
+
+  RecordSpace space_{sizeof(SourcePos)};
+  size_t kept_ = 1;  // the space hands out slot 1 first: record 0 is none
+};
+
+PositionTable NodePositions;
+PositionTable ItemPositions;
 
 // A record's number in its span: the offset that a Ref to it holds.
 template <typename T>
@@ -105,17 +139,14 @@ size_t RecordNumber(const T* record) {
 }
 
 template <typename T>
-SourcePos Lookup(const std::vector<SourcePos>& positions, const T* record) {
-  const size_t at = RecordNumber(record);
-  return at < positions.size() ? positions[at] : SourcePos{};
+SourcePos Lookup(const PositionTable& positions, const T* record) {
+  return positions.Get(RecordNumber(record));
 }
 
 template <typename T>
-void Store(std::vector<SourcePos>& positions, const T* record, SourcePos pos) {
+void Store(PositionTable& positions, const T* record, SourcePos pos) {
   if (!KeepSourcePositions) return;
-  const size_t at = RecordNumber(record);
-  if (at >= positions.size()) positions.resize(at + 1);
-  positions[at] = pos;
+  positions.Set(RecordNumber(record), pos);
 }
 
 }  // namespace
@@ -130,8 +161,8 @@ void SetPos(EntryActionItem* item, SourcePos at) {
 }
 
 void ResetModel() {
-  NodePositions.clear();
-  ItemPositions.clear();
+  NodePositions.Clear();
+  ItemPositions.Clear();
   Index.Clear();
   for (RecordSpace& space : RecordSpaces) space.Clear();
   Model = ModelState{};
