@@ -8,6 +8,7 @@
 
 #include "base/run.h"
 #include "model/model.h"
+#include "model/storage.h"
 #include "reader/reader.h"
 
 namespace {
@@ -138,6 +139,51 @@ TEST(ModelNames, EveryNameFoundAgainWithItsText) {
   }
   ResetModel();
   EXPECT_EQ(NameText(InternName("again")), "again");
+}
+
+// FindName answers for the names there are and makes none of the others.
+TEST(ModelNames, FindNameCreatesNothing) {
+  ResetModel();
+  const Name* door = InternName("door");
+  EXPECT_EQ(FindName("door"), door);
+  EXPECT_EQ(FindName("doors"), nullptr);
+  EXPECT_EQ(FindName("doo"), nullptr);
+  EXPECT_EQ(FindName("doors"), nullptr);
+  EXPECT_NE(InternName("doors"), door);
+  EXPECT_EQ(FindName("doors"), InternName("doors"));
+}
+
+// Positions of more records than one block of positions holds, set out of
+// record order as a forward reference sets its state's place late: each
+// record reads back its own, the records never set none, and a new model
+// starts without the old positions.
+TEST(ModelPositions, EachRecordKeepsItsOwnAcrossBlocks) {
+  ResetModel();
+  KeepSourcePositions = true;
+  std::vector<ModelNode*> nodes;
+  for (int i = 0; i < 700000; ++i) nodes.push_back(NewNode(NODE_ACTION));
+  EntryActionItem* item = NewEntryActionItem();
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (i % 3 == 1) SetPos(nodes[i], {int(i) + 1, int(i % 1000) + 2});
+  for (size_t i = nodes.size(); i-- > 0;)
+    if (i % 3 == 2) SetPos(nodes[i], {int(i) + 1, int(i % 1000) + 2});
+  SetPos(item, {7, 9});
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const SourcePos pos = PosOf(nodes[i]);
+    const SourcePos want =
+        i % 3 != 0 ? SourcePos{int(i) + 1, int(i % 1000) + 2} : SourcePos{};
+    ASSERT_EQ(pos.line, want.line) << i;
+    ASSERT_EQ(pos.column, want.column) << i;
+  }
+  EXPECT_EQ(PosOf(item).line, 7);
+  EXPECT_EQ(PosOf(item).column, 9);
+  ResetModel();
+  ModelNode* fresh = NewNode(NODE_ACTION);
+  EXPECT_EQ(PosOf(fresh).line, 0);
+  EXPECT_EQ(PosOf(NewEntryActionItem()).column, 0);
+  SetPos(fresh, {3, 4});
+  EXPECT_EQ(PosOf(fresh).line, 3);
+  KeepSourcePositions = false;
 }
 
 }  // namespace
