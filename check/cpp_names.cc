@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -47,28 +48,37 @@ constexpr std::string_view kStddefMacros[] = {"NULL", "offsetof"};
 constexpr std::string_view kStddefTypes[] = {"size_t", "ptrdiff_t",
                                              "max_align_t", "nullptr_t"};
 
-// A list as a sorted array, searched by halves: each name of a large
-// description is looked up in every list.
+// A list, looked up first by the length and the first character of a name:
+// each name of a large description is looked up in every list, and hardly
+// any name passes that filter.
 template <size_t N>
-class SortedNames {
+class NameList {
  public:
-  explicit SortedNames(const std::string_view (&list)[N]) {
-    std::copy(std::begin(list), std::end(list), names_.begin());
-    std::sort(names_.begin(), names_.end());
+  explicit NameList(const std::string_view (&list)[N]) : list_(list) {
+    for (std::string_view name : list) starts_.at(name.size()) |= Bit(name[0]);
   }
   bool Holds(std::string_view name) const {
-    return std::binary_search(names_.begin(), names_.end(), name);
+    if (name.empty() || name.size() > kMaxLength ||
+        (starts_[name.size()] & Bit(name[0])) == 0)
+      return false;
+    return std::find(std::begin(list_), std::end(list_), name) !=
+           std::end(list_);
   }
 
  private:
-  std::array<std::string_view, N> names_;
+  static constexpr size_t kMaxLength = 16;  // reinterpret_cast
+  // Characters that share a bit only make the filter let more names by.
+  static uint64_t Bit(char c) { return uint64_t{1} << (c & 63); }
+
+  const std::string_view (&list_)[N];
+  std::array<uint64_t, kMaxLength + 1> starts_{};
 };
 
-const SortedNames kKeywordSet(kKeywords);
-const SortedNames kAlternativeTokenSet(kAlternativeTokens);
-const SortedNames kLaterKeywordSet(kLaterKeywords);
-const SortedNames kStddefMacroSet(kStddefMacros);
-const SortedNames kStddefTypeSet(kStddefTypes);
+const NameList kKeywordSet(kKeywords);
+const NameList kAlternativeTokenSet(kAlternativeTokens);
+const NameList kLaterKeywordSet(kLaterKeywords);
+const NameList kStddefMacroSet(kStddefMacros);
+const NameList kStddefTypeSet(kStddefTypes);
 
 }  // namespace
 
