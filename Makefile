@@ -54,5 +54,8 @@ bench: build
 coverage: setup
 	cmake -S . -B $(COVERAGE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_COMPILER=clang++ -DFSMGEN_COVERAGE=ON
-	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
+	# The build runs the instrumented fsmgen on the examples: its profiles
+	# go aside, not into the folder fsmgen writes its files in.
+	LLVM_PROFILE_FILE=$(abspath $(COVERAGE_BUILD))/build-profiles/%p-%m.profraw \
+	  cmake --build $(COVERAGE_BUILD) -j $(JOBS)
 	python3 scripts/coverage_report.py $(COVERAGE_BUILD) --jobs $(JOBS)
