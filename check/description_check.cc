@@ -128,12 +128,6 @@ Finding Refusal(std::string message) {
   return {{line, column}, Severity::kError, message, {}};
 }
 
-void SortInTextOrder(std::vector<Finding>& findings) {
-  std::stable_sort(
-      findings.begin(), findings.end(),
-      [](const Finding& a, const Finding& b) { return Before(a.pos, b.pos); });
-}
-
 }  // namespace
 
 void RecordStray(char c) { Strays.push_back({{TokenLine, TokenColumn}, c}); }

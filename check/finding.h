@@ -2,6 +2,7 @@
 // and what is wrong, with notes at the other places involved.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,4 +25,12 @@ struct Finding {
 // Whether a comes before b in the text.
 inline bool Before(SourcePos a, SourcePos b) {
   return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
+// Puts findings in the order of the text; findings at one place keep
+// their order.
+inline void SortInTextOrder(std::vector<Finding>& findings) {
+  std::stable_sort(
+      findings.begin(), findings.end(),
+      [](const Finding& a, const Finding& b) { return Before(a.pos, b.pos); });
 }

@@ -531,8 +531,6 @@ void CheckModel(std::vector<Finding>& findings) { Checker(findings).Run(); }
 std::vector<Finding> ModelFindings() {
   std::vector<Finding> findings;
   CheckModel(findings);
-  std::stable_sort(
-      findings.begin(), findings.end(),
-      [](const Finding& a, const Finding& b) { return Before(a.pos, b.pos); });
+  SortInTextOrder(findings);
   return findings;
 }
