@@ -35,7 +35,7 @@ class Checker {
     CheckHeaderItems();
     CheckMachineAndContext();
     for (const auto& [event, use] : events_) CheckEvent(NameText(event), use);
-    for (const ModelNode* state : states_) CheckState(state);
+    ForEachState([this](const ModelNode* state) { CheckState(state); });
     CheckActions();
   }
 
@@ -83,16 +83,22 @@ class Checker {
   void Gather() {
     machine_ = Model.FsmName;
     context_ = Model.ContextName;
-    ForEachStateInPreorder(Model.TopStates, [this](const ModelNode* node) {
-      states_.push_back(node);
-    });
-    for (const ModelNode* state : states_)
+    ForEachState([this](const ModelNode* state) {
       for (const ModelNode* t = state->transitions; t; t = t->next) {
         auto [use, added] = events_.try_emplace(t->event, EventUse{});
         if (added || Before(PosOf(t), use->second.first))
           use->second.first = PosOf(t);
         if (t->name != state->name) Enter(FindState(t->name));
       }
+    });
+  }
+
+  // Visits every state record in pre-order, the order of their classes.
+  // The model is walked each time rather than listed once: a list of a
+  // large description's states would be the largest thing the check keeps.
+  template <typename Visit>
+  static void ForEachState(Visit visit) {
+    ForEachStateInPreorder(Model.TopStates, visit);
   }
 
   void Enter(const ModelNode* state) {
@@ -292,17 +298,19 @@ class Checker {
     enum { kConst = 1, kEvent = 2 };
     std::unordered_map<const ModelNode*, int>
         nearest;  // declared, or inherited
-    for (const ModelNode* state : states_) {
+    const ModelNode* hiding = nullptr;
+    ForEachState([&](const ModelNode* state) {
+      if (hiding != nullptr) return;
       const int declared = (IsPlainStateKind(state->kind) ? kConst : 0) |
                            (HasTransitionOn(state, "StateName") ? kEvent : 0);
       const bool nested =
           state->kind == NODE_SUBSTATE || state->kind == NODE_SUBSUPERSTATE;
       const int base =
           nested ? nearest[FindState(state->parent)] : kConst | kEvent;
-      if ((declared & ~base) != 0) return state;
+      if ((declared & ~base) != 0) hiding = state;
       nearest[state] = declared != 0 ? declared : base;
-    }
-    return nullptr;
+    });
+    return hiding;
   }
 
   void CheckEvent(std::string_view text, const EventUse& use) {
@@ -435,13 +443,13 @@ class Checker {
   // The actions the generated code calls, and those it never calls: the
   // context class declares them all, the transition functions call some.
   void CheckActions() {
-    for (const ModelNode* state : states_) {
+    ForEachState([this](const ModelNode* state) {
       for (const ModelNode* t = state->transitions; t; t = t->next)
         for (const ModelNode* a = t->actions; a; a = a->next)
           CheckAction(a->action, PosOf(a), true);
       for (const ModelNode* a = state->exitActions; a; a = a->next)
         CheckAction(a->action, PosOf(a), state->transitions != nullptr);
-    }
+    });
     for (const EntryActionOwner* owner = Model.EntryActionOwners; owner;
          owner = owner->next) {
       const ModelNode* state = FindState(owner->stateName);
@@ -513,7 +521,6 @@ class Checker {
   std::vector<Finding>& findings_;
   std::string machine_;
   std::string context_;
-  std::vector<const ModelNode*> states_;  // in pre-order
   std::unordered_map<const Name*, EventUse> events_;
   // Flags by the number of a state's record or an action's name.
   std::vector<bool> entered_;

@@ -224,4 +224,7 @@ void CheckTargets() {
     CheckTarget(Model.InitialStateName, Model.InitialStateLine);
   for (const ModelNode* transition : Model.ForwardTargets)
     CheckTarget(transition->name, transition->line);
+  // Nothing reads the list again: its memory goes back to the system before
+  // the files are written or the model is checked.
+  std::vector<ModelNode*>().swap(Model.ForwardTargets);
 }

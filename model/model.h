@@ -107,7 +107,7 @@ struct Name {
 static_assert(sizeof(Name) % RecordKind<Name>::unit == 0,
               "the text behind a Name starts on a step of its Refs");
 
-enum NodeKind : int32_t {
+enum NodeKind {
   NODE_STATE = 0,
   NODE_SUBSTATE = 1,
   NODE_SUPERSTATE = 2,
@@ -127,11 +127,17 @@ inline bool IsPlainStateKind(NodeKind kind) {
 // One record type for all seven kinds. Fields that no kind uses together
 // share storage: `event` (transitions), `action` (exit actions and actions)
 // and `parent` (nested states); `children` (states) and `actions`
-// (transitions).
+// (transitions). The place of the record's name in the text (see PosOf)
+// fits in bits that its kind leaves free and in `line`, which only
+// transitions need otherwise, so that keeping it costs no memory.
 struct ModelNode {
   Ref<ModelNode> next;
-  NodeKind kind;
-  int line;  // transitions: LineNumber when the transition was read
+  NodeKind kind : 3;
+  unsigned posLinesBack : 5;  // transitions: how far the event is before line
+  unsigned posColumn : 24;    // 0 while the record has no place
+  // Transitions: LineNumber when the transition was read; other records:
+  // the line of their name, while source positions are kept.
+  int line;
   Ref<Name> name;
   union {
     Ref<Name> event;
@@ -200,7 +206,7 @@ struct ModelState {
   ModelNode* ActionTail = nullptr;
   // Transitions whose target had no record when they were read, in text
   // order: the only ones whose target can still turn out undeclared or a
-  // superstate when the description is complete.
+  // superstate when the description is complete. CheckTargets empties it.
   std::vector<ModelNode*> ForwardTargets;
   // Where the items and the state list are, for the checker's findings.
   SourcePos FsmNamePos;
@@ -212,9 +218,9 @@ struct ModelState {
 extern ModelState Model;
 
 // Where in the text the name of each record stands (a state head, an event,
-// an action, an entry action): kept beside the records, only while
-// KeepSourcePositions is set, so that fsmgen's records stay small. The
-// programs that report findings set it before they read a description.
+// an action, an entry action): kept only while KeepSourcePositions is set,
+// which the programs that report findings set before they read a
+// description. A transition's line must be set before its place.
 extern bool KeepSourcePositions;
 SourcePos PosOf(const ModelNode* node);
 SourcePos PosOf(const EntryActionItem* item);

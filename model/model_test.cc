@@ -186,4 +186,37 @@ TEST(ModelPositions, EachRecordKeepsItsOwnAcrossBlocks) {
   KeepSourcePositions = false;
 }
 
+// A transition's own line is fsmgen's and stays as it was; its event's
+// place reads back whether it lies on that line, lines before it, or so far
+// away that the record's bits cannot hold it.
+TEST(ModelPositions, TransitionsKeepTheirLineAndFarPlacesReadBack) {
+  ResetModel();
+  KeepSourcePositions = true;
+  struct Case {
+    int line;
+    SourcePos at;
+  } cases[] = {
+      {5, {5, 3}},       {40, {9, 2}},      {41, {9, 2}},
+      {90, {9, 7}},      {3, {4, 1}},       {1, {1, (1 << 24) - 2}},
+      {1, {1, 1 << 24}}, {2, {2, 1 << 30}},
+  };
+  std::vector<ModelNode*> nodes;
+  for (const Case& c : cases) {
+    nodes.push_back(NewNode(NODE_TRANSITION));
+    nodes.back()->line = c.line;
+    SetPos(nodes.back(), c.at);
+  }
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    EXPECT_EQ(nodes[i]->line, cases[i].line) << i;
+    EXPECT_EQ(PosOf(nodes[i]).line, cases[i].at.line) << i;
+    EXPECT_EQ(PosOf(nodes[i]).column, cases[i].at.column) << i;
+  }
+  ModelNode* state = NewNode(NODE_STATE);
+  SetPos(state, {7, 1 << 25});
+  EXPECT_EQ(PosOf(state).line, 7);
+  EXPECT_EQ(PosOf(state).column, 1 << 25);
+  KeepSourcePositions = false;
+  ResetModel();
+}
+
 }  // namespace

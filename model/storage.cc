@@ -3,6 +3,7 @@
 // and can be freed as a whole.
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "model/model.h"
@@ -97,7 +98,7 @@ bool KeepSourcePositions = false;
 
 namespace {
 
-// The positions of the records of one kind, indexed by record number. They
+// The positions of the entry-action items, indexed by record number. They
 // lie in a span of their own, as the records do, so that keeping them grows
 // in place: a vector copies them to an array twice their size whenever it
 // grows, and holds both arrays meanwhile.
@@ -127,7 +128,6 @@ class PositionTable {
   size_t kept_ = 1;  // the space hands out slot 1 first: record 0 is none
 };
 
-PositionTable NodePositions;
 PositionTable ItemPositions;
 
 // A record's number in its span: the offset that a Ref to it holds.
@@ -138,30 +138,44 @@ size_t RecordNumber(const T* record) {
          RecordKind<T>::unit;
 }
 
-template <typename T>
-SourcePos Lookup(const PositionTable& positions, const T* record) {
-  return positions.Get(RecordNumber(record));
-}
-
-template <typename T>
-void Store(PositionTable& positions, const T* record, SourcePos pos) {
-  if (!KeepSourcePositions) return;
-  positions.Set(RecordNumber(record), pos);
-}
+// A node's place that its bits cannot hold (a column past 16 million, an
+// event many lines before its target) is kept here instead; real texts
+// have next to none of these.
+constexpr unsigned kPlaceElsewhere = (1u << 24) - 1;
+constexpr int kMostLinesBack = (1 << 5) - 1;
+std::unordered_map<size_t, SourcePos> NodePlacesElsewhere;
 
 }  // namespace
 
-SourcePos PosOf(const ModelNode* node) { return Lookup(NodePositions, node); }
-SourcePos PosOf(const EntryActionItem* item) {
-  return Lookup(ItemPositions, item);
+SourcePos PosOf(const ModelNode* node) {
+  if (node->posColumn == 0) return {};
+  if (node->posColumn == kPlaceElsewhere)
+    return NodePlacesElsewhere.at(RecordNumber(node));
+  return {node->line - int(node->posLinesBack), int(node->posColumn)};
 }
-void SetPos(ModelNode* node, SourcePos at) { Store(NodePositions, node, at); }
+
+SourcePos PosOf(const EntryActionItem* item) {
+  return ItemPositions.Get(RecordNumber(item));
+}
+
+void SetPos(ModelNode* node, SourcePos at) {
+  if (!KeepSourcePositions) return;
+  const bool transition = node->kind == NODE_TRANSITION;
+  const int back = transition ? node->line - at.line : 0;
+  const bool fits = unsigned(at.column) < kPlaceElsewhere && back >= 0 &&
+                    back <= kMostLinesBack;
+  if (!transition) node->line = at.line;
+  node->posLinesBack = fits ? unsigned(back) : 0;
+  node->posColumn = fits ? unsigned(at.column) : kPlaceElsewhere;
+  if (!fits) NodePlacesElsewhere[RecordNumber(node)] = at;
+}
+
 void SetPos(EntryActionItem* item, SourcePos at) {
-  Store(ItemPositions, item, at);
+  if (KeepSourcePositions) ItemPositions.Set(RecordNumber(item), at);
 }
 
 void ResetModel() {
-  NodePositions.Clear();
+  NodePlacesElsewhere.clear();
   ItemPositions.Clear();
   Index.Clear();
   for (RecordSpace& space : RecordSpaces) space.Clear();
