@@ -10,13 +10,13 @@
 
 #include "base/run.h"
 #include "check/model_check.h"
+#include "check/report.h"
 #include "model/model.h"
 #include "reader/reader.h"
 #include "reader/scanner.h"
 
 namespace {
 
-constexpr size_t kMaxShownStray = 32;
 constexpr char kCtrlZ = 26;
 
 struct Stray {
@@ -52,22 +52,6 @@ bool IsNameCharacter(char c) {
 
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)); }
 
-std::string Shown(std::string_view bytes) {
-  std::string shown;
-  for (size_t i = 0; i < bytes.size() && i < kMaxShownStray; ++i) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'') {
-      shown += static_cast<char>(c);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      shown += escaped;
-    }
-  }
-  if (bytes.size() > kMaxShownStray) shown += "...";
-  return shown;
-}
-
 // One warning for each run of adjacent stray characters; text is the
 // description as the scanner read it, so that a stray's line and column
 // find its neighbours.
@@ -87,7 +71,7 @@ void StrayFindings(std::string_view text, std::vector<Finding>& findings) {
     const std::string_view run = text.substr(start, end - start);
     const std::string what =
         std::string(run.size() == 1 ? "character '" : "characters '") +
-        Shown(run) + "'";
+        ShownBytes(run) + "'";
     std::string message = "stray " + what + " dropped";
     if (end < text.size() && IsLetter(text[end])) {
       size_t nameEnd = end;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "check/cpp_names.h"
+#include "check/version_check.h"
 #include "model/model.h"
 
 namespace {
@@ -33,6 +34,7 @@ class Checker {
   void Run() {
     Gather();
     CheckHeaderItems();
+    CheckHeaderFiles();
     CheckMachineAndContext();
     for (const auto& [event, use] : events_) CheckEvent(NameText(event), use);
     ForEachState([this](const ModelNode* state) { CheckState(state); });
@@ -193,6 +195,22 @@ class Checker {
                   " replaces " + Quoted(NameText(initials[i - 1].name)) +
                   ", which is dropped unchecked",
               {{initials[i - 1].pos, "the earlier Initial item is here"}});
+  }
+
+  // The generated header includes each Header item's file before its own
+  // classes: the generated implementation, which includes the header,
+  // would then define its members before the classes are declared.
+  void CheckHeaderFiles() {
+    if (machine_.empty()) return;
+    std::string implementation = machine_ + ".cpp";
+    if (implementation[0] >= 'A' && implementation[0] <= 'Z')
+      implementation[0] = char(implementation[0] - 'A' + 'a');
+    for (const HeaderItem& item : Model.Headers)
+      if (NameText(item.name) == implementation)
+        Error(item.pos, "Header " + Quoted(implementation) +
+                            " is the generated implementation file, which "
+                            "the generated header would include before its "
+                            "own classes");
   }
 
   void CheckMachineAndContext() {
@@ -533,7 +551,11 @@ class Checker {
 
 }  // namespace
 
-void CheckModel(std::vector<Finding>& findings) { Checker(findings).Run(); }
+void CheckModel(std::vector<Finding>& findings) {
+  Checker(findings).Run();
+  CheckVersionText(Model.VersionText, Model.VersionPos, Model.VersionCutAtNul,
+                   findings);
+}
 
 std::vector<Finding> ModelFindings() {
   std::vector<Finding> findings;

@@ -2,6 +2,8 @@
 
 namespace {
 
+constexpr size_t kMaxShown = 32;
+
 void PrintLine(FILE* out, std::string_view file, SourcePos pos,
                const char* kind, const std::string& text) {
   std::fprintf(out, "%.*s:%d:%d: %s: %s\n", static_cast<int>(file.size()),
@@ -22,4 +24,20 @@ int PrintFindings(FILE* out, std::string_view file,
       PrintLine(out, file, note.pos, "note", note.text);
   }
   return errors;
+}
+
+std::string ShownBytes(std::string_view bytes) {
+  std::string shown;
+  for (size_t i = 0; i < bytes.size() && i < kMaxShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'') {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    }
+  }
+  if (bytes.size() > kMaxShown) shown += "...";
+  return shown;
 }

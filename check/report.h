@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,3 +13,8 @@
 // set; returns the number of errors printed.
 int PrintFindings(FILE* out, std::string_view file,
                   const std::vector<Finding>& findings, bool werror);
+
+// Bytes of the description as a finding quotes them: printable ASCII as it
+// is, every other byte (and the backslash and the quote) as \xHH, so that
+// a finding stays one printable line; cut with "..." after 32 bytes.
+std::string ShownBytes(std::string_view bytes);

@@ -26,7 +26,8 @@
 # When the executable fsmgen::fsmgen-check is defined, each generation runs
 # it first: its findings show in the build log as <description>:line:column,
 # an error fails the build before fsmgen runs, and with WERROR so does a
-# warning.
+# warning. Without it, fsmgen's refusal shows as <description>:line: error:
+# <fsmgen's message>.
 #
 # Expects the imported or aliased executable fsmgen::fsmgen.
 

@@ -93,6 +93,26 @@ function(show_in_log text)
   endif()
 endfunction()
 
+# fsmgen's refusal in the compilers' form, so that the build log links it
+# to its line as it does the checker's findings: a message that starts
+# "Line N" becomes <description>:N: error: <message>, on a line of its own
+# behind any characters fsmgen copied (those that begin no token, never a
+# letter); a message on standard error that names no line becomes
+# <description>: error: <message>.
+function(show_refusal output errors)
+  set(lineless "")
+  if(NOT errors STREQUAL "" AND NOT errors MATCHES "^Line:? ?[0-9]")
+    set(lineless "${DESCRIPTION}: error: ${errors}")
+    set(errors "")
+  endif()
+  string(REGEX REPLACE "([^\n])(Line:? ?[0-9])" "\\1\n\\2" text
+         "${output}${errors}")
+  string(REGEX REPLACE "\n(Line:? ?([0-9]+))"
+         "\n${DESCRIPTION}:\\2: error: \\1" text "\n${text}")
+  string(SUBSTRING "${text}" 1 -1 text)
+  show_in_log("${text}${lineless}")
+endfunction()
+
 # The checker's findings name the description by the path it was given,
 # so the build log links them to its lines; an error (with WERROR also a
 # warning) stops the build here.
@@ -118,12 +138,13 @@ execute_process(COMMAND "${FSMGEN}"
                 WORKING_DIRECTORY "${scratch}"
                 INPUT_FILE "${DESCRIPTION}"
                 RESULT_VARIABLE status
-                OUTPUT_VARIABLE messages
-                ERROR_VARIABLE messages)
-show_in_log("${messages}")  # fsmgen's own messages, verbatim
+                OUTPUT_VARIABLE output
+                ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
+  show_refusal("${output}" "${errors}")
   fail("fsmgen refused ${DESCRIPTION} (exit status ${status})")
 endif()
+show_in_log("${output}${errors}")  # what fsmgen printed, verbatim
 
 written_header(header)
 string(REGEX REPLACE "\\.h$" ".cpp" implementation "${header}")

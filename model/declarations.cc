@@ -160,7 +160,10 @@ void SetInitialState(Name* name, SourcePos at) {
   RegisterName(Model.StateTable, name, nullptr);
 }
 
-void AddHeader(Name* name) { RegisterName(Model.HeaderTable, name, nullptr); }
+void AddHeader(Name* name, SourcePos at) {
+  RegisterName(Model.HeaderTable, name, nullptr);
+  if (KeepSourcePositions) Model.Headers.push_back({name, at});
+}
 
 void BeginTransition(Name* event, Name* target, SourcePos at) {
   ModelNode* state = Model.CurrentState;

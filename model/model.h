@@ -187,6 +187,12 @@ struct InitialItem {
   SourcePos pos;
 };
 
+// One Header item, kept for the checker only (see KeepSourcePositions).
+struct HeaderItem {
+  Name* name;
+  SourcePos pos;
+};
+
 struct ModelState {
   std::string FsmName;
   std::string ContextName;
@@ -213,6 +219,9 @@ struct ModelState {
   SourcePos ContextNamePos;
   SourcePos StateListPos;  // its opening brace
   std::vector<InitialItem> Initials;
+  std::vector<HeaderItem> Headers;  // in text order
+  SourcePos VersionPos;             // of the last version line
+  bool VersionCutAtNul = false;     // a NUL in it ends VersionText early
 };
 
 extern ModelState Model;
@@ -244,7 +253,7 @@ void DeclareSubstate(Name* name, Name* parent, SourcePos at = {});
 void DeclareSuperstate(Name* name, SourcePos at = {});
 void DeclareSubSuperstate(Name* name, Name* parent, SourcePos at = {});
 void SetInitialState(Name* name, SourcePos at = {});
-void AddHeader(Name* name);
+void AddHeader(Name* name, SourcePos at = {});
 // target may be null: stay
 void BeginTransition(Name* event, Name* target, SourcePos at = {});
 void AddTransitionAction(Name* name, SourcePos at = {});

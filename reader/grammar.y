@@ -43,8 +43,8 @@ header_list:      %empty
 header_item:      FSMNAME NAME                     { SetFsmName($2, @2); }
                 | CONTEXT NAME                     { SetContextName($2, @2); }
                 | INITIAL NAME                     { SetInitialState($2, @2); }
-                | HEADER NAME                      { AddHeader($2); }
-                | VERSION                          { SetVersionText($1); }
+                | HEADER NAME                      { AddHeader($2, @2); }
+                | VERSION                          { SetVersionText($1, @1); }
                 ;
 state_list:       %empty
                 | state_list state_definition

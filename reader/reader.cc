@@ -17,10 +17,12 @@ void CompleteDescription(SourcePos stateList) {
 }
 
 // The version line without its line end; a NUL inside the line has already
-// cut the text short.
-void SetVersionText(const Name* line) {
+// cut the text short, which the checker reports.
+void SetVersionText(const Name* line, SourcePos at) {
   const std::string_view text = NameText(line);
   Model.VersionText = text.substr(0, text.find('\n'));
+  Model.VersionPos = at;
+  Model.VersionCutAtNul = VersionLineHeldNul;
 }
 
 void SetFsmName(const Name* name, SourcePos at) {

@@ -24,6 +24,6 @@ void ReportParseMessage(const char* text);
 
 // Grammar actions that are more than one assignment.
 void CompleteDescription(SourcePos stateList);
-void SetVersionText(const Name* line);
+void SetVersionText(const Name* line, SourcePos at);
 void SetFsmName(const Name* name, SourcePos at);
 void SetContextName(const Name* name, SourcePos at);

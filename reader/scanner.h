@@ -11,6 +11,9 @@ extern char TokenValue[255];
 
 // The length of the text in TokenValue, up to its terminating NUL.
 extern size_t TokenLength;
+// Whether the line of the last VERSION token held a NUL, which ends the
+// text in TokenValue before the line does.
+extern bool VersionLineHeldNul;
 // The line and column of the first character of the last token NextToken
 // returned (of the end of input after it returned 0).
 extern int TokenLine;

@@ -14,6 +14,7 @@
 
 char TokenValue[255];
 size_t TokenLength = 0;
+bool VersionLineHeldNul = false;
 int TokenLine = 1;
 int TokenColumn = 1;
 void (*StrayRecorder)(char c) = nullptr;
@@ -129,6 +130,7 @@ int VersionToken() {
   // A NUL inside the line ends the text that the rest of the program sees,
   // so TokenLength stops there too; a name cannot hold one.
   TokenLength = std::strlen(TokenValue);
+  VersionLineHeldNul = TokenLength < length;
   ++LineNumber;
   return VERSION;
 }

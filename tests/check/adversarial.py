@@ -16,6 +16,11 @@ forms (<state>State, <machine><state>State, <machine>State, <machine>_H),
 the macros and types of <stddef.h>, contextual keywords and names that only
 hold a keyword, and the machine and context names themselves; transitions
 on one event repeat now and then, also over two definitions of a state.
+Header items name files the compile judge provides, the context's header,
+the generated header and now and then the generated implementation; the
+version line, when there is one, is drawn from texts that C++ keeps as they
+are and texts it does not (trigraphs, bytes that are no UTF-8, unclosed
+bidirectional controls, a NUL that cuts the line short).
 """
 import argparse
 import random
@@ -52,6 +57,32 @@ EVENTS = ["Tick", "Go", "Stop", "Open", "Close", "Reset", "Press", "Pull",
           "Raise", "Lower", "Show", "Hide", "Send", "Receive", "Retry",
           "Abort"]
 ACTIONS = ["start", "stop", "log", "beep", "count", "lock", "unlock"]
+
+# The judge's context class lives in this header, which has an include
+# guard: a Header item may name it too.
+CONTEXT_HEADER = "context.h"
+HEADERS = ["types.h", "PumpTypes.h", "ctx.hpp", "defs", CONTEXT_HEADER]
+
+LRE, RLE, PDF, RLO = "\u202a", "\u202b", "\u202c", "\u202e"
+LRI, RLI, PDI = "\u2066", "\u2067", "\u2069"
+# Version texts after the keyword, as bytes: those C++ keeps as written...
+KEPT_VERSIONS = [
+    b"1.0", b"2.3.1-beta build 7", b'"quoted" C:\\path\\', b"\\",
+    "caf\u00e9 \u4e2d \U0010ffff \ufffe".encode(), b"what?? ?! ??? ?=? ??",
+    b"<: :> %: digraphs", b"\\n \\t \\??/", b"\x01\x7f\t\x0b",
+    (RLO + "x" + PDF + " " + RLI + LRE + "y" + PDI).encode(),
+    (PDF + " " + PDI + " \u200e\u200f").encode(),
+    (LRI + LRE + "z" + PDI + " " + RLO * 3 + PDF * 3).encode()]
+# ...and those it does not.
+TROUBLED_VERSIONS = [
+    b"1 ??=", b"it??'s", b"2 ??/", b"??(x??)", b"??!", b"??<??>", b"??-",
+    b"???=", b"\\??/n", b"1 \xff", b"caf\xc3 ", b"\xc0\x80", b"\xed\xa0\x80",
+    b"\xf4\x90\x80\x80", b"\xe2\x82\xac\x80", b"\xf0\x9f\x98",
+    (RLO + " abc").encode(), (LRI + " " + PDF).encode(),
+    (LRE + " " + PDI).encode(), (RLE + RLI + PDI).encode(),
+    (PDF + LRE + "x").encode(), b"1.0\0 beta", b"1\0??=", b"2\0\xff",
+    b"??= \xff", b"\0"]
+VERSION_KEYWORDS = ["Version", "version", "VERSION"]
 
 
 class Draw:
@@ -99,6 +130,14 @@ def state_names(draw, machine, count):
     return names
 
 
+def version_line(rng):
+    """A version line from its keyword on, without its line end: a text
+    of bytes, decoded with surrogateescape so that it joins the text."""
+    texts = TROUBLED_VERSIONS if rng.random() < 0.5 else KEPT_VERSIONS
+    line = rng.choice(VERSION_KEYWORDS).encode() + b" " + rng.choice(texts)
+    return line.decode("utf-8", "surrogateescape")
+
+
 class Machine:
     def __init__(self, rng, odds):
         self.rng = rng
@@ -110,6 +149,38 @@ class Machine:
         self.plain = [n for n in self.names if n not in self.supers]
         self.events = []
         self.actions = set()
+        self.headers = []
+        self.version = None  # the last version line, as written
+
+    def generated_files(self):
+        stem = self.machine[:1].lower() + self.machine[1:]
+        return stem + ".h", stem + ".cpp"
+
+    def header_items(self):
+        """Header items now and then, one of them sometimes a generated
+        file, or a name of the odd pool (a file name like any other)."""
+        items = []
+        for _ in range(self.rng.choice([0, 0, 0, 0, 1, 1, 2])):
+            roll = self.rng.random()
+            if roll < 0.25:
+                name = self.rng.choice(self.generated_files())
+            elif roll < 0.35:
+                name = self.rng.choice(DOTTED + KEYWORDS[::9] +
+                                       [self.machine + "_H"])
+            else:
+                name = self.rng.choice(HEADERS)
+            self.headers.append(name)
+            items.append("Header " + name)
+        return items
+
+    def version_lines(self):
+        """No version line mostly, one often, two now and then (the first
+        is dropped); sometimes at the end of another header line."""
+        lines = []
+        for _ in range(self.rng.choice([0, 0, 0, 1, 1, 2])):
+            self.version = version_line(self.rng)
+            lines.append(self.version)
+        return lines
 
     def derived(self):
         return derived_names(self.machine, self.context, self.names,
@@ -167,6 +238,16 @@ class Machine:
             lines.append("Context " + self.context)
         for _ in range(self.rng.choice([0, 1, 1, 1, 1, 1, 1, 1, 1, 2])):
             lines.append("Initial " + self.rng.choice(self.plain))
+        lines += self.header_items()
+        # A version line takes the rest of its line: it may end a line of
+        # other items, but not one that already ends with a version line.
+        ends_with_version = False
+        for version in self.version_lines():
+            if lines and not ends_with_version and self.rng.random() < 0.3:
+                lines[-1] += " " + version
+            else:
+                lines.append(version)
+            ends_with_version = True
         lines.append("{")
         parents = {}
         for i, name in enumerate(self.names):
@@ -185,10 +266,12 @@ class Machine:
 
 
 def Description(rng, odds=0.05):
-    """One description: (text, context name, the actions it names)."""
+    """One description: (text, context name, the actions it names, the
+    names of its Header items, its last version line or None)."""
     machine = Machine(rng, odds)
     text = machine.text()
-    return text, machine.context, sorted(machine.actions)
+    return (text, machine.context, sorted(machine.actions),
+            sorted(set(machine.headers)), machine.version)
 
 
 def main():
@@ -198,7 +281,8 @@ def main():
     args = parser.parse_args()
     rng = random.Random(args.seed)
     for _ in range(args.count):
-        print(Description(rng)[0])
+        print(Description(rng)[0].encode("utf-8", "surrogateescape")
+              .decode("utf-8", "backslashreplace"))
 
 
 if __name__ == "__main__":

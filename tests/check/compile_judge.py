@@ -9,10 +9,15 @@ fixed seed) it runs fsmgen in a scratch folder and compiles the generated
 implementation with g++ and clang++ at -std=c++98 and -std=c++20, with
 -Wall -Wextra -Werror less the two warnings the fixed templates force, and
 -fsyntax-only, against a context class that declares every action the
-description names (given with -include). A refused description counts as
-one that does not compile. It fails on any description where the two
-verdicts differ, and when some kind of error finding was reached fewer than
-MIN_REACHED times, so that the descriptions keep testing every check.
+description names (given with -include, from a header that Header items
+may name too; every other file a Header item names is there, empty). A
+refused description counts as one that does not compile. Where the code
+compiles and the description has a version line, g++ compiles it into an
+object too, whose version string must be the line as written exactly when
+the checker gives no warning on the version line. It fails on any
+description where the verdicts differ, and when some kind of error finding
+(or the version line's warning) was reached fewer than MIN_REACHED times,
+so that the descriptions keep testing every check.
 """
 import collections
 import concurrent.futures
@@ -32,13 +37,54 @@ COMPILES = [(compiler, standard)
 FLAGS = ["-fsyntax-only", "-Wall", "-Wextra", "-Werror",
          "-Wno-unused-variable", "-Wno-unused-parameter"]
 MIN_REACHED = 5
+# Kinds that must be reached even when no description happens to give
+# them, by the start of their text: the checks of the items around the
+# state list, which only some descriptions have.
+REQUIRED = ["version line holds the trigraph", "version line holds '",
+            "version line leaves the bidirectional", "Header '",
+            "warning: version line"]
+
+
+VERSION_WARNING = re.compile(rb"<stdin>:\d+:\d+: warning: version line ")
 
 
 def context_header(context, actions):
     if not context:
         return ""
     body = "".join("  void %s();\n" % a for a in actions)
-    return "class %s {\npublic:\n%s};\n" % (context, body)
+    return ("#ifndef JUDGED_CONTEXT\n#define JUDGED_CONTEXT\n"
+            "class %s {\npublic:\n%s};\n#endif\n" % (context, body))
+
+
+def provide_headers(folder, headers):
+    """An empty file for each Header item that names no file yet."""
+    for name in headers:
+        path = os.path.join(folder, name)
+        if not os.path.exists(path):
+            open(path, "w").close()
+
+
+def version_string(folder, source):
+    """The bytes of the version string in the object file g++ makes of
+    source, without the terminating NUL; None when it cannot be found."""
+    run = subprocess.run(
+        ["g++", "-std=c++98", *FLAGS[1:], "-c", "-include", "context.h",
+         "-I", ".", source, "-o", "judged.o"], cwd=folder,
+        capture_output=True)
+    if run.returncode != 0:
+        return None
+    symbols = subprocess.run(["nm", "-S", "--defined-only", "judged.o"],
+                             cwd=folder, capture_output=True, text=True)
+    found = [line.split() for line in symbols.stdout.splitlines()
+             if line.endswith("_versID")]
+    if len(found) != 1 or found[0][2] != "d":
+        return None
+    offset, size = int(found[0][0], 16), int(found[0][1], 16)
+    subprocess.run(["objcopy", "-O", "binary", "--only-section=.data",
+                    "judged.o", "data.bin"], cwd=folder, check=True)
+    with open(os.path.join(folder, "data.bin"), "rb") as f:
+        data = f.read()
+    return data[offset:offset + size - 1]
 
 
 def compile_failure(folder):
@@ -56,23 +102,45 @@ def compile_failure(folder):
     return None
 
 
+def version_verdict(folder, version, findings):
+    """None when the checker's word on the version line (a warning or
+    none) matches the object file, else the verdict and what differs."""
+    sources = [n for n in os.listdir(folder) if n.endswith(".cpp")]
+    compiled = version_string(folder, sources[0])
+    if compiled is None:
+        return "no version string in the object file", None
+    written = version.encode("utf-8", "surrogateescape")
+    warned = VERSION_WARNING.search(findings) is not None
+    if warned == (compiled != written):
+        return None
+    return ("false alarm: the version string is as written" if warned else
+            "miss: the version string is not as written"), (
+                "written %r, compiled %r" % (written, compiled))
+
+
 def judge(job):
-    fsmgen, checker, text, context, actions = job
-    check = subprocess.run([checker], input=text.encode(), capture_output=True)
+    fsmgen, checker, text, context, actions, headers, version = job
+    data = text.encode("utf-8", "surrogateescape")
+    check = subprocess.run([checker], input=data, capture_output=True)
     findings = check.stdout.decode("latin-1")
     checker_error = check.returncode == 1
     if check.returncode not in (0, 1) or check.stderr:
         return text, findings, "checker status %d: %s" % (
             check.returncode, check.stderr.decode("latin-1")), None
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "context.h"), "w") as f:
+        with open(os.path.join(folder, adversarial.CONTEXT_HEADER), "w") as f:
             f.write(context_header(context, actions))
-        run = subprocess.run([fsmgen], input=text.encode(), cwd=folder,
+        run = subprocess.run([fsmgen], input=data, cwd=folder,
                              capture_output=True)
         failure = ("fsmgen refused: " + run.stdout.decode("latin-1")
                    if run.returncode != 0 else None)
         if failure is None:
+            provide_headers(folder, headers)
             failure = compile_failure(folder)
+        if failure is None and not checker_error and version is not None:
+            wrong = version_verdict(folder, version, check.stdout)
+            if wrong is not None:
+                return text, findings, wrong[0], wrong[1]
     if checker_error == (failure is not None):
         return text, findings, None, failure
     verdict = ("false alarm: compiles in all four" if checker_error
@@ -83,11 +151,20 @@ def judge(job):
 def kinds(findings):
     """The kinds of error findings: their texts with the names left out."""
     for line in findings.splitlines():
+        if VERSION_WARNING.match(line.encode("latin-1")):
+            yield "warning: version line ..."
         m = re.match(r"<stdin>:\d+:\d+: error: (.*)", line)
         if m:
             text = re.sub(r"'[^'\s]*'", "'_'", m.group(1))
             text = re.sub(r"s\.\S+\(\)", "s._()", text)
+            text = re.sub(r"U\+[0-9A-F]{4,}", "U+_", text)
             yield re.sub(r"^Line:? \d+", "Line N", text)
+
+
+def shown(text):
+    """The description as a terminal shows it, its odd bytes escaped."""
+    return text.encode("utf-8", "surrogateescape").decode(
+        "utf-8", "backslashreplace").replace("\0", "\\0")
 
 
 def main():
@@ -101,13 +178,14 @@ def main():
     wrong = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         for text, findings, verdict, failure in pool.map(judge, jobs):
-            errors = list(kinds(findings))
-            reached.update(set(errors))
+            found = list(kinds(findings))
+            reached.update(set(found))
+            errors = [k for k in found if not k.startswith("warning:")]
             per_description[min(len(errors), 3)] += 1
             if verdict is not None:
                 wrong.append("%s\n--- description:\n%s--- findings:\n%s"
-                             "--- compilers:\n%s\n" % (verdict, text, findings,
-                                                       failure))
+                             "--- compilers:\n%s\n" % (verdict, shown(text),
+                                                       findings, failure))
     for kind, times in sorted(reached.items()):
         print("%5d  %s" % (times, kind))
     print("descriptions by their number of errors (3: 3 or more): %s" %
@@ -115,6 +193,9 @@ def main():
     # fsmgen's own refusals are not checks of the checker's.
     rare = [k for k, n in reached.items()
             if n < MIN_REACHED and not k.startswith("Line N")]
+    rare += [r for r in REQUIRED
+             if sum(n for k, n in reached.items() if k.startswith(r)) <
+             MIN_REACHED]
     if wrong:
         print("\n%d of %d descriptions judged wrong:\n" % (len(wrong), count))
         print("\n".join(wrong[:15]))

@@ -1,0 +1,178 @@
+#include "check/version_check.h"
+
+#include <string>
+
+#include "check/report.h"
+
+namespace {
+
+constexpr std::string_view kTrigraphEnds = "=/'()!<>-";
+constexpr std::string_view kTrigraphMeans = "#\\^[]|{}~";
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the UTF-8 character at the start of text, 0 when it is
+// none: no overlong form, no surrogate, nothing above U+10FFFF.
+size_t Utf8Length(std::string_view text) {
+  const auto at = [text](size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+  };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  // The range of the second byte, which rules out the overlong forms, the
+  // surrogates and what lies above U+10FFFF.
+  unsigned char low = 0x80, high = 0xBF;
+  size_t length;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at(1) < low || at(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if (!IsContinuation(at(i))) return 0;
+  return length;
+}
+
+// How many bytes the lead byte at the start of text announces, as far as
+// continuation bytes follow it: the sequence a finding shows.
+size_t AnnouncedLength(std::string_view text) {
+  const unsigned char lead = static_cast<unsigned char>(text[0]);
+  const size_t announced = (lead & 0xE0) == 0xC0   ? 2
+                           : (lead & 0xF0) == 0xE0 ? 3
+                           : (lead & 0xF8) == 0xF0 ? 4
+                                                   : 1;
+  size_t length = 1;
+  while (length < announced && length < text.size() &&
+         IsContinuation(static_cast<unsigned char>(text[length])))
+    ++length;
+  return length;
+}
+
+// The bidirectional controls g++ pairs: the embeddings and overrides, which
+// PDF closes, and the isolates, which PDI closes.
+enum class Bidi { kNone, kEmbedding, kIsolate, kPdf, kPdi };
+
+// Every one of them is E2 80 xx or E2 81 xx in UTF-8.
+Bidi BidiAt(std::string_view text, size_t i) {
+  if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xE2)
+    return Bidi::kNone;
+  const unsigned char second = static_cast<unsigned char>(text[i + 1]);
+  const unsigned char third = static_cast<unsigned char>(text[i + 2]);
+  if (second == 0x80) {
+    if (third == 0xAA || third == 0xAB || third == 0xAD || third == 0xAE)
+      return Bidi::kEmbedding;  // U+202A LRE, U+202B RLE, U+202D LRO, RLO
+    if (third == 0xAC) return Bidi::kPdf;  // U+202C
+  } else if (second == 0x81) {
+    if (third >= 0xA6 && third <= 0xA8)
+      return Bidi::kIsolate;               // U+2066 LRI, U+2067 RLI, U+2068 FSI
+    if (third == 0xA9) return Bidi::kPdi;  // U+2069
+  }
+  return Bidi::kNone;
+}
+
+std::string CodePoint(std::string_view utf8) {
+  const unsigned value = (static_cast<unsigned char>(utf8[0]) & 0x0Fu) << 12 |
+                         (static_cast<unsigned char>(utf8[1]) & 0x3Fu) << 6 |
+                         (static_cast<unsigned char>(utf8[2]) & 0x3Fu);
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", value);
+  return text;
+}
+
+}  // namespace
+
+size_t FindTrigraph(std::string_view text) {
+  for (size_t i = text.find("??"); i != std::string_view::npos;
+       i = text.find("??", i + 1))
+    if (i + 2 < text.size() &&
+        kTrigraphEnds.find(text[i + 2]) != std::string_view::npos)
+      return i;
+  return std::string_view::npos;
+}
+
+size_t FindNonUtf8(std::string_view text, size_t* length) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t character = Utf8Length(text.substr(i));
+    if (character == 0) {
+      *length = AnnouncedLength(text.substr(i));
+      return i;
+    }
+    i += character;
+  }
+  return std::string_view::npos;
+}
+
+// A PDF closes the innermost open control when that is an embedding or an
+// override; a PDI closes the innermost open isolate and everything opened
+// inside it; any other PDF or PDI closes nothing. What g++ warns of is a
+// control still open at the end of the literal.
+size_t FindUnclosedBidi(std::string_view text) {
+  struct Open {
+    Bidi kind;
+    size_t at;
+  };
+  std::vector<Open> open;
+  for (size_t i = 0; i < text.size(); ++i) {
+    switch (const Bidi kind = BidiAt(text, i)) {
+      case Bidi::kEmbedding:
+      case Bidi::kIsolate:
+        open.push_back({kind, i});
+        break;
+      case Bidi::kPdf:
+        if (!open.empty() && open.back().kind == Bidi::kEmbedding)
+          open.pop_back();
+        break;
+      case Bidi::kPdi:
+        for (size_t j = open.size(); j-- > 0;)
+          if (open[j].kind == Bidi::kIsolate) {
+            open.resize(j);
+            break;
+          }
+        break;
+      case Bidi::kNone:
+        break;
+    }
+  }
+  return open.empty() ? std::string_view::npos : open.front().at;
+}
+
+void CheckVersionText(std::string_view text, SourcePos at, bool cutAtNul,
+                      std::vector<Finding>& findings) {
+  const auto add = [&](Severity severity, std::string message) {
+    findings.push_back({at, severity, "version line " + message, {}});
+  };
+  if (const size_t i = FindTrigraph(text); i != std::string_view::npos) {
+    const size_t end = kTrigraphEnds.find(text[i + 2]);
+    add(Severity::kError, "holds the trigraph '" +
+                              ShownBytes(text.substr(i, 3)) +
+                              "', which C++98 reads as '" +
+                              ShownBytes(kTrigraphMeans.substr(end, 1)) +
+                              "': -Wtrigraphs refuses it in every standard");
+  }
+  size_t length = 0;
+  if (const size_t i = FindNonUtf8(text, &length); i != std::string_view::npos)
+    add(Severity::kError,
+        "holds '" + ShownBytes(text.substr(i, length)) +
+            "', which is not UTF-8: clang refuses it in the generated "
+            "string (-Winvalid-source-encoding)");
+  if (const size_t i = FindUnclosedBidi(text); i != std::string_view::npos)
+    add(Severity::kError,
+        "leaves the bidirectional control character " +
+            CodePoint(text.substr(i, 3)) +
+            " unclosed: g++ refuses it in the generated string "
+            "(-Wbidi-chars)");
+  if (cutAtNul)
+    add(Severity::kWarning,
+        "holds a NUL byte, which ends the generated version string: it "
+        "keeps only '" +
+            ShownBytes(text) + "'");
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Builds, against an fsmgen installed from a build tree into a scratch
+prefix, the project build_log/ beside this file with one CMake generator,
+and checks what fsmgen_generate shows in the build log and which builds
+fail: a warning of fsmgen-check is shown as <description>:line:column:
+warning: ... and the build goes on; with WERROR the same description fails
+the build, its finding shown as an error; an error fails the build with
+its line; and where fsmgen_generate runs fsmgen without the checker,
+fsmgen's refusal is shown as <description>:line: error: <message>.
+
+  build_log.py <cmake> <fsmgen build folder> <C++ compiler> <generator>
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+from commands import must, run
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+LOST = "warning: state 'Lost' is not the initial state and no transition " \
+       "enters it"
+# target, whether its build succeeds, the line its log must hold (the
+# description's path before it).
+CHECKED = [
+    ("warned", True, "warned.fsm:6:3: " + LOST),
+    ("warned_werror", False,
+     "warned.fsm:6:3: " + LOST.replace("warning:", "error:")),
+    ("broken", False, "broken.fsm:5:7: error: event 'return' is a C++ keyword"),
+]
+REFUSED = ("refused", False,
+           "refused.fsm:5: error: Line 5: 'Nowhere' not defined")
+
+
+class Project:
+    def __init__(self, cmake, source, build, generator, options):
+        self.cmake = cmake
+        self.source = source
+        self.build_dir = build
+        must(run([cmake, "-S", source, "-B", build, "-G", generator,
+                  *options]), f"configuring {build}")
+
+    def expect(self, target, succeeds, line):
+        built = run([self.cmake, "--build", self.build_dir, "--target",
+                     target])
+        log = built.stdout + built.stderr
+        shown = os.path.join(self.source, line)
+        lines = log.splitlines()
+        if (built.returncode == 0) != succeeds or shown not in lines:
+            sys.exit(f"building {target}: status {built.returncode}, "
+                     f"expected {'success' if succeeds else 'failure'} and "
+                     f"the line\n{shown}\nin the log:\n{log}")
+        # The form is the whole line: nothing but the one finding.
+        if sum(line.endswith(shown.split(": ", 1)[1]) for line in lines) != 1:
+            sys.exit(f"building {target}: the finding shown more than "
+                     f"once:\n{log}")
+
+
+def main():
+    cmake, fsmgen_build, compiler, generator = sys.argv[1:5]
+    with tempfile.TemporaryDirectory() as scratch:
+        prefix = os.path.join(scratch, "prefix")
+        must(run([cmake, "--install", fsmgen_build, "--prefix", prefix]),
+             "install")
+        source = os.path.join(scratch, "build_log")
+        shutil.copytree(os.path.join(HERE, "build_log"), source)
+        common = [f"-DCMAKE_CXX_COMPILER={compiler}",
+                  "-DCMAKE_CONFIGURATION_TYPES=Debug"]
+        checked = Project(cmake, source, os.path.join(scratch, "checked"),
+                          generator, [f"-DCMAKE_PREFIX_PATH={prefix}",
+                                      *common])
+        for target, succeeds, line in CHECKED:
+            checked.expect(target, succeeds, line)
+        alone = Project(cmake, source, os.path.join(scratch, "alone"),
+                        generator, ["-DWITHOUT_CHECKER=ON",
+                                    f"-DFSMGEN_PREFIX={prefix}", *common])
+        alone.expect(*REFUSED)
+
+
+if __name__ == "__main__":
+    main()
