@@ -5,6 +5,7 @@
 #include "check/model_check.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,20 +37,13 @@ class Checker {
     CheckHeaderItems();
     CheckHeaderFiles();
     CheckMachineAndContext();
-    for (const auto& [event, use] : events_) CheckEvent(NameText(event), use);
+    for (const NameEntry* e = Model.EventTable.head; e; e = e->next)
+      CheckEvent(NameText(e->name), PosOf(e->node));
     ForEachState([this](const ModelNode* state) { CheckState(state); });
     CheckActions();
   }
 
  private:
-  struct EventUse {
-    SourcePos first;
-    // The transition on the event that CheckDuplicateEvents met first in
-    // the state it last looked at, and that state's number (from 1).
-    const ModelNode* firstOn = nullptr;
-    size_t seenIn = 0;
-  };
-
   // Numbers that index flags: a record's or a name's place in its span.
   static size_t NumberOf(const ModelNode* node) {
     return size_t(reinterpret_cast<const char*>(node) -
@@ -87,9 +81,6 @@ class Checker {
     context_ = Model.ContextName;
     ForEachState([this](const ModelNode* state) {
       for (const ModelNode* t = state->transitions; t; t = t->next) {
-        auto [use, added] = events_.try_emplace(t->event, EventUse{});
-        if (added || Before(PosOf(t), use->second.first))
-          use->second.first = PosOf(t);
         if (t->name != state->name) Enter(FindState(t->name));
       }
     });
@@ -152,7 +143,9 @@ class Checker {
         machine_.size(), text.size() - machine_.size() - kStateSuffix.size()));
   }
 
-  bool IsEvent(const Name* name) const { return events_.count(name) != 0; }
+  static bool IsEvent(const Name* name) {
+    return name->entries[EVENT_SLOT].name != nullptr;
+  }
 
   // Whether any check of an action could find something in its name: most
   // names are ordinary, and each is looked at once, not at each call.
@@ -237,7 +230,7 @@ class Checker {
       // functions.
       if (machine_ == "GetState" || machine_ == "SetState" ||
           (machine_ == "itsState" && Model.HasInitialState) ||
-          (machine_ == "StateName" && !events_.empty()))
+          (machine_ == "StateName" && Model.EventTable.head != nullptr))
         Error(at, "machine name " + Quoted(machine_) +
                       " is the name of a member of the generated classes, "
                       "which hides the class inside them");
@@ -331,8 +324,8 @@ class Checker {
     return hiding;
   }
 
-  void CheckEvent(std::string_view text, const EventUse& use) {
-    const SourcePos at = use.first;
+  // at: the event's first transition.
+  void CheckEvent(std::string_view text, SourcePos at) {
     if (MemberNameTrouble(text, at, "event", true)) return;
     // Most events have no finding: the message is made only for one.
     const auto event = [text] { return "event " + Quoted(text); };
@@ -441,20 +434,25 @@ class Checker {
     inOrder_.clear();
     for (const ModelNode* t = state->transitions; t != nullptr; t = t->next)
       inOrder_.push_back(t);
-    ++statesSeen_;
-    for (auto t = inOrder_.rbegin(); t != inOrder_.rend(); ++t) {
-      EventUse& use = events_.find((*t)->event)->second;
-      if (use.seenIn != statesSeen_) {
-        use.seenIn = statesSeen_;
-        use.firstOn = *t;
+    // The list is newest first; put it in text order, then each event's
+    // transitions together.
+    std::reverse(inOrder_.begin(), inOrder_.end());
+    std::stable_sort(inOrder_.begin(), inOrder_.end(),
+                     [](const ModelNode* a, const ModelNode* b) {
+                       return std::less<const Name*>()(a->event, b->event);
+                     });
+    size_t first = 0;
+    for (size_t i = 1; i < inOrder_.size(); ++i) {
+      if (inOrder_[i]->event != inOrder_[first]->event) {
+        first = i;
         continue;
       }
-      const std::string event = Quoted(NameText((*t)->event));
-      Error(
-          PosOf(*t),
-          "second transition on " + event + " in state " +
-              Quoted(NameText(state->name)),
-          {{PosOf(use.firstOn), "first transition on " + event + " is here"}});
+      const std::string event = Quoted(NameText(inOrder_[i]->event));
+      Error(PosOf(inOrder_[i]),
+            "second transition on " + event + " in state " +
+                Quoted(NameText(state->name)),
+            {{PosOf(inOrder_[first]),
+              "first transition on " + event + " is here"}});
     }
   }
 
@@ -539,14 +537,12 @@ class Checker {
   std::vector<Finding>& findings_;
   std::string machine_;
   std::string context_;
-  std::unordered_map<const Name*, EventUse> events_;
   // Flags by the number of a state's record or an action's name.
   std::vector<bool> entered_;
   bool enteredNone_ = false;  // a transition enters a state with no record
   std::vector<bool> actionLookedAt_;
   std::vector<bool> actionMayTrouble_;
   std::vector<const ModelNode*> inOrder_;
-  size_t statesSeen_ = 0;  // by CheckDuplicateEvents
 };
 
 }  // namespace

@@ -176,6 +176,8 @@ void BeginTransition(Name* event, Name* target, SourcePos at) {
   transition->next = state->transitions;
   state->transitions = transition;
   RegisterName(Model.EventTable, event, nullptr);
+  NameEntry& eventEntry = event->entries[EVENT_SLOT];
+  if (eventEntry.node == nullptr) eventEntry.node = transition;
   CheckNotSuperstate(transition->name);
   RegisterName(Model.StateTable, transition->name, nullptr);
   if (transition->name->stateKind == 0)

@@ -86,8 +86,8 @@ enum NameTableSlot { EVENT_SLOT, STATE_SLOT, HEADER_SLOT, TABLE_SLOTS };
 
 struct NameEntry {
   Ref<NameEntry> next;
-  Ref<ModelNode> node;
-  Ref<Name> name;  // none while the entry is in no table
+  Ref<ModelNode> node;  // an event's: the first transition read on it
+  Ref<Name> name;       // none while the entry is in no table
 };
 
 // What kind of state record a name has, kept in the name itself so that
