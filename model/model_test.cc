@@ -92,7 +92,7 @@ TEST(ModelLists, RepeatedDefinitionsMergeIntoOneRecord) {
   ASSERT_NE(a->exitActions, nullptr);
   EXPECT_EQ(NameText(a->exitActions->action), "Out2");
   EXPECT_EQ(a->exitActions->next, nullptr);
-  EXPECT_EQ(Names(Model.EventTable), "Later? Back? Stay? Go? ");
+  EXPECT_EQ(Names(Model.EventTable), "Later Back Stay Go ");
 }
 
 TEST(ModelLists, ALaterHeadKeepsKindAndPlace) {
@@ -105,12 +105,16 @@ TEST(ModelLists, ALaterHeadKeepsKindAndPlace) {
 }
 
 TEST(ModelLists, HeadersAndEventsOnceEach) {
-  ASSERT_EQ(
-      Read("Header a.h Header b.h Header a.h { A { E A {} F A {} E A {} } }"),
-      0);
+  ASSERT_EQ(Read("Header a.h Header b.h Header a.h "
+                 "{ A { E A {} F A {} E B {} } B {} }"),
+            0);
   EXPECT_EQ(Names(Model.HeaderTable), "b.h? a.h? ");
-  EXPECT_EQ(Names(Model.EventTable), "F? E? ");
-  EXPECT_EQ(Transitions(State("A")), "E>A F>A E>A ");
+  EXPECT_EQ(Names(Model.EventTable), "F E ");
+  EXPECT_EQ(Transitions(State("A")), "E>B F>A E>A ");
+  // An event's entry links to the first transition read on it.
+  const NameEntry* e = Model.EventTable.head->next;
+  EXPECT_EQ(NameText(e->node->name), "A");
+  EXPECT_EQ(NameText(e->node->event), "E");
 }
 
 TEST(ModelLists, LaterInitialStateWinsBothStayRegistered) {
