@@ -28,9 +28,26 @@ inline bool Before(SourcePos a, SourcePos b) {
 }
 
 // Puts findings in the order of the text; findings at one place keep
-// their order.
+// their order. The order is worked out on numbers and each finding then
+// moved once into its place, so that no second array of findings is made
+// (a stable sort of the findings themselves takes one).
 inline void SortInTextOrder(std::vector<Finding>& findings) {
-  std::stable_sort(
-      findings.begin(), findings.end(),
-      [](const Finding& a, const Finding& b) { return Before(a.pos, b.pos); });
+  std::vector<size_t> from(findings.size());  // where the i-th comes from
+  for (size_t i = 0; i < from.size(); ++i) from[i] = i;
+  std::sort(from.begin(), from.end(), [&findings](size_t a, size_t b) {
+    const SourcePos at = findings[a].pos, bt = findings[b].pos;
+    return Before(at, bt) || (!Before(bt, at) && a < b);
+  });
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (from[i] == i) continue;
+    Finding moving = std::move(findings[i]);
+    size_t j = i;
+    for (size_t k = from[j]; k != i; k = from[j]) {
+      findings[j] = std::move(findings[k]);
+      from[j] = j;
+      j = k;
+    }
+    findings[j] = std::move(moving);
+    from[j] = j;
+  }
 }

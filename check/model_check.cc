@@ -44,7 +44,13 @@ class Checker {
   }
 
  private:
-  // Numbers that index flags: a record's or a name's place in its span.
+  // Numbers that index flags: a record's place in its span, in records. A
+  // name takes at least its header and the NUL behind its text, rounded up
+  // to its steps, so its place counted in such sizes tells it from every
+  // other name.
+  static constexpr size_t kLeastNameBytes =
+      (sizeof(Name) + 1 + RecordKind<Name>::unit - 1) / RecordKind<Name>::unit *
+      RecordKind<Name>::unit;
   static size_t NumberOf(const ModelNode* node) {
     return size_t(reinterpret_cast<const char*>(node) -
                   RecordSpaces[NODE_RECORDS].base()) /
@@ -53,7 +59,7 @@ class Checker {
   static size_t NumberOf(const Name* name) {
     return size_t(reinterpret_cast<const char*>(name) -
                   RecordSpaces[NAME_RECORDS].base()) /
-           RecordKind<Name>::unit;
+           kLeastNameBytes;
   }
   static bool Flag(const std::vector<bool>& flags, size_t at) {
     return at < flags.size() && flags[at];
