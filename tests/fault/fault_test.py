@@ -21,6 +21,12 @@ ONE = b"FSMName One\nContext C\nInitial Only\n{\n  Only { Poke * Count }\n}\n"
 CHECKED = b"FSMName M Context C Initial A\n{ A { Go A {} } @ }\n"
 REFUSED = b"FSMName M\n{\n A { e B }\n}\n"
 ONE_H_AND_CPP = ["one.cpp", "one.h"]
+# A machine whose files are each larger than the writer's buffer of 1 MiB,
+# so that each is written in several pieces.
+BIG = (b"FSMName Big\nContext C\nInitial S0\n{\n"
+       + b"".join(b"  S%d { Event%d S%d {} }\n" % (i, i, i + 1)
+                  for i in range(20000))
+       + b"  S20000 {}\n}\n")
 
 # name, arguments, files made first, standard input, fault, then SAME or
 # (status, standard output, standard error, names of the files left)
@@ -36,6 +42,9 @@ CASES = {
         ("a write that takes nothing and gives no reason is an I/O error",
          [], {}, ONE, "write:0:0",
          (1, b"", b"one.h: Input/output error\n", ONE_H_AND_CPP)),
+        ("a header whose every write fails is reported once, with the "
+         "first error, and ends the run", [], {}, BIG, "write:0:ENOSPC",
+         (1, b"", b"big.h: No space left on device\n", ["big.cpp", "big.h"])),
         ("a file whose close fails is reported", [], {}, ONE,
          "close:0:EIO:1",
          (1, b"", b"one.h: Input/output error\n", ONE_H_AND_CPP)),
@@ -103,6 +112,9 @@ CASES = {
          (2, b"b.fsm:2:17: warning: stray character '@' dropped\n",
           b"fsmgen-check: a.fsm: out of dynamic memory\n",
           ["a.fsm", "b.fsm"])),
+        ("no memory to catch the reader's messages on standard input", [],
+         {}, CHECKED, "open_memstream:0:ENOMEM",
+         (2, b"", b"fsmgen-check: <stdin>: out of dynamic memory\n", [])),
         ("memory refused for one file's records fails that file alone",
          ["a.fsm", "b.fsm"], {"a.fsm": CHECKED, "b.fsm": CHECKED}, b"",
          "mprotect:0:ENOMEM:1",
