@@ -29,6 +29,7 @@ class NameIndex {
   }
   NameIndex(const NameIndex&) = delete;
   NameIndex& operator=(const NameIndex&) = delete;
+  // coverage: unreachable, at exit only, after the profile is written
   ~NameIndex() { Release(); }
 
   // The slot holding the Name of text, or the empty slot where it belongs.

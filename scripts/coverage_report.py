@@ -9,8 +9,9 @@ user. The profiles are merged, and llvm-cov prints a per-file table of the
 hand-written product code (generated sources and tests left out) and writes
 an HTML report to <build>/coverage/. Then the figures are computed again
 from llvm-cov's JSON export, raw and with the lines that no input can reach
-left out: a line whose comment says "coverage: unreachable, <why>" is not
-counted, nor are the branches that start on it. Each such line is listed,
+left out: a line that ends in the comment "coverage: unreachable, <why>",
+or follows that comment on a line of its own, is not counted, nor are the
+branches that start on it. Each such line is listed,
 and one that the tests reached all the same is named as a mistake.
 --no-tests reports on the profiles of the last run without running the
 tests. Exits with ctest's status when a test failed, else 0.
@@ -82,13 +83,15 @@ def branch_counts(branches):
 
 
 def marks(path):
-    """Line number to the reason of each line marked unreachable."""
+    """Line number to the reason of each line marked unreachable: the line
+    that ends in the mark, or the line after a mark that stands alone."""
     found = {}
     with open(path, encoding="utf-8", errors="replace") as f:
         for number, text in enumerate(f, 1):
             m = UNREACHABLE.search(text)
             if m:
-                found[number] = m.group(1).strip()
+                alone = text.lstrip().startswith("//")
+                found[number + 1 if alone else number] = m.group(1).strip()
     return found
 
 
