@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "base/run.h"
@@ -29,9 +30,13 @@ std::vector<Stray> Strays;
 // A stream that keeps in memory what one run prints on it.
 class CaughtStream {
  public:
-  CaughtStream() : stream_(open_memstream(&text_, &size_)) {}
+  // A stream the system refuses is memory that ran out: no message of the
+  // run could be kept.
+  CaughtStream() : stream_(open_memstream(&text_, &size_)) {
+    if (stream_ == nullptr) throw std::bad_alloc();
+  }
   ~CaughtStream() {
-    if (stream_ != nullptr) std::fclose(stream_);
+    std::fclose(stream_);
     std::free(text_);
   }
   FILE* stream() const { return stream_; }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,18 @@ int CheckFile(const char* path, bool werror) {
   return PrintFindings(stdout, shown, findings, werror) > 0 ? 1 : 0;
 }
 
+// CheckFile, where memory that runs out fails that file alone, as a read
+// does; the reader's own runs report it as a refusal of the description.
+int CheckFileOrReport(const char* path, bool werror) {
+  try {
+    return CheckFile(path, werror);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "fsmgen-check: %s: out of dynamic memory\n",
+                 path != nullptr ? path : "<stdin>");
+    return 2;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,10 +108,10 @@ int main(int argc, char** argv) {
     }
     werror = true;
   }
-  if (first == argc) return CheckFile(nullptr, werror);
+  if (first == argc) return CheckFileOrReport(nullptr, werror);
   int status = 0;
   for (int i = first; i < argc; ++i) {
-    const int fileStatus = CheckFile(argv[i], werror);
+    const int fileStatus = CheckFileOrReport(argv[i], werror);
     if (fileStatus > status) status = fileStatus;
   }
   return status;

@@ -102,7 +102,7 @@ class Checker {
 
   void Enter(const ModelNode* state) {
     if (state == nullptr)
-      enteredNone_ = true;
+      enteredNone_ = true;  // coverage: unreachable, every target is a state
     else
       SetFlag(entered_, NumberOf(state));
   }

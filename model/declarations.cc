@@ -114,8 +114,9 @@ void RegisterName(NameTable& table, Name* name, ModelNode* record) {
     SetRecord(table, name, entry, record);
     return;
   }
+  // coverage: unreachable, a name's record is registered only once
   Refuse("Line %d: '%s' redefined.\n", LineNumber, name);
-}
+}  // coverage: unreachable, after the refusal above
 
 ModelNode* FindState(const Name* name) {
   return name->entries[STATE_SLOT].node;

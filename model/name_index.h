@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "model/large_block.h"
@@ -18,9 +19,17 @@ class NameIndex {
     uint32_t hash;
   };
 
-  NameIndex() { Clear(); }
+  // A table that the system refuses before main, where nothing could report
+  // it, is asked for again by the Clear that every run begins with.
+  NameIndex() {
+    try {
+      Clear();
+    } catch (const std::bad_alloc&) {
+    }
+  }
   NameIndex(const NameIndex&) = delete;
   NameIndex& operator=(const NameIndex&) = delete;
+  // coverage: unreachable, at exit only, after the profile is written
   ~NameIndex() { Release(); }
 
   // The slot holding the Name of text, or the empty slot where it belongs.

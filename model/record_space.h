@@ -11,6 +11,7 @@ class RecordSpace {
   // unit: the size in bytes that one step of an offset stands for, the size
   // of one record; offset 0 is never handed out, so that it can stand for
   // none.
+  // coverage: unreachable, constant-initialized: the compiler runs it
   constexpr explicit RecordSpace(size_t unit) : unit_(unit) {}
   RecordSpace(const RecordSpace&) = delete;
   RecordSpace& operator=(const RecordSpace&) = delete;

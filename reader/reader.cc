@@ -36,9 +36,13 @@ void SetContextName(const Name* name, SourcePos at) {
 }
 
 int RunDescription(FILE* in, void (*complete)()) {
-  ResetModel();
-  ResetScanner(in);
   OnComplete = complete;
   LineNumber = 1;
-  return RunProtected([] { EndRun(ParseDescription()); });
+  // Resetting the model asks for memory again: a refusal ends the run as
+  // one during the parse does.
+  return RunProtected([in] {
+    ResetModel();
+    ResetScanner(in);
+    EndRun(ParseDescription());
+  });
 }

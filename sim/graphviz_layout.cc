@@ -32,11 +32,13 @@ namespace {
 // standard input. A file, not a pipe, so that dot can never block on its
 // output while we still feed it.
 FILE* GraphFile(const std::string& dot) {
+  errno = 0;
   FILE* file = std::tmpfile();
   if (file == nullptr ||
       std::fwrite(dot.data(), 1, dot.size(), file) != dot.size() ||
       std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0)
-    Fail("cannot write the graph for dot: ", std::strerror(errno));
+    Fail("cannot write the graph for dot: ",
+         std::strerror(errno != 0 ? errno : EIO));
   return file;
 }
 

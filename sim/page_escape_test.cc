@@ -28,6 +28,10 @@ TEST(JsonString, EscapesWhatCouldEndTheScriptElement) {
       {"\xff\xc3", "\"\\u00ff\\u00c3\""},
       {"\xc0\xaf", "\"\\u00c0\\u00af\""},             // overlong '/'
       {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},  // a surrogate
+      {"\xc3!", "\"\\u00c3!\""},  // a lead byte without its continuation
+      {"\xe0\x80\xaf", "\"\\u00e0\\u0080\\u00af\""},  // overlong in three
+      {"\xf4\x90\x80\x80",
+       "\"\\u00f4\\u0090\\u0080\\u0080\""},  // past U+10FFFF
       {"", "\"\""},
   };
   for (const auto& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.text;

@@ -19,9 +19,8 @@ std::string PlaceJson(SourcePos pos) {
          ",\"column\":" + std::to_string(pos.column);
 }
 
-// [{"line", "column", "severity" ("error" or "warning"), "text",
-//   "notes": [{"line", "column", "text"}]}], every text escaped for a
-// script element.
+}  // namespace
+
 std::string FindingsJson(const std::vector<Finding>& findings) {
   std::string json = "[";
   for (const Finding& f : findings) {
@@ -38,12 +37,8 @@ std::string FindingsJson(const std::vector<Finding>& findings) {
   return json + "]";
 }
 
-using Filling = std::pair<std::string_view, std::string_view>;
-
-// The template with each "@KEY@" replaced by its filling. Only the template
-// is scanned, so a filling that happens to hold a marker stays as it is.
-std::string Fill(std::string_view page,
-                 std::initializer_list<Filling> fillings) {
+std::string FillTemplate(std::string_view page,
+                         std::initializer_list<Filling> fillings) {
   std::string out;
   size_t at = 0;
   for (;;) {
@@ -68,8 +63,6 @@ std::string Fill(std::string_view page,
   return out;
 }
 
-}  // namespace
-
 std::string SimulatorPage(const std::vector<Finding>& findings) {
   // The script finds each transition in the picture by its class.
   DrawOptions options;
@@ -82,10 +75,10 @@ std::string PageAroundDiagram(const std::string& svg,
   const std::string title = EscapeHtml(Model.FsmName);
   const std::string model = SimulatorModelJson();
   const std::string found = FindingsJson(findings);
-  return Fill(kSimPageHtml, {{"TITLE", title},
-                             {"STYLE", kSimPageCss},
-                             {"DIAGRAM", svg},
-                             {"MODEL", model},
-                             {"FINDINGS", found},
-                             {"SCRIPT", kSimPageJs}});
+  return FillTemplate(kSimPageHtml, {{"TITLE", title},
+                                     {"STYLE", kSimPageCss},
+                                     {"DIAGRAM", svg},
+                                     {"MODEL", model},
+                                     {"FINDINGS", found},
+                                     {"SCRIPT", kSimPageJs}});
 }

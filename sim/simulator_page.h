@@ -2,7 +2,10 @@
 // diagram and runs the machine as its generated code would.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check/finding.h"
@@ -16,3 +19,15 @@ std::string SimulatorPage(const std::vector<Finding>& findings);
 // diagram as laid out.
 std::string PageAroundDiagram(const std::string& svg,
                               const std::vector<Finding>& findings);
+
+// The findings as [{"line", "column", "severity" ("error" or "warning"),
+// "text", "notes": [{"line", "column", "text"}]}], every text escaped for a
+// script element.
+std::string FindingsJson(const std::vector<Finding>& findings);
+
+// The page template with each "@KEY@" replaced by its filling. Only the
+// template is scanned, so a filling that happens to hold a marker stays as
+// it is, and an '@' that begins no key of the fillings stays too.
+using Filling = std::pair<std::string_view, std::string_view>;
+std::string FillTemplate(std::string_view page,
+                         std::initializer_list<Filling> fillings);

@@ -74,6 +74,8 @@ const DOT_FAILURES = [
     'fsmgen-sim: dot wrote no SVG\n'],
   ['writing half an SVG', 'echo "<svg><g>"\n',
     'fsmgen-sim: dot wrote no SVG\n'],
+  ['writing the end of an SVG before its start', 'echo "</svg><svg>"\n',
+    'fsmgen-sim: dot wrote no SVG\n'],
   ['exiting 127 as a shell does for a missing program', 'exit 127\n',
     'fsmgen-sim: cannot run dot (exit status 127); the diagram is laid ' +
     'out by Graphviz: install the package graphviz\n'],

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""The programs when a library call fails: each case makes one call fail
+through the fault-injection library and checks the exact result.
+
+  fault_test.py <fault library> <program name> <binary>
+
+A case either names the exact status, standard output, standard error and
+files of the run, or is SAME: a failure the program must get over (a call
+interrupted by a signal and tried again, memory refused once and asked for
+again), whose run must be byte for byte the run without the fault. Every
+case is run; the failing ones are listed.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+SAME = "same as the run without the fault"
+
+ONE = b"FSMName One\nContext C\nInitial Only\n{\n  Only { Poke * Count }\n}\n"
+CHECKED = b"FSMName M Context C Initial A\n{ A { Go A {} } @ }\n"
+REFUSED = b"FSMName M\n{\n A { e B }\n}\n"
+ONE_H_AND_CPP = ["one.cpp", "one.h"]
+# A machine whose files are each larger than the writer's buffer of 1 MiB,
+# so that each is written in several pieces.
+BIG = (b"FSMName Big\nContext C\nInitial S0\n{\n"
+       + b"".join(b"  S%d { Event%d S%d {} }\n" % (i, i, i + 1)
+                  for i in range(20000))
+       + b"  S20000 {}\n}\n")
+
+# name, arguments, files made first, standard input, fault, then SAME or
+# (status, standard output, standard error, names of the files left)
+CASES = {
+    "fsmgen": [
+        ("an interrupted read is read again", [], {}, ONE,
+         "fread:0:EINTR:1", SAME),
+        ("a read that fails after some input delivers that input, then "
+         "ends the run", [], {}, ONE, "fread:1:EIO",
+         (2, b"", b"input in flex scanner failed\n", ONE_H_AND_CPP)),
+        ("an interrupted write is written again", [], {}, ONE,
+         "write:0:EINTR:1", SAME),
+        ("a write that takes nothing and gives no reason is an I/O error",
+         [], {}, ONE, "write:0:0",
+         (1, b"", b"one.h: Input/output error\n", ONE_H_AND_CPP)),
+        ("a header whose every write fails is reported once, with the "
+         "first error, and ends the run", [], {}, BIG, "write:0:ENOSPC",
+         (1, b"", b"big.h: No space left on device\n", ["big.cpp", "big.h"])),
+        ("a file whose close fails is reported", [], {}, ONE,
+         "close:0:EIO:1",
+         (1, b"", b"one.h: Input/output error\n", ONE_H_AND_CPP)),
+        ("the name table refused before main is asked for again", [], {},
+         ONE, "mmap:0:ENOMEM:1", SAME),
+        ("the name table refused at the start of the run", [], {}, ONE,
+         "mmap:1:ENOMEM", (2, b"", b"out of dynamic memory\n", [])),
+        ("address space refused once is asked for in half", [], {}, ONE,
+         "mmap:2:ENOMEM:1", SAME),
+        ("address space refused at every size", [], {}, ONE,
+         "mmap:2:ENOMEM", (2, b"", b"out of dynamic memory\n", [])),
+        ("memory refused for the records", [], {}, ONE, "mprotect:0:ENOMEM",
+         (2, b"", b"out of dynamic memory\n", [])),
+        ("no address-space limit to be read", [], {}, ONE,
+         "getrlimit:0:EINVAL", SAME),
+    ],
+    "fsmgen-dot": [
+        ("standard output whose flush fails with no reason", [], {}, ONE,
+         "fflush:0:0",
+         (1, b"", b"fsmgen-dot: standard output: Input/output error\n", [])),
+    ],
+    "fsmgen-sim": [
+        ("no temporary file for the graph", [], {}, ONE, "tmpfile:0:EMFILE",
+         (1, b"", b"fsmgen-sim: cannot write the graph for dot: "
+          b"Too many open files\n", [])),
+        ("the graph file refuses the graph", [], {}, ONE, "fwrite:0:ENOSPC",
+         (1, b"", b"fsmgen-sim: cannot write the graph for dot: "
+          b"No space left on device\n", [])),
+        ("the graph file fails its flush with no reason", [], {}, ONE,
+         "fflush:0:0",
+         (1, b"", b"fsmgen-sim: cannot write the graph for dot: "
+          b"Input/output error\n", [])),
+        ("the graph file cannot be read from its start", [], {}, ONE,
+         "fseek:0:EINVAL",
+         (1, b"", b"fsmgen-sim: cannot write the graph for dot: "
+          b"Invalid argument\n", [])),
+        ("no pipe for dot's output", [], {}, ONE, "pipe:0:EMFILE",
+         (1, b"", b"fsmgen-sim: cannot make a pipe: Too many open files\n",
+          [])),
+        ("dot's output cannot be read", [], {}, ONE, "read:0:EIO",
+         (1, b"", b"fsmgen-sim: cannot read the output of dot: "
+          b"Input/output error\n", [])),
+        ("an interrupted read of dot's output is read again", [], {}, ONE,
+         "read:0:EINTR:1", SAME),
+        ("an interrupted wait for dot is waited again", [], {}, ONE,
+         "waitpid:0:EINTR:1", SAME),
+        ("dot's process lost", [], {}, ONE, "waitpid:0:ECHILD",
+         (1, b"", b"fsmgen-sim: lost the dot process: No child processes\n",
+          [])),
+    ],
+    "fsmgen-check": [
+        ("a named file whose read fails", ["a.fsm"], {"a.fsm": CHECKED}, b"",
+         "fread:0:EIO",
+         (2, b"", b"fsmgen-check: a.fsm: Input/output error\n", ["a.fsm"])),
+        # The reader's pass takes four reads; the fifth begins the second
+        # pass, which reads the text again for the stray character.
+        ("the second read of a file with stray characters fails", ["a.fsm"],
+         {"a.fsm": CHECKED}, b"", "fread:4:EIO",
+         (2, b"", b"fsmgen-check: a.fsm: Input/output error\n", ["a.fsm"])),
+        ("files that cannot be examined are still read", ["a.fsm"],
+         {"a.fsm": CHECKED}, b"", "fstat:0:EIO", SAME),
+        ("no memory to catch the reader's messages fails that file alone",
+         ["a.fsm", "b.fsm"], {"a.fsm": REFUSED, "b.fsm": CHECKED}, b"",
+         "open_memstream:0:ENOMEM:1",
+         (2, b"b.fsm:2:17: warning: stray character '@' dropped\n",
+          b"fsmgen-check: a.fsm: out of dynamic memory\n",
+          ["a.fsm", "b.fsm"])),
+        ("no memory to catch the reader's messages on standard input", [],
+         {}, CHECKED, "open_memstream:0:ENOMEM",
+         (2, b"", b"fsmgen-check: <stdin>: out of dynamic memory\n", [])),
+        ("memory refused for one file's records fails that file alone",
+         ["a.fsm", "b.fsm"], {"a.fsm": CHECKED, "b.fsm": CHECKED}, b"",
+         "mprotect:0:ENOMEM:1",
+         (1, b"a.fsm:1:9: error: out of dynamic memory\n"
+          b"b.fsm:2:17: warning: stray character '@' dropped\n", b"",
+          ["a.fsm", "b.fsm"])),
+    ],
+}
+
+
+def run(binary, arguments, files, stdin, env):
+    """The status, output, error output and files (name to content) of one
+    run in a scratch folder."""
+    with tempfile.TemporaryDirectory() as folder:
+        for name, content in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(content)
+        done = subprocess.run([binary] + arguments, cwd=folder, input=stdin,
+                              capture_output=True, env=env, timeout=60)
+        left = {}
+        for name in os.listdir(folder):
+            if name.endswith(".profraw"):  # a coverage build's profile
+                continue
+            with open(os.path.join(folder, name), "rb") as f:
+                left[name] = f.read()
+    return done.returncode, done.stdout, done.stderr, left
+
+
+def check(library, binary, case):
+    """What is wrong with one case's run, or None."""
+    _, arguments, files, stdin, fault, expected = case
+    env = dict(os.environ, LD_PRELOAD=library, FSMGEN_FAULT=fault)
+    got = run(binary, arguments, files, stdin, env)
+    if expected == SAME:
+        plain = run(binary, arguments, files, stdin, dict(os.environ))
+        if got != plain:
+            return f"differs from the run without the fault:\n{got!r}\n{plain!r}"
+        if plain[0] != 0:
+            return f"the run without the fault failed: {plain!r}"
+        return None
+    status, stdout, stderr, names = expected
+    wanted = (status, stdout, stderr, sorted(names))
+    shown = (got[0], got[1], got[2], sorted(got[3]))
+    return None if shown == wanted else f"got {shown!r}\nwanted {wanted!r}"
+
+
+def main():
+    library, program, binary = sys.argv[1], sys.argv[2], sys.argv[3]
+    failures = 0
+    for case in CASES[program]:
+        problem = check(library, binary, case)
+        if problem is not None:
+            failures += 1
+            print(f"{program}, {case[0]} ({case[4]}): {problem}")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
