@@ -143,16 +143,42 @@ endfunction()
 # header of the old name is compiled again at once (and fails) rather than
 # linked as it was, while an ordinary edit, which leaves the record alone,
 # compiles none of them. Called when the folder's CMakeLists.txt is done,
-# so that it sees every source of the target.
+# so that it sees every source of the target. The dependency is a property
+# of the file in its folder, not of the target: a file that two targets
+# generating machines share would depend on both records, and building
+# either target would run the other's generation. Such a file depends on
+# none.
 function(_fsmgen_depend_on_record target record)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
   foreach(source IN LISTS sources)
     if(source MATCHES "^\\$<" OR source MATCHES "/\\.fsmgen/")
+      continue()
+    endif()
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${folder}")
+    string(MD5 key "${folder}|${path}")
+    get_property(claimed GLOBAL PROPERTY _fsmgen_source_${key} SET)
+    get_property(owner GLOBAL PROPERTY _fsmgen_source_${key})
+    if(NOT claimed)
+      set_property(GLOBAL PROPERTY _fsmgen_source_${key} ${target})
+    elseif(NOT owner STREQUAL target)
+      set_property(GLOBAL PROPERTY _fsmgen_source_${key} "(shared)")
+      _fsmgen_drop_records("${source}" ${target})
       continue()
     endif()
     set_property(SOURCE "${source}" TARGET_DIRECTORY ${target}
                  APPEND PROPERTY OBJECT_DEPENDS "${record}")
   endforeach()
+endfunction()
+
+# Removes the records of generated file names from what source depends on,
+# leaving any dependency of the project's own.
+function(_fsmgen_drop_records source target)
+  get_property(depends SOURCE "${source}" TARGET_DIRECTORY ${target}
+               PROPERTY OBJECT_DEPENDS)
+  list(FILTER depends EXCLUDE REGEX "/\\.fsmgen/[^/]*\\.files$")
+  set_property(SOURCE "${source}" TARGET_DIRECTORY ${target}
+               PROPERTY OBJECT_DEPENDS "${depends}")
 endfunction()
 
 # Two descriptions of one name would share their files in .fsmgen/.

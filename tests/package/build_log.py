@@ -5,8 +5,10 @@ and checks what fsmgen_generate shows in the build log and which builds
 fail: a warning of fsmgen-check is shown as <description>:line:column:
 warning: ... and the build goes on; with WERROR the same description fails
 the build, its finding shown as an error; an error fails the build with
-its line; and where fsmgen_generate runs fsmgen without the checker,
-fsmgen's refusal is shown as <description>:line: error: <message>.
+its line; building one of two targets that share a source file runs that
+target's generation only; and where fsmgen_generate runs fsmgen without
+the checker, fsmgen's refusal is shown as <description>:line: error:
+<message>.
 
   build_log.py <cmake> <fsmgen build folder> <C++ compiler> <generator>
 """
@@ -29,6 +31,8 @@ CHECKED = [
      "warned.fsm:6:3: " + LOST.replace("warning:", "error:")),
     ("broken", False, "broken.fsm:5:7: error: event 'return' is a C++ keyword"),
 ]
+# A target that shares a source file with one whose description is broken.
+SHARING = ("shares_warned", "warned.fsm:6:3: " + LOST, "broken.fsm")
 REFUSED = ("refused", False,
            "refused.fsm:5: error: Line 5: 'Nowhere' not defined")
 
@@ -55,6 +59,7 @@ class Project:
         if sum(line.endswith(shown.split(": ", 1)[1]) for line in lines) != 1:
             sys.exit(f"building {target}: the finding shown more than "
                      f"once:\n{log}")
+        return log
 
 
 def main():
@@ -72,6 +77,11 @@ def main():
                                       *common])
         for target, succeeds, line in CHECKED:
             checked.expect(target, succeeds, line)
+        target, line, other = SHARING
+        log = checked.expect(target, True, line)
+        if other in log:
+            sys.exit(f"building {target} ran the generation of {other}:\n"
+                     f"{log}")
         alone = Project(cmake, source, os.path.join(scratch, "alone"),
                         generator, ["-DWITHOUT_CHECKER=ON",
                                     f"-DFSMGEN_PREFIX={prefix}", *common])
