@@ -28,7 +28,8 @@ const char kUsage[] =
     "  --help     print this text\n"
     "  --version  print the version\n"
     "\n"
-    "Exit status: 0 no error, 1 an error, 2 a file could not be read.\n";
+    "Exit status: 0 no error, 1 an error, 2 a file could not be read, memory\n"
+    "ran out or an option is unknown.\n";
 
 const char kVersion[] = "fsmgen-check " FSMGEN_VERSION "\n";
 
