@@ -50,4 +50,23 @@ TEST(FindingOrder, ByPlaceThenAsMade) {
   }
 }
 
+// Enough findings, most of them sharing a place, that the sort is no
+// longer a simple insertion: the result is what a stable sort gives.
+TEST(FindingOrder, ManyTiesAsAStableSortGivesThem) {
+  std::vector<Finding> findings;
+  unsigned seed = 7;
+  for (int i = 0; i < 500; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int line = int(seed >> 16) % 9 + 1, column = int(seed >> 8) % 3 + 1;
+    findings.push_back(
+        {{line, column}, Severity::kWarning, std::to_string(i), {}});
+  }
+  std::vector<Finding> want = findings;
+  std::stable_sort(
+      want.begin(), want.end(),
+      [](const Finding& a, const Finding& b) { return Before(a.pos, b.pos); });
+  SortInTextOrder(findings);
+  EXPECT_EQ(Order(findings), Order(want));
+}
+
 }  // namespace

@@ -60,19 +60,20 @@ TEST(VersionCheck, BidirectionalControlsLeftOpen) {
     std::string text;
     size_t at;
   };
-  const Controls
-      cases[] =
-          {
-              {rlo + pdf, kNone},
-              {lri + lre + pdi, kNone},  // a PDI closes what its isolate holds
-              {pdf + pdi + lrm, kNone},  // closers with nothing open
-              {"x" + rlo, 1},
-              {lri + pdf, 0},  // a PDF does not close an isolate
-              {lre + pdi, 0},  // nor a PDI an embedding outside one
-              {lre + lri + pdi, 0},
-              {lri + lre + pdf, 0},
-              {pdf + lre, 3},
-          };
+  const Controls cases[] = {
+      {rlo + pdf, kNone},
+      {lri + lre + pdi, kNone},  // a PDI closes what its isolate holds
+      {pdf + pdi + lrm, kNone},  // closers with nothing open
+      {"x" + rlo, 1},
+      {lri + pdf, 0},  // a PDF does not close an isolate
+      {lre + pdi, 0},  // nor a PDI an embedding outside one
+      {lre + lri + pdi, 0},
+      {lri + lre + pdf, 0},
+      {pdf + lre, 3},
+      {"\xE2\x80\xAD", 0},  // LRO
+      // Their neighbours in the code charts are no controls.
+      {"\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA", kNone},
+  };
   for (const Controls& c : cases)
     EXPECT_EQ(FindUnclosedBidi(c.text), c.at) << c.text;
 }
