@@ -53,45 +53,45 @@ constexpr ErrnoName kErrnos[] = {
     {"EAGAIN", EAGAIN}, {"EPIPE", EPIPE},   {"EOVERFLOW", EOVERFLOW},
 };
 
-[[noreturn]] void Refuse(const char* spec) {
+[[noreturn]] void Refuse(const char* setting) {
   std::fprintf(stderr, "fault_injection: cannot read FSMGEN_FAULT '%s'\n",
-               spec);
+               setting);
   std::_Exit(125);
 }
 
-int ErrnoNamed(const char* name, const char* spec) {
+int ErrnoNamed(const char* name, const char* setting) {
   for (const ErrnoName& e : kErrnos)
     if (std::strcmp(e.name, name) == 0) return e.value;
-  Refuse(spec);
+  Refuse(setting);
 }
 
-long Count(const char* text, const char* spec) {
+long Count(const char* text, const char* setting) {
   char* end;
   const long value = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || value < 0) Refuse(spec);
+  if (*text == '\0' || *end != '\0' || value < 0) Refuse(setting);
   return value;
 }
 
-void ReadFault(const char* spec) {
+void ReadFault(const char* setting) {
   char copy[128];
-  if (std::strlen(spec) >= sizeof copy) Refuse(spec);
-  std::strcpy(copy, spec);
+  if (std::strlen(setting) >= sizeof copy) Refuse(setting);
+  std::strcpy(copy, setting);
   char* fields[4] = {};
   int n = 0;
   for (char* field = std::strtok(copy, ":"); field != nullptr && n < 4;
        field = std::strtok(nullptr, ":"))
     fields[n++] = field;
-  if (n < 3 || std::strlen(fields[0]) >= sizeof TheFault.call) Refuse(spec);
+  if (n < 3 || std::strlen(fields[0]) >= sizeof TheFault.call) Refuse(setting);
   std::strcpy(TheFault.call, fields[0]);
-  TheFault.successes = Count(fields[1], spec);
-  TheFault.error = ErrnoNamed(fields[2], spec);
-  if (n == 4) TheFault.failures = Count(fields[3], spec);
+  TheFault.successes = Count(fields[1], setting);
+  TheFault.error = ErrnoNamed(fields[2], setting);
+  if (n == 4) TheFault.failures = Count(fields[3], setting);
   Active = true;
 }
 
 __attribute__((constructor)) void Start() {
-  const char* spec = std::getenv("FSMGEN_FAULT");
-  if (spec != nullptr) ReadFault(spec);
+  const char* setting = std::getenv("FSMGEN_FAULT");
+  if (setting != nullptr) ReadFault(setting);
   unsetenv("LD_PRELOAD");
   unsetenv("FSMGEN_FAULT");
 }
