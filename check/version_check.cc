@@ -1,7 +1,10 @@
 #include "check/version_check.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "base/utf8.h"
 #include "check/report.h"
 
 namespace {
@@ -10,37 +13,6 @@ constexpr std::string_view kTrigraphEnds = "=/'()!<>-";
 constexpr std::string_view kTrigraphMeans = "#\\^[]|{}~";
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The length of the UTF-8 character at the start of text, 0 when it is
-// none: no overlong form, no surrogate, nothing above U+10FFFF.
-size_t Utf8Length(std::string_view text) {
-  const auto at = [text](size_t i) {
-    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-  };
-  const unsigned char lead = at(0);
-  if (lead < 0x80) return 1;
-  // The range of the second byte, which rules out the overlong forms, the
-  // surrogates and what lies above U+10FFFF.
-  unsigned char low = 0x80, high = 0xBF;
-  size_t length;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at(1) < low || at(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i)
-    if (!IsContinuation(at(i))) return 0;
-  return length;
-}
 
 // How many bytes the lead byte at the start of text announces, as far as
 // continuation bytes follow it: the sequence a finding shows.
@@ -80,11 +52,10 @@ Bidi BidiAt(std::string_view text, size_t i) {
 }
 
 std::string CodePoint(std::string_view utf8) {
-  const unsigned value = (static_cast<unsigned char>(utf8[0]) & 0x0Fu) << 12 |
-                         (static_cast<unsigned char>(utf8[1]) & 0x3Fu) << 6 |
-                         (static_cast<unsigned char>(utf8[2]) & 0x3Fu);
+  uint32_t value = 0;
+  DecodeUtf8(utf8, 0, value);
   char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", value);
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(value));
   return text;
 }
 
@@ -101,7 +72,10 @@ size_t FindTrigraph(std::string_view text) {
 
 size_t FindNonUtf8(std::string_view text, size_t* length) {
   for (size_t i = 0; i < text.size();) {
-    const size_t character = Utf8Length(text.substr(i));
+    uint32_t point;
+    const size_t character = static_cast<unsigned char>(text[i]) < 0x80
+                                 ? 1
+                                 : DecodeUtf8(text, i, point);
     if (character == 0) {
       *length = AnnouncedLength(text.substr(i));
       return i;
