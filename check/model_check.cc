@@ -13,6 +13,7 @@
 #include "check/cpp_names.h"
 #include "check/version_check.h"
 #include "model/model.h"
+#include "model/output_file_name.h"
 
 namespace {
 
@@ -201,9 +202,7 @@ class Checker {
   // would then define its members before the classes are declared.
   void CheckHeaderFiles() {
     if (machine_.empty()) return;
-    std::string implementation = machine_ + ".cpp";
-    if (implementation[0] >= 'A' && implementation[0] <= 'Z')
-      implementation[0] = char(implementation[0] - 'A' + 'a');
+    const std::string implementation = OutputFileName("cpp");
     for (const HeaderItem& item : Model.Headers)
       if (NameText(item.name) == implementation)
         Error(item.pos, "Header " + Quoted(implementation) +

@@ -2,18 +2,13 @@
 
 #include "base/run.h"
 #include "model/model.h"
+#include "model/output_file_name.h"
 #include "writer/header_writer.h"
 #include "writer/implementation_writer.h"
 #include "writer/output_file.h"
 
 namespace {
 OutputFile ImplementationFile;
-}
-
-std::string OutputFileName(const char* extension) {
-  std::string name = Model.FsmName + "." + extension;
-  if (name[0] >= 'A' && name[0] <= 'Z') name[0] = name[0] - 'A' + 'a';
-  return name;
 }
 
 void GenerateOutput() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/run.h"
+#include "model/output_file_name.h"
 #include "reader/reader.h"
 #include "writer/generate_output.h"
 
