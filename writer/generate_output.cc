@@ -14,15 +14,15 @@ OutputFile ImplementationFile;
 void GenerateOutput() {
   const std::string implementationFileName = OutputFileName("cpp");
   const std::string headerFileName = OutputFileName("h");
-  OpenOutput(ImplementationFile, implementationFileName);
+  ImplementationFile.Open(implementationFileName);
   OutputFile header;
-  OpenOutput(header, headerFileName);
+  header.Open(headerFileName);
   WriteHeader(header);
-  if (!CloseOutput(header)) EndRun(1);
+  if (!header.Close()) EndRun(1);
   WriteImplementation(ImplementationFile, headerFileName);
 }
 
 int CloseOutputFiles(int status) {
-  if (CloseOutput(ImplementationFile)) return status;
+  if (ImplementationFile.Close()) return status;
   return status == 0 ? 1 : status;  // the first failure keeps its status
 }

@@ -1,6 +1,7 @@
 #include "writer/header_writer.h"
 
 #include "model/model.h"
+#include "writer/emit.h"
 
 namespace {
 

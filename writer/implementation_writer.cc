@@ -2,6 +2,7 @@
 
 #include "base/escape_quotes.h"
 #include "model/model.h"
+#include "writer/emit.h"
 #include "writer/prefetch.h"
 
 namespace {

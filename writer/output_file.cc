@@ -14,60 +14,66 @@ void Report(const std::string& name, int error) {
   std::fprintf(ErrorOut, "%s: %s\n", name.c_str(), std::strerror(error));
 }
 
-// Keeps the first error of out.
-void Fail(OutputFile& out, int error) {
-  if (out.error == 0) out.error = error != 0 ? error : EIO;
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+// Keeps the first error.
+void OutputFile::Fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
 }
 
 // Hands bytes to the system, all of them unless it fails; later writes are
 // still tried after a failure, as the file may take them.
-void Write(OutputFile& out, const char* bytes, size_t size) {
+void OutputFile::Write(const char* bytes, size_t size) {
   while (size != 0) {
-    const ssize_t written = write(out.fd, bytes, size);
+    const ssize_t written = write(fd_, bytes, size);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return Fail(out, written < 0 ? errno : 0);
+    if (written <= 0) return Fail(written < 0 ? errno : 0);
     bytes += written;
     size -= size_t(written);
   }
 }
 
-void Flush(OutputFile& out) {
-  Write(out, out.buffer.get(), out.used);
-  out.used = 0;
+void OutputFile::Flush() {
+  Write(buffer_.get(), used_);
+  used_ = 0;
 }
 
-}  // namespace
-
-void PutAcrossBuffers(OutputFile& out, std::string_view text) {
-  while (kOutputBufferBytes - out.used < text.size()) {
-    const size_t room = kOutputBufferBytes - out.used;
-    std::memcpy(out.buffer.get() + out.used, text.data(), room);
-    out.used = kOutputBufferBytes;
-    Flush(out);
+// Fills the buffer with the start of text, writes the full buffer to the
+// file and goes on with the rest.
+void OutputFile::PutAcrossBuffers(std::string_view text) {
+  while (kBufferBytes - used_ < text.size()) {
+    const size_t room = kBufferBytes - used_;
+    std::memcpy(buffer_.get() + used_, text.data(), room);
+    used_ = kBufferBytes;
+    Flush();
     text.remove_prefix(room);
   }
-  std::memcpy(out.buffer.get() + out.used, text.data(), text.size());
-  out.used += text.size();
+  std::memcpy(buffer_.get() + used_, text.data(), text.size());
+  used_ += text.size();
 }
 
-void OpenOutput(OutputFile& out, const std::string& name) {
-  out.name = name;
-  out.error = 0;
-  out.fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (out.fd < 0) {
+void OutputFile::Open(const std::string& name) {
+  name_ = name;
+  error_ = 0;
+  fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd_ < 0) {
     Report(name, errno);
     EndRun(1);
   }
-  if (out.buffer == nullptr) out.buffer.reset(new char[kOutputBufferBytes]);
-  out.used = 0;
+  if (buffer_ == nullptr) buffer_.reset(new char[kBufferBytes]);
+  used_ = 0;
 }
 
-bool CloseOutput(OutputFile& out) {
-  if (out.fd < 0) return true;
-  Flush(out);
-  if (close(out.fd) != 0) Fail(out, errno);
-  out.fd = -1;
-  if (out.error == 0) return true;
-  Report(out.name, out.error);
+bool OutputFile::Close() {
+  if (fd_ < 0) return true;
+  Flush();
+  if (close(fd_) != 0) Fail(errno);
+  fd_ = -1;
+  if (error_ == 0) return true;
+  Report(name_, error_);
   return false;
 }

@@ -1,6 +1,6 @@
 // The cutting of the templates at each "%s", which the compiler does for
 // every EMIT: here at run time, on the templates' edge cases.
-#include "writer/output_file.h"
+#include "writer/emit.h"
 
 #include <gtest/gtest.h>
 
