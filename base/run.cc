@@ -4,9 +4,41 @@ int LineNumber = 1;
 FILE* MessageOut = stdout;
 FILE* ErrorOut = stderr;
 
-void EndRun(int status) { throw RunEnded{status}; }
+void EndRun(int status) {
+  Refusal end;
+  end.status = status;
+  throw RunEnded{end};
+}
 
-int ReportOutOfMemory() {
-  std::fputs("out of dynamic memory\n", ErrorOut);
-  return 2;
+namespace {
+
+void Print(const Refusal& refusal) {
+  FILE* const out =
+      refusal.channel == Refusal::kMessages ? MessageOut : ErrorOut;
+  if (out == nullptr) return;
+  std::fputs(refusal.message.c_str(), out);
+  std::fputc('\n', out);
+}
+
+}  // namespace
+
+void Refuse(Refusal refusal) {
+  Print(refusal);
+  throw RunEnded{std::move(refusal)};
+}
+
+Refusal OutOfMemory() {
+  static const char kText[] = "out of dynamic memory";
+  Refusal refusal;
+  refusal.status = 2;
+  refusal.channel = Refusal::kErrors;
+  FILE* const out = ErrorOut;
+  if (out != nullptr) std::fprintf(out, "%s\n", kText);
+  // Keeping the text takes memory, which may still be refused: the
+  // message has been printed all the same.
+  try {
+    refusal.message = kText;
+  } catch (const std::bad_alloc&) {
+  }
+  return refusal;
 }

@@ -1,10 +1,11 @@
 // What one run of a description shares across the reader, the model and the
-// front ends: the line counter, the two message streams, and the single way
-// a run ends.
+// front ends: the line counter, the two message streams, the record of a
+// refusal, and the single way a run ends.
 #pragma once
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <utility>
 
 // 1 plus the number of newlines consumed so far; advanced only by the
@@ -13,38 +14,58 @@ extern int LineNumber;
 
 // Where stray characters and the line-numbered messages go: standard output
 // for fsmgen, standard error for the tools whose standard output carries
-// their product.
+// their product, nowhere (null) for the checker, which reads the refusal's
+// record instead. Set for a run by RunDescription from its settings.
 extern FILE* MessageOut;
 
 // Where fatal messages go (scanner conditions, files that cannot be opened
-// or written, a diagram that cannot be laid out): standard error, unless a
-// test or the fuzzer catches them.
+// or written, a diagram that cannot be laid out): standard error, or
+// nowhere (null) for the checker. Set for a run by RunDescription.
 extern FILE* ErrorOut;
 
-// Thrown by EndRun and caught by RunProtected, so that every end of a run
-// (scanner fatal, parse result, model check, writer error) leaves through
-// one place that tests and the fuzzer can intercept.
-struct RunEnded {
-  int status;
+// Why a run refused its description or could not finish it, as printed.
+struct Refusal {
+  enum Channel { kMessages, kErrors };
+  int status = 0;  // the run's exit status, 1 or 2
+  // The line the message names (0 where it names none) and the column of
+  // the token it is about (0 where it is not known).
+  int line = 0;
+  int column = 0;
+  std::string message;          // the text as printed, without its newline
+  Channel channel = kMessages;  // MessageOut or ErrorOut
 };
 
-// Ends the run with the given exit status. Does not return.
+// Thrown by EndRun and Refuse and caught by RunProtected, so that every end
+// of a run (scanner fatal, parse result, model check, writer error) leaves
+// through one place that tests and the fuzzer can intercept.
+struct RunEnded {
+  Refusal refusal;  // its status is the run's, 0 for an accepted run
+};
+
+// Ends the run with the given exit status and no message. Does not return.
 [[noreturn]] void EndRun(int status);
 
-// Reports on ErrorOut that the memory for the model ran out; returns the
-// status of a fatal condition, 2.
-int ReportOutOfMemory();
+// Prints the refusal's message and a newline on its channel (when that
+// stream is set) and ends the run with its status. Does not return.
+[[noreturn]] void Refuse(Refusal refusal);
 
-// Runs work and returns 0, or the status of an EndRun inside it. Memory
-// that runs out ends the run too, with a message, not with an abort.
+// The refusal of a run whose memory ran out, printed as Refuse prints it.
+Refusal OutOfMemory();
+
+// Runs work and returns 0, or the status of an EndRun or Refuse inside it,
+// whose record goes to *refused when given. Memory that runs out ends the
+// run too, with a message, not with an abort.
 template <typename Work>
-int RunProtected(Work&& work) {
+int RunProtected(Work&& work, Refusal* refused = nullptr) {
+  Refusal refusal;
   try {
     std::forward<Work>(work)();
-    return 0;
-  } catch (const RunEnded& end) {
-    return end.status;
+  } catch (RunEnded& end) {
+    refusal = std::move(end.refusal);
   } catch (const std::bad_alloc&) {
-    return ReportOutOfMemory();
+    refusal = OutOfMemory();
   }
+  const int status = refusal.status;
+  if (refused != nullptr) *refused = std::move(refusal);
+  return status;
 }

@@ -15,10 +15,9 @@
 #include "model/model.h"
 #include "reader/reader.h"
 #include "reader/scanner.h"
+#include "reader/text_input.h"
 
 namespace {
-
-constexpr char kCtrlZ = 26;
 
 struct Stray {
   SourcePos pos;
@@ -26,30 +25,6 @@ struct Stray {
 };
 
 std::vector<Stray> Strays;
-
-// A stream that keeps in memory what one run prints on it.
-class CaughtStream {
- public:
-  // A stream the system refuses is memory that ran out: no message of the
-  // run could be kept.
-  CaughtStream() : stream_(open_memstream(&text_, &size_)) {
-    if (stream_ == nullptr) throw std::bad_alloc();
-  }
-  ~CaughtStream() {
-    std::fclose(stream_);
-    std::free(text_);
-  }
-  FILE* stream() const { return stream_; }
-  std::string Text() {
-    std::fflush(stream_);
-    return std::string(text_, size_);
-  }
-
- private:
-  char* text_ = nullptr;
-  size_t size_ = 0;
-  FILE* stream_;
-};
 
 bool IsNameCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
@@ -91,36 +66,21 @@ void StrayFindings(std::string_view text, std::vector<Finding>& findings) {
   }
 }
 
-// fsmgen's messages start "Line N:", "Line N: " or "Line: N."; N is where
-// the refusal is reported.
-int MessageLine(const std::string& message, int fallback) {
-  if (message.compare(0, 4, "Line") != 0) return fallback;
-  size_t i = 4;
-  while (i < message.size() && (message[i] == ':' || message[i] == ' ')) ++i;
-  int line = 0;
-  bool digits = false;
-  for (; i < message.size() &&
-         std::isdigit(static_cast<unsigned char>(message[i]));
-       ++i) {
-    line = line * 10 + (message[i] - '0');
-    digits = true;
-  }
-  return digits ? line : fallback;
+// fsmgen's refusal at the place it reports: the line its message names
+// (the token's, for a message that names none) and the token's column when
+// that is the line the token stands on.
+Finding RefusalFinding(const Refusal& refusal) {
+  const int line = refusal.line != 0 ? refusal.line : TokenLine;
+  const int column = refusal.column != 0 ? refusal.column
+                     : line == TokenLine ? TokenColumn
+                                         : 1;
+  return {{line, column}, Severity::kError, refusal.message, {}};
 }
-
-Finding Refusal(std::string message) {
-  while (!message.empty() && message.back() == '\n') message.pop_back();
-  const size_t lineEnd = message.find('\n');
-  if (lineEnd != std::string::npos) message.resize(lineEnd);
-  const int line = MessageLine(message, TokenLine);
-  const int column = line == TokenLine ? TokenColumn : 1;
-  return {{line, column}, Severity::kError, message, {}};
-}
-
-}  // namespace
 
 void RecordStray(char c) { Strays.push_back({{TokenLine, TokenColumn}, c}); }
 
+// The findings of the accepted model and of the recorded stray characters
+// in text (as ScannedText gives it), in text order.
 std::vector<Finding> FindingsOfReadModel(std::string_view text) {
   std::vector<Finding> findings;
   StrayFindings(text, findings);
@@ -130,51 +90,26 @@ std::vector<Finding> FindingsOfReadModel(std::string_view text) {
   return findings;
 }
 
-bool IsScannedText(std::string_view input) {
-  return input.find('\r') == std::string_view::npos &&
-         input.find(kCtrlZ) == std::string_view::npos;
-}
-
-std::string ScannedText(std::string_view input) {
-  std::string text;
-  text.reserve(input.size());
-  for (char c : input) {
-    if (c == kCtrlZ) break;
-    if (c != '\r') text += c;
-  }
-  return text;
-}
-
-namespace {
-
-// Runs the reader over in with its messages caught and the stray
-// characters recorded; fsmgen's status for the description.
-int ReadCaught(FILE* in, std::string& refusal) {
-  CaughtStream messages, errors;
-  FILE* const previousMessageOut = MessageOut;
-  FILE* const previousErrorOut = ErrorOut;
-  MessageOut = messages.stream();
-  ErrorOut = errors.stream();
-  StrayRecorder = RecordStray;
+// Runs the reader over in with nothing printed and the stray characters
+// recorded; fsmgen's status for the description.
+int ReadQuietly(FILE* in, Refusal& refusal) {
   Strays.clear();
-  KeepSourcePositions = true;
-  const int status = RunDescription(in, nullptr);
-  StrayRecorder = nullptr;
-  MessageOut = previousMessageOut;
-  ErrorOut = previousErrorOut;
-  if (status != 0) refusal = messages.Text() + errors.Text();
-  return status;
+  RunSettings settings;
+  settings.messages = settings.errors = nullptr;
+  settings.keepPlaces = true;
+  settings.strayRecorder = RecordStray;
+  return RunDescription(in, settings, &refusal);
 }
 
 // The findings once the reader has run: those of the model it accepted,
 // or its refusal, beside those of the stray characters in text.
-std::vector<Finding> FindingsOfRun(int status, const std::string& refusal,
+std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
                                    std::string_view text) {
   if (status == 0) return FindingsOfReadModel(text);
   std::vector<Finding> findings;
   StrayFindings(text, findings);
   Strays.clear();
-  findings.push_back(Refusal(refusal));
+  findings.push_back(RefusalFinding(refusal));
   SortInTextOrder(findings);
   return findings;
 }
@@ -186,18 +121,21 @@ std::vector<Finding> CheckDescription(std::string_view input) {
   const bool scanned = IsScannedText(input);
   const std::string copy = scanned ? std::string() : ScannedText(input);
   const std::string_view text = scanned ? input : std::string_view(copy);
-  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  static char empty;
-  if (text.empty()) in = fmemopen(&empty, 0, "r");
-  std::string refusal;
-  const int status = ReadCaught(in, refusal);
+  static char empty;  // fmemopen takes no buffer for no bytes
+  FILE* in = text.empty()
+                 ? fmemopen(&empty, 0, "r")
+                 : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  // A stream the system refuses is memory that ran out.
+  if (in == nullptr) throw std::bad_alloc();
+  Refusal refusal;
+  const int status = ReadQuietly(in, refusal);
   std::fclose(in);
   return FindingsOfRun(status, refusal, text);
 }
 
 bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings) {
-  std::string refusal;
-  const int status = ReadCaught(in, refusal);
+  Refusal refusal;
+  const int status = ReadQuietly(in, refusal);
   if (std::ferror(in)) return false;
   // Only the stray characters need the text, and most descriptions have
   // none: it is read again, whole, for those that do.

@@ -25,14 +25,3 @@ bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings);
 // The whole content of a stream; false when a read fails.
 bool ReadAll(FILE* in, std::string& text);
 
-// The text as the scanner reads it: carriage returns dropped, cut at the
-// first Ctrl-Z. The columns of the findings count its characters.
-std::string ScannedText(std::string_view input);
-bool IsScannedText(std::string_view input);
-
-// The same for a description another program has just read with
-// RunDescription, with StrayRecorder set to RecordStray, from text (as
-// ScannedText gives it): the findings of the accepted model and of the
-// recorded stray characters, in text order.
-void RecordStray(char c);
-std::vector<Finding> FindingsOfReadModel(std::string_view text);

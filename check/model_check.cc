@@ -12,20 +12,14 @@
 
 #include "check/cpp_names.h"
 #include "check/version_check.h"
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/output_file_name.h"
 
 namespace {
 
-constexpr std::string_view kStateSuffix = "State";
-
 std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
-}
-
-bool EndsWithState(std::string_view text) {
-  return text.size() >= kStateSuffix.size() &&
-         text.substr(text.size() - kStateSuffix.size()) == kStateSuffix;
 }
 
 // What the checks need to know of the whole model, gathered in one pass.
@@ -38,30 +32,14 @@ class Checker {
     CheckHeaderItems();
     CheckHeaderFiles();
     CheckMachineAndContext();
-    for (const NameEntry* e = Model.EventTable.head; e; e = e->next)
-      CheckEvent(NameText(e->name), PosOf(e->node));
+    ForEachEvent([this](const Name* event) {
+      CheckEvent(NameText(event), PosOf(FirstTransitionOn(event)));
+    });
     ForEachState([this](const ModelNode* state) { CheckState(state); });
     CheckActions();
   }
 
  private:
-  // Numbers that index flags: a record's place in its span, in records. A
-  // name takes at least its header and the NUL behind its text, rounded up
-  // to its steps, so its place counted in such sizes tells it from every
-  // other name.
-  static constexpr size_t kLeastNameBytes =
-      (sizeof(Name) + 1 + RecordKind<Name>::unit - 1) / RecordKind<Name>::unit *
-      RecordKind<Name>::unit;
-  static size_t NumberOf(const ModelNode* node) {
-    return size_t(reinterpret_cast<const char*>(node) -
-                  RecordSpaces[NODE_RECORDS].base()) /
-           RecordKind<ModelNode>::unit;
-  }
-  static size_t NumberOf(const Name* name) {
-    return size_t(reinterpret_cast<const char*>(name) -
-                  RecordSpaces[NAME_RECORDS].base()) /
-           kLeastNameBytes;
-  }
   static bool Flag(const std::vector<bool>& flags, size_t at) {
     return at < flags.size() && flags[at];
   }
@@ -86,29 +64,25 @@ class Checker {
   void Gather() {
     machine_ = Model.FsmName;
     context_ = Model.ContextName;
+    // The model is walked each time rather than its states listed once: a
+    // list of a large description's states would be the largest thing the
+    // check keeps.
     ForEachState([this](const ModelNode* state) {
-      for (const ModelNode* t = state->transitions; t; t = t->next) {
-        if (t->name != state->name) Enter(FindState(t->name));
-      }
+      ForEachTransition(state, [&](const ModelNode* t) {
+        if (!StaysIn(t, state)) Enter(FindState(TargetOf(t)));
+      });
     });
-  }
-
-  // Visits every state record in pre-order, the order of their classes.
-  // The model is walked each time rather than listed once: a list of a
-  // large description's states would be the largest thing the check keeps.
-  template <typename Visit>
-  static void ForEachState(Visit visit) {
-    ForEachStateInPreorder(Model.TopStates, visit);
   }
 
   void Enter(const ModelNode* state) {
     if (state == nullptr)
       enteredNone_ = true;  // coverage: unreachable, every target is a state
     else
-      SetFlag(entered_, NumberOf(state));
+      SetFlag(entered_, RecordNumber(state));
   }
   bool IsEntered(const ModelNode* state) const {
-    return state == nullptr ? enteredNone_ : Flag(entered_, NumberOf(state));
+    return state == nullptr ? enteredNone_
+                            : Flag(entered_, RecordNumber(state));
   }
 
   // The plain or super state whose name is text, or none.
@@ -119,45 +93,41 @@ class Checker {
 
   // Whether text is the generated header's include guard, <machine>_H.
   bool IsGuard(std::string_view text) const {
-    return !machine_.empty() && text.size() == machine_.size() + 2 &&
-           text.substr(0, machine_.size()) == machine_ &&
-           text.substr(machine_.size()) == "_H";
+    return !machine_.empty() && IncludeGuardName(machine_).Is(text);
   }
 
   // The plain state whose static instance in the machine class is named
   // text (<state>State), or none.
   const ModelNode* StaticInstanceNamed(std::string_view text) const {
-    if (!EndsWithState(text)) return nullptr;
+    if (!EndsInStateSuffix(text)) return nullptr;
     const ModelNode* state =
         StateNamed(text.substr(0, text.size() - kStateSuffix.size()));
-    return state != nullptr && IsPlainStateKind(state->kind) ? state : nullptr;
+    return state != nullptr && IsPlainState(state) ? state : nullptr;
   }
 
   // Whether text is the name of the state base class, <machine>State.
   bool IsBaseClassName(std::string_view text) const {
-    return !machine_.empty() &&
-           text.size() == machine_.size() + kStateSuffix.size() &&
-           text.substr(0, machine_.size()) == machine_ && EndsWithState(text);
+    return !machine_.empty() && BaseClassName(machine_).Is(text);
   }
 
   // The state whose class is named text (<machine><state>State), or none.
   const ModelNode* StateClassNamed(std::string_view text) const {
     if (machine_.empty() ||
         text.size() <= machine_.size() + kStateSuffix.size() ||
-        text.substr(0, machine_.size()) != machine_ || !EndsWithState(text))
+        text.substr(0, machine_.size()) != machine_ || !EndsInStateSuffix(text))
       return nullptr;
     return StateNamed(text.substr(
         machine_.size(), text.size() - machine_.size() - kStateSuffix.size()));
   }
 
   static bool IsEvent(const Name* name) {
-    return name->entries[EVENT_SLOT].name != nullptr;
+    return FirstTransitionOn(name) != nullptr;
   }
 
   // Whether any check of an action could find something in its name: most
   // names are ordinary, and each is looked at once, not at each call.
   bool MayTroubleAsAction(const Name* name) {
-    const size_t at = NumberOf(name);
+    const size_t at = RecordNumber(name);
     if (Flag(actionLookedAt_, at)) return Flag(actionMayTrouble_, at);
     SetFlag(actionLookedAt_, at);
     const std::string_view text = NameText(name);
@@ -165,15 +135,15 @@ class Checker {
         IdentifierTrouble(text) != NameTrouble::kNone || IsGuard(text) ||
         text == context_ || text == machine_ || IsBaseClassName(text) ||
         StateClassNamed(text) != nullptr ||
-        StaticInstanceNamed(text) != nullptr || text == "SetState" ||
-        text == "itsState" || text == "GetState" || IsEvent(name);
+        StaticInstanceNamed(text) != nullptr || text == kSetStateMember ||
+        text == kStatePointerMember || text == kGetStateMember || IsEvent(name);
     if (may) SetFlag(actionMayTrouble_, at);
     return may;
   }
 
   static FindingNote StateNote(const ModelNode* state) {
     return {PosOf(state),
-            "state " + Quoted(NameText(state->name)) + " is here"};
+            "state " + Quoted(NameText(StateName(state))) + " is here"};
   }
 
   void CheckHeaderItems() {
@@ -184,7 +154,7 @@ class Checker {
             "and the machine class has no name");
     if (context_.empty())
       Error(list, "no Context item: the machine class derives from no class");
-    if (!Model.HasInitialState)
+    if (!HasInitialState())
       Warning(list,
               "no Initial item: the machine's state is never set, so its "
               "first event is undefined behaviour");
@@ -218,7 +188,7 @@ class Checker {
       // offsetof is a function-like macro: only the constructor's
       // declaration, there when the machine has an initial state, calls it.
       if (trouble != NameTrouble::kNone &&
-          (machine_ != "offsetof" || Model.HasInitialState))
+          (machine_ != "offsetof" || HasInitialState()))
         Error(at,
               "machine name " + Quoted(machine_) + " " + TroubleText(trouble));
       else if (IsStddefType(machine_))
@@ -233,9 +203,9 @@ class Checker {
       // (it does with an initial state); the state classes have StateName,
       // and name the machine class after it where they declare event
       // functions.
-      if (machine_ == "GetState" || machine_ == "SetState" ||
-          (machine_ == "itsState" && Model.HasInitialState) ||
-          (machine_ == "StateName" && Model.EventTable.head != nullptr))
+      if (machine_ == kGetStateMember || machine_ == kSetStateMember ||
+          (machine_ == kStatePointerMember && HasInitialState()) ||
+          (machine_ == kStateNameMember && HasEvents()))
         Error(at, "machine name " + Quoted(machine_) +
                       " is the name of a member of the generated classes, "
                       "which hides the class inside them");
@@ -260,7 +230,7 @@ class Checker {
     else if (IsStandardNamespace(context_))
       Error(contextAt, "context name " + Quoted(context_) +
                            " is the namespace of the C++ standard library");
-    else if (context_ == machine_ + "_H")
+    else if (IncludeGuardName(machine_).Is(context_))
       Error(contextAt, "context name " + Quoted(context_) +
                            " is the generated header's include guard macro");
     if (IsBaseClassName(context_))
@@ -270,7 +240,7 @@ class Checker {
       Error(contextAt,
             "context name " + Quoted(context_) +
                 " is the name of the generated class of state " +
-                Quoted(NameText(state->name)),
+                Quoted(NameText(StateName(state))),
             {StateNote(state)});
   }
 
@@ -299,9 +269,11 @@ class Checker {
 
   // Whether state has a transition on the event named text.
   static bool HasTransitionOn(const ModelNode* state, std::string_view text) {
-    for (const ModelNode* t = state->transitions; t != nullptr; t = t->next)
-      if (NameText(t->event) == text) return true;
-    return false;
+    bool found = false;
+    ForEachTransition(state, [&](const ModelNode* t) {
+      found = found || NameText(EventOf(t)) == text;
+    });
+    return found;
   }
 
   // With an event StateName, the classes declare StateName(M&) (the base
@@ -317,12 +289,12 @@ class Checker {
     const ModelNode* hiding = nullptr;
     ForEachState([&](const ModelNode* state) {
       if (hiding != nullptr) return;
-      const int declared = (IsPlainStateKind(state->kind) ? kConst : 0) |
-                           (HasTransitionOn(state, "StateName") ? kEvent : 0);
-      const bool nested =
-          state->kind == NODE_SUBSTATE || state->kind == NODE_SUBSUPERSTATE;
-      const int base =
-          nested ? nearest[FindState(state->parent)] : kConst | kEvent;
+      const int declared =
+          (IsPlainState(state) ? kConst : 0) |
+          (HasTransitionOn(state, kStateNameMember) ? kEvent : 0);
+      const Name* superstate = SuperstateOf(state);
+      const int base = superstate != nullptr ? nearest[FindState(superstate)]
+                                             : kConst | kEvent;
       if ((declared & ~base) != 0) hiding = state;
       nearest[state] = declared != 0 ? declared : base;
     });
@@ -345,34 +317,34 @@ class Checker {
     } else if (const ModelNode* state = StaticInstanceNamed(text)) {
       Error(at,
             event() + " is the name of the static instance of state " +
-                Quoted(NameText(state->name)) + " in the machine class",
+                Quoted(NameText(StateName(state))) + " in the machine class",
             {StateNote(state)});
     } else if (const ModelNode* state = StateClassNamed(text);
-               state != nullptr && IsPlainStateKind(state->kind)) {
+               state != nullptr && IsPlainState(state)) {
       Error(at,
             event() + " is the name of the class of state " +
-                Quoted(NameText(state->name)) +
+                Quoted(NameText(StateName(state))) +
                 ", which the machine class uses for its static instance",
             {StateNote(state)});
     } else if (state != nullptr && HasTransitionOn(state, text)) {
       Error(at,
             event() + " is the name of the class of state " +
-                Quoted(NameText(state->name)) +
+                Quoted(NameText(StateName(state))) +
                 ", which cannot declare a member function of its own name",
             {StateNote(state)});
-    } else if (text == "itsState") {
+    } else if (text == kStatePointerMember) {
       Error(at, event() + " is the name of the machine's state pointer");
-    } else if (text == "SetState" || text == "GetState") {
+    } else if (text == kSetStateMember || text == kGetStateMember) {
       Warning(at, event() + " overloads the machine's own " +
                       std::string(text) + ": calling " + std::string(text) +
                       "() on the machine fires the event");
-    } else if (text == "StateName") {
+    } else if (text == kStateNameMember) {
       if (const ModelNode* state = StateHidingStateName())
         Error(at,
               event() +
                   " and the states' StateName() hide each other in the "
                   "class of state " +
-                  Quoted(NameText(state->name)) +
+                  Quoted(NameText(StateName(state))) +
                   " (clang's -Woverloaded-virtual)",
               {StateNote(state)});
       else
@@ -381,46 +353,39 @@ class Checker {
   }
 
   void CheckState(const ModelNode* state) {
-    const std::string_view text = NameText(state->name);
+    const std::string_view text = NameText(StateName(state));
     // Most states have no finding: the messages are made only for one.
     const auto name = [text] { return "state " + Quoted(text); };
     if (text.find('.') != std::string_view::npos) {
       Error(PosOf(state), name() + " holds '.', which the name of its class " +
-                              Quoted(machine_ + std::string(text) + "State") +
+                              Quoted(StateClassName(machine_, text).Text()) +
                               " cannot");
       return;
     }
     CheckDuplicateEvents(state);
-    if (!IsPlainStateKind(state->kind)) return;
-    // The static instance is named <state>State.
-    const auto instance = [text] { return std::string(text) + "State"; };
+    if (!IsPlainState(state)) return;
+    const auto instance = StaticInstanceName(text);
     const auto has = [&] {
-      return "the static instance " + Quoted(instance()) + " of " + name();
+      return "the static instance " + Quoted(instance.Text()) + " of " + name();
     };
     if (text == machine_) {
       Error(PosOf(state), has() + " is the name of the state base class");
-    } else if (IsStateOf(text, machine_)) {
+    } else if (instance.Is(machine_)) {
       Error(PosOf(state), has() + " is the machine's own name");
-    } else if (text == "its" || text == "Set" || text == "Get") {
+    } else if (instance.Is(kStatePointerMember) ||
+               instance.Is(kSetStateMember) || instance.Is(kGetStateMember)) {
       Error(PosOf(state),
-            has() + " is the name of the machine's " + instance());
+            has() + " is the name of the machine's " + instance.Text());
     } else if (const ModelNode* other = StateClassOfInstance(text);
-               other != nullptr && IsPlainStateKind(other->kind)) {
+               other != nullptr && IsPlainState(other)) {
       Error(PosOf(state),
             has() + " is the name of the class of state " +
-                Quoted(NameText(other->name)),
+                Quoted(NameText(StateName(other))),
             {StateNote(other)});
     }
-    if (!IsEntered(state) &&
-        !(Model.HasInitialState && Model.InitialStateName == state->name))
+    if (!IsEntered(state) && InitialStateName() != StateName(state))
       Warning(PosOf(state),
               name() + " is not the initial state and no transition enters it");
-  }
-
-  // Whether name is text followed by "State".
-  static bool IsStateOf(std::string_view text, std::string_view name) {
-    return name.size() == text.size() + kStateSuffix.size() &&
-           name.substr(0, text.size()) == text && EndsWithState(name);
   }
 
   // StateClassNamed of the static instance <text>State of a state, without
@@ -437,25 +402,25 @@ class Checker {
   // member function in its class.
   void CheckDuplicateEvents(const ModelNode* state) {
     inOrder_.clear();
-    for (const ModelNode* t = state->transitions; t != nullptr; t = t->next)
-      inOrder_.push_back(t);
+    ForEachTransition(state,
+                      [this](const ModelNode* t) { inOrder_.push_back(t); });
     // The list is newest first; put it in text order, then each event's
     // transitions together.
     std::reverse(inOrder_.begin(), inOrder_.end());
     std::stable_sort(inOrder_.begin(), inOrder_.end(),
                      [](const ModelNode* a, const ModelNode* b) {
-                       return std::less<const Name*>()(a->event, b->event);
+                       return std::less<const Name*>()(EventOf(a), EventOf(b));
                      });
     size_t first = 0;
     for (size_t i = 1; i < inOrder_.size(); ++i) {
-      if (inOrder_[i]->event != inOrder_[first]->event) {
+      if (EventOf(inOrder_[i]) != EventOf(inOrder_[first])) {
         first = i;
         continue;
       }
-      const std::string event = Quoted(NameText(inOrder_[i]->event));
+      const std::string event = Quoted(NameText(EventOf(inOrder_[i])));
       Error(PosOf(inOrder_[i]),
             "second transition on " + event + " in state " +
-                Quoted(NameText(state->name)),
+                Quoted(NameText(StateName(state))),
             {{PosOf(inOrder_[first]),
               "first transition on " + event + " is here"}});
     }
@@ -465,26 +430,31 @@ class Checker {
   // context class declares them all, the transition functions call some.
   void CheckActions() {
     ForEachState([this](const ModelNode* state) {
-      for (const ModelNode* t = state->transitions; t; t = t->next)
-        for (const ModelNode* a = t->actions; a; a = a->next)
-          CheckAction(a->action, PosOf(a), true);
-      for (const ModelNode* a = state->exitActions; a; a = a->next)
-        CheckAction(a->action, PosOf(a), state->transitions != nullptr);
+      ForEachTransition(state, [this](const ModelNode* t) {
+        ForEachAction(t, [this](const ModelNode* a) {
+          CheckAction(ActionName(a), PosOf(a), true);
+        });
+      });
+      const bool called = HasTransitions(state);
+      ForEachExitAction(state, [&](const ModelNode* a) {
+        CheckAction(ActionName(a), PosOf(a), called);
+      });
     });
-    for (const EntryActionOwner* owner = Model.EntryActionOwners; owner;
-         owner = owner->next) {
-      const ModelNode* state = FindState(owner->stateName);
-      const bool super = state != nullptr && IsSuperstateKind(state->kind);
+    ForEachEntryActionOwner([this](const EntryActionOwner* owner) {
+      const Name* stateName = OwnerStateName(owner);
+      const ModelNode* state = FindState(stateName);
+      const bool super = state != nullptr && IsSuperstate(state);
       const bool called = IsEntered(state);
-      for (const EntryActionItem* i = owner->entryActions; i; i = i->next) {
-        CheckAction(i->name, PosOf(i), called);
+      ForEachEntryAction(stateName, [&](const EntryActionItem* i) {
+        const Name* name = EntryActionName(i);
+        CheckAction(name, PosOf(i), called);
         if (super)
           Warning(PosOf(i),
-                  "entry action " + Quoted(NameText(i->name)) +
-                      " of superstate " + Quoted(NameText(owner->stateName)) +
+                  "entry action " + Quoted(NameText(name)) + " of superstate " +
+                      Quoted(NameText(stateName)) +
                       " never runs: no transition enters a superstate");
-      }
-    }
+      });
+    });
   }
 
   // An action is a member function of the context class, called as s.name()
@@ -508,10 +478,10 @@ class Checker {
       return;
     }
     if (const ModelNode* state = StateClassNamed(text);
-        state != nullptr && IsPlainStateKind(state->kind)) {
+        state != nullptr && IsPlainState(state)) {
       Error(at,
             action + " is the name of the class of state " +
-                Quoted(NameText(state->name)) +
+                Quoted(NameText(StateName(state))) +
                 ": declared in the context, it hides the class in the "
                 "machine class",
             {StateNote(state)});
@@ -524,15 +494,15 @@ class Checker {
     } else if (const ModelNode* state = StaticInstanceNamed(text)) {
       Error(at,
             action + " is the name of the static instance of state " +
-                Quoted(NameText(state->name)) + ", which cannot be called",
+                Quoted(NameText(StateName(state))) + ", which cannot be called",
             {StateNote(state)});
-    } else if (text == "SetState" || text == "itsState") {
+    } else if (text == kSetStateMember || text == kStatePointerMember) {
       Error(at, action + " calls the machine's own " + std::string(text) +
                     ", not the context's action");
     } else if (IsEvent(name)) {
       Warning(at, action + " is also an event: s." + std::string(text) +
                       "() fires the machine's event, not the context's action");
-    } else if (text == "GetState") {
+    } else if (text == kGetStateMember) {
       Warning(at, action +
                       " calls the machine's own GetState, not the context's "
                       "action");

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/escape_html.h"
 #include "base/escape_quotes.h"
 #include "dot/drawing.h"
 #include "model/model.h"
@@ -30,31 +31,12 @@ std::string Cluster(const Name* superstate) {
   return Quoted("cluster (" + std::string(NameText(superstate)) + ")");
 }
 
-// A label in Graphviz's HTML-like form: names hold no markup, but the
-// escaping keeps the label valid whatever they hold.
-std::string HtmlText(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
-}
-
 // A plain state's name, with its entry actions on a line of their own
 // ("\\n" is DOT's line break inside a label). Its exit action is drawn on
 // its transitions.
 std::string StateLabel(const ModelNode* state, const DrawOptions& options) {
-  std::string label = EscapeQuotes(NameText(state->name));
-  const std::string entry = options.actions ? EntryLabel(state->name) : "";
+  std::string label = EscapeQuotes(NameText(StateName(state)));
+  const std::string entry = options.actions ? EntryLabel(StateName(state)) : "";
   if (!entry.empty()) label += "\\n" + EscapeQuotes(entry);
   return '"' + label + '"';
 }
@@ -63,11 +45,11 @@ std::string StateLabel(const ModelNode* state, const DrawOptions& options) {
 // they never run.
 std::string ClusterLabel(const ModelNode* superstate,
                          const DrawOptions& options) {
-  const std::string entry = options.actions ? EntryLabel(superstate->name) : "";
-  if (entry.empty()) return Quoted(NameText(superstate->name));
-  return "<" + HtmlText(NameText(superstate->name)) +
-         "<BR/><FONT COLOR=\"#6e7781\"><S>" + HtmlText(entry) +
-         "</S> (never runs)</FONT>>";
+  const Name* name = StateName(superstate);
+  const std::string entry = options.actions ? EntryLabel(name) : "";
+  if (entry.empty()) return Quoted(NameText(name));
+  return "<" + EscapeHtml(NameText(name)) + "<BR/><FONT COLOR=\"#6e7781\"><S>" +
+         EscapeHtml(entry) + "</S> (never runs)</FONT>>";
 }
 
 // Where a record stands in the pre-order of all records: its own number
@@ -96,43 +78,33 @@ std::string Indent(size_t level) {
 
 void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level,
                  const DrawOptions& options) {
-  dot += Indent(level) + "subgraph " + Cluster(superstate->name) + " {\n";
+  dot += Indent(level) + "subgraph " + Cluster(StateName(superstate)) + " {\n";
   dot +=
       Indent(level + 1) + "label=" + ClusterLabel(superstate, options) + ";\n";
-  dot += Indent(level + 1) + Anchor(superstate->name) +
+  dot += Indent(level + 1) + Anchor(StateName(superstate)) +
          " [shape=point, style=invis, width=0, label=\"\"];\n";
 }
 
 // Nodes and clusters, nested as the superstates are, numbering the records
-// in pre-order on the way. Iterative: a stack holds the superstates whose
-// clusters are open.
+// in pre-order on the way.
 Spans WriteStates(std::string& dot, const DrawOptions& options) {
   Spans spans;
   size_t count = 0;  // records numbered so far
-  std::vector<const ModelNode*> open;
-  const ModelNode* node = Model.TopStates;
-  for (;;) {
-    if (node == nullptr) {
-      if (open.empty()) return spans;
-      const ModelNode* closed = open.back();
-      open.pop_back();
-      spans[closed].last = count - 1;
-      dot += Indent(open.size() + 1) + "}\n";
-      node = closed->next;
-      continue;
-    }
-    spans[node] = Span{count, count};
-    ++count;
-    if (IsSuperstateKind(node->kind)) {
-      OpenCluster(dot, node, open.size() + 1, options);
-      open.push_back(node);
-      node = node->children;
-    } else {
-      dot += Indent(open.size() + 1) + Quoted(NameText(node->name)) +
-             " [label=" + StateLabel(node, options) + "];\n";
-      node = node->next;
-    }
-  }
+  WalkStates(
+      [&](const ModelNode* node, size_t depth) {
+        spans[node] = Span{count, count};
+        ++count;
+        if (IsSuperstate(node))
+          OpenCluster(dot, node, depth + 1, options);
+        else
+          dot += Indent(depth + 1) + Quoted(NameText(StateName(node))) +
+                 " [label=" + StateLabel(node, options) + "];\n";
+      },
+      [&](const ModelNode* closed, size_t depth) {
+        spans[closed].last = count - 1;
+        dot += Indent(depth + 1) + "}\n";
+      });
+  return spans;
 }
 
 // One line per transition: a single one centred, several left-aligned ("\l"
@@ -159,12 +131,13 @@ std::string TransitionClasses(const DrawnEdge& edge) {
 void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
                const DrawOptions& options) {
   const ModelNode* owner = edge.owner;
-  const bool fromCluster = IsSuperstateKind(owner->kind);
+  const Name* ownerName = StateName(owner);
+  const bool fromCluster = IsSuperstate(owner);
   dot += "  " +
-         (fromCluster ? Anchor(owner->name) : Quoted(NameText(owner->name))) +
+         (fromCluster ? Anchor(ownerName) : Quoted(NameText(ownerName))) +
          " -> " + Quoted(NameText(edge.target)) + " [label=" + EdgeLabel(edge);
   if (fromCluster && !IsInside(spans, FindState(edge.target), owner))
-    dot += ", ltail=" + Cluster(owner->name);
+    dot += ", ltail=" + Cluster(ownerName);
   if (options.transitionClasses)
     dot += ", class=\"" + TransitionClasses(edge) + "\"";
   dot += "];\n";
@@ -185,13 +158,13 @@ std::string DotGraph(const DrawOptions& options) {
   dot += std::string("  node [shape=box, style=rounded, fontname=") + kFont +
          ", fontsize=12];\n";
   dot += std::string("  edge [fontname=") + kFont + ", fontsize=12];\n";
-  if (Model.HasInitialState)
+  if (HasInitialState())
     dot += std::string("  ") + kStartNode +
            " [shape=point, width=0.15, label=\"\"];\n";
   const Spans spans = WriteStates(dot, options);
-  if (Model.HasInitialState)
+  if (HasInitialState())
     dot += std::string("  ") + kStartNode + " -> " +
-           Quoted(NameText(Model.InitialStateName)) + ";\n";
+           Quoted(NameText(InitialStateName())) + ";\n";
   for (const DrawnEdge& edge : DrawnEdges(options))
     WriteEdge(dot, spans, edge, options);
   return dot + "}\n";

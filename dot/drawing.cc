@@ -4,28 +4,29 @@
 #include <map>
 #include <utility>
 
-const char kSuperstateEntryNote[] =
-    "never runs: no transition can enter a superstate";
-
 namespace {
 
-std::string Joined(const ModelNode* first) {
-  std::string text;
-  for (const ModelNode* a = first; a != nullptr; a = a->next) {
-    text += NameText(a->action);
-    if (a->next != nullptr) text += ", ";
+// The names of actions, separated by commas.
+class Joined {
+ public:
+  void operator()(const ModelNode* action) {
+    if (!text.empty()) text += ", ";
+    text += NameText(ActionName(action));
   }
-  return text;
-}
+  std::string text;
+};
 
 }  // namespace
 
 std::string TransitionLabel(const ModelNode* owner, const ModelNode* transition,
                             const DrawOptions& options) {
-  std::string label(NameText(transition->event));
+  std::string label(NameText(EventOf(transition)));
   if (!options.actions) return label;
-  const std::string actions = Joined(transition->actions);
-  const std::string exits = Joined(owner->exitActions);
+  Joined actionNames, exitNames;
+  ForEachAction(transition, [&](const ModelNode* a) { actionNames(a); });
+  ForEachExitAction(owner, [&](const ModelNode* a) { exitNames(a); });
+  const std::string& actions = actionNames.text;
+  const std::string& exits = exitNames.text;
   if (!actions.empty() || !exits.empty()) label += " / " + actions;
   if (!actions.empty() && !exits.empty()) label += "; ";
   if (!exits.empty()) label += "exit " + exits;
@@ -33,12 +34,12 @@ std::string TransitionLabel(const ModelNode* owner, const ModelNode* transition,
 }
 
 std::string EntryLabel(const Name* record) {
-  const EntryActionOwner* owner = FindEntryActions(record);
-  if (owner == nullptr) return "";
-  std::string label = "entry / ";
-  for (const EntryActionItem* i = owner->entryActions; i; i = i->next)
-    label += std::string(NameText(i->name)) + (i->next != nullptr ? ", " : "");
-  return label;
+  std::string names;
+  ForEachEntryAction(record, [&](const EntryActionItem* i) {
+    if (!names.empty()) names += ", ";
+    names += NameText(EntryActionName(i));
+  });
+  return names.empty() ? "" : "entry / " + names;
 }
 
 std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options) {
@@ -47,14 +48,14 @@ std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options) {
   // identifies it.
   std::map<std::pair<const ModelNode*, const Name*>, size_t> index;
   size_t number = 0;
-  ForEachStateInPreorder(Model.TopStates, [&](const ModelNode* owner) {
-    for (const ModelNode* t = owner->transitions; t != nullptr; t = t->next) {
+  ForEachState([&](const ModelNode* owner) {
+    ForEachTransition(owner, [&](const ModelNode* t) {
       const auto [at, added] =
-          index.try_emplace({owner, t->name}, edges.size());
-      if (added) edges.push_back(DrawnEdge{owner, t->name, {}});
+          index.try_emplace({owner, TargetOf(t)}, edges.size());
+      if (added) edges.push_back(DrawnEdge{owner, TargetOf(t), {}});
       edges[at->second].transitions.push_back(
           DrawnTransition{number++, TransitionLabel(owner, t, options)});
-    }
+    });
   });
   // Lists grow at their head; a label reads best in the order written.
   for (DrawnEdge& edge : edges)

@@ -49,7 +49,3 @@ std::string TransitionLabel(const ModelNode* owner, const ModelNode* transition,
 // A plain state's run when a transition of another record enters it; a
 // superstate's never run, as no transition can enter a superstate.
 std::string EntryLabel(const Name* record);
-
-// The sentence that the drawings and the legend give a superstate's entry
-// actions.
-extern const char kSuperstateEntryNote[];

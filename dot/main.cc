@@ -54,9 +54,10 @@ int main(int argc, char** argv) {
        {"--no-actions", nullptr, [&](size_t) { options.actions = false; }}}};
   if (const int status = ReadToolArguments(tool, argc, argv); status >= 0)
     return status;
-  MessageOut = stderr;
-  KeepSourcePositions = true;  // for the checker's findings
-  const int status = RunDescription(stdin, nullptr);
+  RunSettings settings;
+  settings.messages = stderr;
+  settings.keepPlaces = true;  // for the checker's findings
+  const int status = RunDescription(stdin, settings);
   if (status != 0) return status;
   // What the checker finds goes beside the drawing, which it leaves alone.
   PrintFindings(stderr, "<stdin>", ModelFindings(), false);

@@ -69,63 +69,55 @@ std::string Indent(size_t level) {
 // in place of the name, so the lines go in the box's own text.
 void Declare(std::string& out, Identifiers& ids, const ModelNode* state,
              size_t level, const DrawOptions& options) {
-  const std::string& id = ids.Of(state->name);
+  const Name* name = StateName(state);
+  const std::string& id = ids.Of(name);
   std::string second;
-  if (IsSuperstateKind(state->kind)) {
+  if (IsSuperstate(state)) {
     second = "superstate without states";
-    const std::string entry = options.actions ? EntryLabel(state->name) : "";
+    const std::string entry = options.actions ? EntryLabel(name) : "";
     if (!entry.empty()) second += "<br/>" + LabelText(entry) + " (never runs)";
   } else if (options.actions) {
-    second = LabelText(EntryLabel(state->name));
+    second = LabelText(EntryLabel(name));
   }
-  if (id == NameText(state->name) && second.empty()) {
+  if (id == NameText(name) && second.empty()) {
     out += Indent(level) + id + "\n";
     return;
   }
-  out += Indent(level) + "state \"" + std::string(NameText(state->name)) +
+  out += Indent(level) + "state \"" + std::string(NameText(name)) +
          (second.empty() ? "" : "<br/>" + second) + "\" as " + id + "\n";
 }
 
 // A composite state's entry actions, in a note beside it: they never run.
 void Note(std::string& out, Identifiers& ids, const ModelNode* superstate,
           size_t level, const DrawOptions& options) {
-  const std::string entry = options.actions ? EntryLabel(superstate->name) : "";
+  const Name* name = StateName(superstate);
+  const std::string entry = options.actions ? EntryLabel(name) : "";
   if (!entry.empty())
-    out += Indent(level) + "note right of " + ids.Of(superstate->name) + " : " +
+    out += Indent(level) + "note right of " + ids.Of(name) + " : " +
            LabelText(entry) + " (never runs)\n";
 }
 
 // The states, a composite state per superstate that holds any (Mermaid
-// draws no empty composite: such a superstate is a plain box). Iterative,
-// with a stack of the open composites.
+// draws no empty composite: such a superstate is a plain box).
 void WriteStates(std::string& out, Identifiers& ids,
                  const DrawOptions& options) {
-  std::vector<const ModelNode*> open;
-  const ModelNode* node = Model.TopStates;
-  for (;;) {
-    if (node == nullptr) {
-      if (open.empty()) return;
-      const ModelNode* closed = open.back();
-      open.pop_back();
-      out += Indent(open.size() + 1) + "}\n";
-      Note(out, ids, closed, open.size() + 1, options);
-      node = closed->next;
-      continue;
-    }
-    const size_t level = open.size() + 1;
-    if (IsSuperstateKind(node->kind) && node->children != nullptr) {
-      const std::string& id = ids.Of(node->name);
-      out += Indent(level) + "state ";
-      if (id != NameText(node->name))
-        out += "\"" + std::string(NameText(node->name)) + "\" as ";
-      out += id + " {\n";
-      open.push_back(node);
-      node = node->children;
-      continue;
-    }
-    Declare(out, ids, node, level, options);
-    node = node->next;
-  }
+  WalkStates(
+      [&](const ModelNode* node, size_t depth) {
+        const size_t level = depth + 1;
+        if (!IsSuperstate(node) || !HasStates(node))
+          return Declare(out, ids, node, level, options);
+        const Name* name = StateName(node);
+        const std::string& id = ids.Of(name);
+        out += Indent(level) + "state ";
+        if (id != NameText(name))
+          out += "\"" + std::string(NameText(name)) + "\" as ";
+        out += id + " {\n";
+      },
+      [&](const ModelNode* closed, size_t depth) {
+        if (!HasStates(closed)) return;
+        out += Indent(depth + 1) + "}\n";
+        Note(out, ids, closed, depth + 1, options);
+      });
 }
 
 }  // namespace
@@ -138,11 +130,11 @@ std::string MermaidGraph(const DrawOptions& options) {
   if (options.leftToRight) out += "  direction LR\n";
   Identifiers ids;
   WriteStates(out, ids, options);
-  if (Model.HasInitialState)
-    out += "  [*] --> " + ids.Of(Model.InitialStateName) + "\n";
+  if (HasInitialState())
+    out += "  [*] --> " + ids.Of(InitialStateName()) + "\n";
   for (const DrawnEdge& edge : DrawnEdges(options)) {
-    out +=
-        "  " + ids.Of(edge.owner->name) + " --> " + ids.Of(edge.target) + " : ";
+    out += "  " + ids.Of(StateName(edge.owner)) + " --> " +
+           ids.Of(edge.target) + " : ";
     for (const DrawnTransition& t : edge.transitions)
       out +=
           (&t == &edge.transitions.front() ? "" : "<br/>") + LabelText(t.label);

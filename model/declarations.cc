@@ -2,6 +2,8 @@
 // with the current LineNumber and ends the run at the first failure, so the
 // order of the checks inside an operation is part of the behaviour.
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "base/run.h"
 #include "model/model.h"
@@ -9,9 +11,42 @@
 
 namespace {
 
+// Where the declarations have got to: the state whose definition is being
+// read, its last exit action and transition, and that transition's last
+// action.
+struct Cursors {
+  ModelNode* state = nullptr;
+  ModelNode* transition = nullptr;
+  ModelNode* exitActionTail = nullptr;
+  ModelNode* actionTail = nullptr;
+  EntryActionOwner* entryActionOwnerTail = nullptr;
+  // Transitions whose target had no record when they were read, in text
+  // order: the only ones whose target can still turn out undeclared or a
+  // superstate when the description is complete. CheckTargets empties it.
+  std::vector<ModelNode*> forwardTargets;
+};
+
+Cursors At;
+
+void RegisterName(NameTable& table, Name* name, ModelNode* record);
+void CheckNotSuperstate(const Name* name);
+void CheckNotState(const Name* name);
+
+ModelNode* StateRecord(const Name* name) {
+  return name->entries[STATE_SLOT].node;
+}
+
+// Refuses the description with the message format (a line number, then a
+// name) reports on line.
 [[noreturn]] void Refuse(const char* format, int line, const Name* name) {
-  std::fprintf(MessageOut, format, line, NameText(name).data());
-  EndRun(1);
+  char text[64 + 255];  // the longest format and the longest name
+  const int length =
+      std::snprintf(text, sizeof text, format, line, NameText(name).data());
+  Refusal refusal;
+  refusal.status = 1;
+  refusal.line = line;
+  refusal.message.assign(text, size_t(length));
+  ::Refuse(std::move(refusal));
 }
 
 ModelNode* NewState(NodeKind kind, Name* name) {
@@ -21,9 +56,9 @@ ModelNode* NewState(NodeKind kind, Name* name) {
 }
 
 void MakeCurrent(ModelNode* node) {
-  Model.CurrentState = node;
-  Model.ExitActionTail = nullptr;
-  Model.CurrentTransition = nullptr;
+  At.state = node;
+  At.exitActionTail = nullptr;
+  At.transition = nullptr;
 }
 
 // A new state or superstate at the top level.
@@ -37,9 +72,9 @@ ModelNode* DeclareTopLevel(NodeKind kind, Name* name) {
 
 // A new state or superstate inside the superstate named parent.
 ModelNode* DeclareNested(NodeKind kind, Name* name, Name* parent) {
-  ModelNode* enclosing = FindState(parent);
+  ModelNode* enclosing = StateRecord(parent);
   if (enclosing == nullptr)
-    Refuse("Line %d: '%s' not defined\n", LineNumber, parent);
+    Refuse("Line %d: '%s' not defined", LineNumber, parent);
   ModelNode* node = NewState(kind, name);
   node->parent = parent;
   node->next = enclosing->children;
@@ -71,7 +106,7 @@ void AppendAction(NodeKind kind, Name* name, SourcePos at, Ref<ModelNode>& list,
 // with a parent, inside that superstate. A name declared before becomes
 // the current state again; its kind is checked against the head's.
 void DeclareHead(NodeKind kind, Name* name, Name* parent, SourcePos at) {
-  ModelNode* existing = FindState(name);
+  ModelNode* existing = StateRecord(name);
   if (IsSuperstateKind(kind))
     CheckNotState(name);
   else
@@ -84,10 +119,6 @@ void DeclareHead(NodeKind kind, Name* name, Name* parent, SourcePos at) {
   MakeCurrent(existing);
 }
 
-}  // namespace
-
-namespace {
-
 // The state table's record of a name is mirrored by its kind in the name.
 void SetRecord(NameTable& table, Name* name, NameEntry& entry,
                ModelNode* record) {
@@ -97,8 +128,6 @@ void SetRecord(NameTable& table, Name* name, NameEntry& entry,
                     : IsPlainStateKind(record->kind) ? PLAIN_STATE_NAME
                                                      : 0;
 }
-
-}  // namespace
 
 void RegisterName(NameTable& table, Name* name, ModelNode* record) {
   NameEntry& entry = name->entries[table.slot];
@@ -115,27 +144,21 @@ void RegisterName(NameTable& table, Name* name, ModelNode* record) {
     return;
   }
   // coverage: unreachable, a name's record is registered only once
-  Refuse("Line %d: '%s' redefined.\n", LineNumber, name);
+  Refuse("Line %d: '%s' redefined.", LineNumber, name);
 }  // coverage: unreachable, after the refusal above
-
-ModelNode* FindState(const Name* name) {
-  return name->entries[STATE_SLOT].node;
-}
-
-EntryActionOwner* FindEntryActions(const Name* stateName) {
-  return stateName->entryOwner;
-}
 
 void CheckNotSuperstate(const Name* name) {
   if (name->stateKind & SUPERSTATE_NAME)
-    Refuse("Line: %d. '%s' can't be a super state\n", LineNumber, name);
+    Refuse("Line: %d. '%s' can't be a super state", LineNumber, name);
 }
 
 void CheckNotState(const Name* name) {
   if (name->stateKind & PLAIN_STATE_NAME)
-    Refuse("Line: %d. '%s' can't be a target of a transition.\n", LineNumber,
+    Refuse("Line: %d. '%s' can't be a target of a transition.", LineNumber,
            name);
 }
+
+}  // namespace
 
 void DeclareState(Name* name, SourcePos at) {
   DeclareHead(NODE_STATE, name, nullptr, at);
@@ -154,10 +177,7 @@ void DeclareSubSuperstate(Name* name, Name* parent, SourcePos at) {
 }
 
 void SetInitialState(Name* name, SourcePos at) {
-  Model.Initials.push_back({name, at});
-  Model.InitialStateName = name;
-  Model.HasInitialState = true;
-  Model.InitialStateLine = LineNumber;
+  Model.Initials.push_back({name, at, LineNumber});
   RegisterName(Model.StateTable, name, nullptr);
 }
 
@@ -167,7 +187,7 @@ void AddHeader(Name* name, SourcePos at) {
 }
 
 void BeginTransition(Name* event, Name* target, SourcePos at) {
-  ModelNode* state = Model.CurrentState;
+  ModelNode* state = At.state;
   ModelNode* transition = NewNode(NODE_TRANSITION);
   transition->event = event;
   transition->name =
@@ -181,31 +201,29 @@ void BeginTransition(Name* event, Name* target, SourcePos at) {
   if (eventEntry.node == nullptr) eventEntry.node = transition;
   CheckNotSuperstate(transition->name);
   RegisterName(Model.StateTable, transition->name, nullptr);
-  if (transition->name->stateKind == 0)
-    Model.ForwardTargets.push_back(transition);
-  Model.CurrentTransition = transition;
-  Model.ActionTail = nullptr;
+  if (transition->name->stateKind == 0) At.forwardTargets.push_back(transition);
+  At.transition = transition;
+  At.actionTail = nullptr;
 }
 
 void AddTransitionAction(Name* name, SourcePos at) {
-  AppendAction(NODE_ACTION, name, at, Model.CurrentTransition->actions,
-               Model.ActionTail);
+  AppendAction(NODE_ACTION, name, at, At.transition->actions, At.actionTail);
 }
 
 // The first exit action of a definition replaces the list that an earlier
 // definition of the state left.
 void AddExitAction(Name* name, SourcePos at) {
-  AppendAction(NODE_EXIT_ACTION, name, at, Model.CurrentState->exitActions,
-               Model.ExitActionTail);
+  AppendAction(NODE_EXIT_ACTION, name, at, At.state->exitActions,
+               At.exitActionTail);
 }
 
 void AddEntryAction(Name* name, SourcePos at) {
-  Name* stateName = Model.CurrentState->name;
-  EntryActionOwner* owner = FindEntryActions(stateName);
+  Name* stateName = At.state->name;
+  EntryActionOwner* owner = stateName->entryOwner;
   if (owner == nullptr) {
     owner = NewEntryActionOwner();
     owner->stateName = stateName;
-    AppendAtTail(Model.EntryActionOwners, Model.EntryActionOwnerTail, owner);
+    AppendAtTail(Model.EntryActionOwners, At.entryActionOwnerTail, owner);
     stateName->entryOwner = owner;
   }
   EntryActionItem* item = NewEntryActionItem();
@@ -217,20 +235,21 @@ void AddEntryAction(Name* name, SourcePos at) {
 namespace {
 
 void CheckTarget(const Name* target, int line) {
-  if (target->stateKind == 0)
-    Refuse("Line %d: '%s' not defined\n", line, target);
+  if (target->stateKind == 0) Refuse("Line %d: '%s' not defined", line, target);
   if (target->stateKind & SUPERSTATE_NAME)
-    Refuse("Line: %d. '%s' can't be a super state\n", line, target);
+    Refuse("Line: %d. '%s' can't be a super state", line, target);
 }
 
 }  // namespace
 
+void ResetCursors() { At = Cursors{}; }
+
 void CheckTargets() {
-  if (Model.HasInitialState)
-    CheckTarget(Model.InitialStateName, Model.InitialStateLine);
-  for (const ModelNode* transition : Model.ForwardTargets)
+  if (!Model.Initials.empty())
+    CheckTarget(Model.Initials.back().name, Model.Initials.back().line);
+  for (const ModelNode* transition : At.forwardTargets)
     CheckTarget(transition->name, transition->line);
   // Nothing reads the list again: its memory goes back to the system before
   // the files are written or the model is checked.
-  std::vector<ModelNode*>().swap(Model.ForwardTargets);
+  std::vector<ModelNode*>().swap(At.forwardTargets);
 }

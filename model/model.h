@@ -1,190 +1,23 @@
-// The in-memory model of one state-machine description: the records, the
-// three name tables, the entry-action lists and the cursors that the
-// declaration operations move.
-//
-// The lists keep the orders the generated files are written in (state and
-// transition lists and name tables grow at their head, action lists at their
-// tail). Beside them every name is interned once, and each interned name
-// holds its entry in each table and links to its entry-action owner, so
-// every lookup is a single hash probe and every append is O(1). Records
-// link to each other by 32-bit Refs (model/record_space.h).
+// The in-memory model of one state-machine description, as the front ends
+// read it: the machine's items, and the states, transitions and actions
+// through named accessors and walkers (their records and layout live in
+// model/records.h, private to model/); and the declaration operations that
+// the grammar calls to build it.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/source_pos.h"
-#include "model/record_space.h"
-
-struct ModelNode;
-struct Name;
-struct NameEntry;
-struct EntryActionOwner;
-struct EntryActionItem;
-
-// The spans that the records of each kind lie in (model/storage.cc).
-enum RecordKindId { NAME_RECORDS, NODE_RECORDS, OWNER_RECORDS, ITEM_RECORDS };
-extern RecordSpace RecordSpaces[4];
-
-// Where a kind of record lies, and in what steps a Ref to it counts.
-template <typename T>
-struct RecordKind;
-template <>
-struct RecordKind<Name> {
-  static constexpr RecordKindId space = NAME_RECORDS;
-  static constexpr size_t unit = 4;
-};
-template <>
-struct RecordKind<NameEntry> : RecordKind<Name> {};  // inside a Name
-template <>
-struct RecordKind<ModelNode> {
-  static constexpr RecordKindId space = NODE_RECORDS;
-  static constexpr size_t unit = 32;
-};
-template <>
-struct RecordKind<EntryActionOwner> {
-  static constexpr RecordKindId space = OWNER_RECORDS;
-  static constexpr size_t unit = 16;
-};
-template <>
-struct RecordKind<EntryActionItem> {
-  static constexpr RecordKindId space = ITEM_RECORDS;
-  static constexpr size_t unit = 8;
-};
-
-// A link from one record to another: a 32-bit offset into the span of the
-// record's kind, 0 for none. It reads and assigns like a pointer.
-template <typename T>
-class Ref {
- public:
-  Ref() = default;
-  Ref(T* record) : at_(OffsetOf(record)) {}
-
-  operator T*() const { return at_ == 0 ? nullptr : Address(); }
-  T* operator->() const { return Address(); }
-
- private:
-  static char* Base() { return RecordSpaces[RecordKind<T>::space].base(); }
-
-  T* Address() const {
-    return reinterpret_cast<T*>(Base() + size_t{at_} * RecordKind<T>::unit);
-  }
-
-  static uint32_t OffsetOf(const T* record) {
-    if (record == nullptr) return 0;
-    const char* at = reinterpret_cast<const char*>(record);
-    return uint32_t(size_t(at - Base()) / RecordKind<T>::unit);
-  }
-
-  uint32_t at_;  // zero in the zero-filled memory that records are made in
-};
-
-enum NameTableSlot { EVENT_SLOT, STATE_SLOT, HEADER_SLOT, TABLE_SLOTS };
-
-struct NameEntry {
-  Ref<NameEntry> next;
-  Ref<ModelNode> node;  // an event's: the first transition read on it
-  Ref<Name> name;       // none while the entry is in no table
-};
-
-// What kind of state record a name has, kept in the name itself so that
-// the checks of a transition's target read no record.
-enum StateKindFlags : uint8_t { PLAIN_STATE_NAME = 1, SUPERSTATE_NAME = 2 };
-
-// One distinct name of the description, stored once, together with its
-// entry for each table, and followed by its characters and a NUL. A large
-// description reaches its names in no useful order; kept together like
-// this, a name, its entries and its text cost one cache miss, not three.
-struct Name {
-  NameEntry entries[TABLE_SLOTS];
-  Ref<EntryActionOwner> entryOwner;
-  uint32_t length;
-  uint8_t stateKind;  // StateKindFlags of its state record, 0 while none
-};
-static_assert(sizeof(Name) % RecordKind<Name>::unit == 0,
-              "the text behind a Name starts on a step of its Refs");
-
-enum NodeKind {
-  NODE_STATE = 0,
-  NODE_SUBSTATE = 1,
-  NODE_SUPERSTATE = 2,
-  NODE_SUBSUPERSTATE = 3,
-  NODE_EXIT_ACTION = 4,
-  NODE_TRANSITION = 5,
-  NODE_ACTION = 6,
-};
-
-inline bool IsSuperstateKind(NodeKind kind) {
-  return kind == NODE_SUPERSTATE || kind == NODE_SUBSUPERSTATE;
-}
-inline bool IsPlainStateKind(NodeKind kind) {
-  return kind == NODE_STATE || kind == NODE_SUBSTATE;
-}
-
-// One record type for all seven kinds. Fields that no kind uses together
-// share storage: `event` (transitions), `action` (exit actions and actions)
-// and `parent` (nested states); `children` (states) and `actions`
-// (transitions). The place of the record's name in the text (see PosOf)
-// fits in bits that its kind leaves free and in `line`, which only
-// transitions need otherwise, so that keeping it costs no memory.
-struct ModelNode {
-  Ref<ModelNode> next;
-  NodeKind kind : 3;
-  unsigned posLinesBack : 5;  // transitions: how far the event is before line
-  unsigned posColumn : 24;    // 0 while the record has no place
-  // Transitions: LineNumber when the transition was read; other records:
-  // the line of their name, while source positions are kept.
-  int line;
-  Ref<Name> name;
-  union {
-    Ref<Name> event;
-    Ref<Name> action;
-    Ref<Name> parent;
-  };
-  union {
-    Ref<ModelNode> children;
-    Ref<ModelNode> actions;
-  };
-  Ref<ModelNode> exitActions;
-  Ref<ModelNode> transitions;
-};
-static_assert(sizeof(ModelNode) == RecordKind<ModelNode>::unit,
-              "a Ref to a record counts whole records");
-
-// The text of a name. Everything outside the model reads names through
-// this, so that the way a name is stored can change without touching them.
-inline std::string_view NameText(const Name* name) {
-  return {reinterpret_cast<const char*>(name + 1), name->length};
-}
-
-struct NameTable {
-  NameEntry* head = nullptr;
-  NameTableSlot slot;
-};
-
-struct EntryActionItem {
-  Ref<Name> name;
-  Ref<EntryActionItem> next;
-};
-
-struct EntryActionOwner {
-  Ref<Name> stateName;
-  Ref<EntryActionItem> entryActions;
-  Ref<EntryActionItem> lastEntryAction;  // for O(1) appends
-  Ref<EntryActionOwner> next;
-};
-static_assert(sizeof(EntryActionItem) == RecordKind<EntryActionItem>::unit &&
-                  sizeof(EntryActionOwner) ==
-                      RecordKind<EntryActionOwner>::unit,
-              "a Ref to a record counts whole records");
+#include "model/records.h"
 
 // One Initial item: the last one read names the initial state.
 struct InitialItem {
   Name* name;
   SourcePos pos;
+  int line;  // LineNumber when it was read, where fsmgen refuses it
 };
 
 // One Header item, kept for the checker only (see KeepSourcePositions).
@@ -193,32 +26,22 @@ struct HeaderItem {
   SourcePos pos;
 };
 
+// The machine's items and the heads of its lists. The declaration
+// operations keep their cursors to themselves.
 struct ModelState {
   std::string FsmName;
   std::string ContextName;
   std::string VersionText = "No Version.";
-  Name* InitialStateName = nullptr;
-  bool HasInitialState = false;
-  int InitialStateLine = 0;
   ModelNode* TopStates = nullptr;
   NameTable EventTable{nullptr, EVENT_SLOT};
   NameTable StateTable{nullptr, STATE_SLOT};
   NameTable HeaderTable{nullptr, HEADER_SLOT};
   EntryActionOwner* EntryActionOwners = nullptr;
-  EntryActionOwner* EntryActionOwnerTail = nullptr;
-  ModelNode* CurrentState = nullptr;
-  ModelNode* CurrentTransition = nullptr;
-  ModelNode* ExitActionTail = nullptr;
-  ModelNode* ActionTail = nullptr;
-  // Transitions whose target had no record when they were read, in text
-  // order: the only ones whose target can still turn out undeclared or a
-  // superstate when the description is complete. CheckTargets empties it.
-  std::vector<ModelNode*> ForwardTargets;
+  std::vector<InitialItem> Initials;  // in text order
   // Where the items and the state list are, for the checker's findings.
   SourcePos FsmNamePos;
   SourcePos ContextNamePos;
-  SourcePos StateListPos;  // its opening brace
-  std::vector<InitialItem> Initials;
+  SourcePos StateListPos;           // its opening brace
   std::vector<HeaderItem> Headers;  // in text order
   SourcePos VersionPos;             // of the last version line
   bool VersionCutAtNul = false;     // a NUL in it ends VersionText early
@@ -260,17 +83,153 @@ void AddTransitionAction(Name* name, SourcePos at = {});
 void AddEntryAction(Name* name, SourcePos at = {});
 void AddExitAction(Name* name, SourcePos at = {});
 
-// Lookups and checks.
-void RegisterName(NameTable& table, Name* name, ModelNode* record);
-ModelNode* FindState(const Name* name);
-EntryActionOwner* FindEntryActions(const Name* stateName);
-void CheckNotSuperstate(const Name* name);
-void CheckNotState(const Name* name);
-
 // Refuses a complete description whose initial state or transition targets
 // name no plain state: the generated code would refer to classes and static
 // instances that do not exist.
 void CheckTargets();
+
+// The model as the front ends read it. States are the records of the four
+// state kinds, transitions and actions records of theirs; each is read
+// through these, never through its fields.
+
+// The state record of a name, none while nothing has declared it.
+inline const ModelNode* FindState(const Name* name) {
+  return name->entries[STATE_SLOT].node;
+}
+
+// The entry actions declared for a state's name, in text order; none while
+// it has none.
+inline const EntryActionOwner* FindEntryActions(const Name* stateName) {
+  return stateName->entryOwner;
+}
+
+inline const Name* StateName(const ModelNode* state) { return state->name; }
+inline bool IsSuperstate(const ModelNode* state) {
+  return IsSuperstateKind(state->kind);
+}
+inline bool IsPlainState(const ModelNode* state) {
+  return IsPlainStateKind(state->kind);
+}
+// The superstate a state was declared in, none at the top level.
+inline const Name* SuperstateOf(const ModelNode* state) {
+  const bool nested =
+      state->kind == NODE_SUBSTATE || state->kind == NODE_SUBSUPERSTATE;
+  return nested ? static_cast<const Name*>(state->parent) : nullptr;
+}
+// Whether a superstate holds any state.
+inline bool HasStates(const ModelNode* superstate) {
+  return superstate->children != nullptr;
+}
+inline bool HasTransitions(const ModelNode* state) {
+  return state->transitions != nullptr;
+}
+
+inline const Name* EventOf(const ModelNode* transition) {
+  return transition->event;
+}
+// The state a transition switches to; for one that stays (`*`), the name of
+// the state that owns it.
+inline const Name* TargetOf(const ModelNode* transition) {
+  return transition->name;
+}
+// Whether the transition leaves its state as it is: it stays, or targets
+// the state that owns it. Names are interned: the same text is the same
+// Name.
+inline bool StaysIn(const ModelNode* transition, const ModelNode* state) {
+  return transition->name == state->name;
+}
+// The line fsmgen reports a refused target on: LineNumber when the
+// transition was read.
+inline int ReportLineOf(const ModelNode* transition) {
+  return transition->line;
+}
+// The name of an action record (a transition's action or an exit action).
+inline const Name* ActionName(const ModelNode* action) {
+  return action->action;
+}
+inline const Name* EntryActionName(const EntryActionItem* item) {
+  return item->name;
+}
+inline const Name* OwnerStateName(const EntryActionOwner* owner) {
+  return owner->stateName;
+}
+// The first transition read on an event.
+inline const ModelNode* FirstTransitionOn(const Name* event) {
+  return event->entries[EVENT_SLOT].node;
+}
+
+// A number for each state record and each name, small and dense enough to
+// index a table of flags: the record's place in its span counted in
+// records, the name's counted in the least size a name takes (its header
+// and the NUL behind its text), which tells it from every other name.
+inline size_t RecordNumber(const ModelNode* node) { return RecordOffset(node); }
+inline size_t RecordNumber(const Name* name) {
+  constexpr size_t unit = RecordKind<Name>::unit;
+  constexpr size_t leastNameBytes = (sizeof(Name) + 1 + unit - 1) / unit * unit;
+  return RecordOffset(name) * unit / leastNameBytes;
+}
+
+// The Initial item that names the initial state: the last one read.
+inline bool HasInitialState() { return !Model.Initials.empty(); }
+inline const Name* InitialStateName() {
+  return Model.Initials.empty() ? nullptr : Model.Initials.back().name;
+}
+
+// Visits each record of a list linked through `next`.
+template <typename Record, typename Visit>
+void ForEachInList(const Record* first, Visit& visit) {
+  for (const Record* r = first; r != nullptr; r = r->next) visit(r);
+}
+
+// A state's transitions, newest first: the order the generated code
+// declares and defines them in.
+template <typename Visit>
+void ForEachTransition(const ModelNode* state, Visit visit) {
+  ForEachInList<ModelNode>(state->transitions, visit);
+}
+
+// A transition's actions, in text order (records, for their places).
+template <typename Visit>
+void ForEachAction(const ModelNode* transition, Visit visit) {
+  ForEachInList<ModelNode>(transition->actions, visit);
+}
+
+// A state's exit actions, in text order (records, for their places).
+template <typename Visit>
+void ForEachExitAction(const ModelNode* state, Visit visit) {
+  ForEachInList<ModelNode>(state->exitActions, visit);
+}
+
+// The entry actions of a state's name, in text order.
+template <typename Visit>
+void ForEachEntryAction(const Name* stateName, Visit visit) {
+  if (const EntryActionOwner* owner = stateName->entryOwner)
+    ForEachInList<EntryActionItem>(owner->entryActions, visit);
+}
+
+// The names that have entry actions, in the order their first one was read.
+template <typename Visit>
+void ForEachEntryActionOwner(Visit visit) {
+  ForEachInList<EntryActionOwner>(Model.EntryActionOwners, visit);
+}
+
+// The names of one table, newest first.
+template <typename Visit>
+void ForEachNameOf(const NameTable& table, Visit visit) {
+  for (const NameEntry* e = table.head; e != nullptr; e = e->next)
+    visit(static_cast<const Name*>(e->name));
+}
+// The events, the Header items and every state name (declared or only
+// named), newest first: the orders the generated code lists them in.
+template <typename Visit>
+void ForEachEvent(Visit visit) {
+  ForEachNameOf(Model.EventTable, visit);
+}
+template <typename Visit>
+void ForEachHeader(Visit visit) {
+  ForEachNameOf(Model.HeaderTable, visit);
+}
+inline bool HasEvents() { return Model.EventTable.head != nullptr; }
 
 // Visits the names of the plain states in state-table order (newest name
 // first): the machine's static state instances.
@@ -280,26 +239,37 @@ void ForEachPlainStateName(Visit visit) {
     if (e->name->stateKind & PLAIN_STATE_NAME) visit(e->name);
 }
 
-// Visits every record of a state kind in pre-order: a record, everything
-// nested in it, then the following records of its list. Iterative, so deep
-// nesting and long lists cost no stack.
-template <typename Visit>
-void ForEachStateInPreorder(ModelNode* first, Visit visit) {
-  std::vector<ModelNode*> resume;  // the next record of each list we left
-  ModelNode* node = first;
-  while (node != nullptr) {
-    visit(node);
-    ModelNode* inner = IsSuperstateKind(node->kind) ? node->children : nullptr;
-    if (inner != nullptr) {
-      if (node->next != nullptr) resume.push_back(node->next);
-      node = inner;
-    } else if (node->next != nullptr) {
-      node = node->next;
-    } else if (!resume.empty()) {
-      node = resume.back();
-      resume.pop_back();
+// Walks the states in pre-order: enter(state, depth) for a state, then
+// everything nested in it, then leave(state, depth) for a superstate, then
+// the following states of its list; depth counts the superstates around
+// the state. Iterative, so deep nesting and long lists cost no stack.
+template <typename Enter, typename Leave>
+void WalkStates(Enter enter, Leave leave) {
+  std::vector<const ModelNode*>
+      open;  // the superstates entered, innermost last
+  const ModelNode* node = Model.TopStates;
+  for (;;) {
+    if (node == nullptr) {
+      if (open.empty()) return;
+      const ModelNode* closed = open.back();
+      open.pop_back();
+      leave(closed, open.size());
+      node = closed->next;
+      continue;
+    }
+    enter(node, open.size());
+    if (IsSuperstateKind(node->kind)) {
+      open.push_back(node);
+      node = node->children;
     } else {
-      node = nullptr;
+      node = node->next;
     }
   }
+}
+
+// Visits every state in pre-order.
+template <typename Visit>
+void ForEachState(Visit visit) {
+  WalkStates([&visit](const ModelNode* state, size_t) { visit(state); },
+             [](const ModelNode*, size_t) {});
 }

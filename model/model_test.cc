@@ -16,11 +16,10 @@ namespace {
 int Read(const std::string& description) {
   FILE* in =
       fmemopen(const_cast<char*>(description.data()), description.size(), "r");
-  FILE* silent = std::fopen("/dev/null", "w");
-  MessageOut = silent;
-  int status = RunDescription(in, [] {});
-  MessageOut = stdout;
-  std::fclose(silent);
+  RunSettings settings;
+  settings.messages = nullptr;
+  settings.complete = [] {};
+  const int status = RunDescription(in, settings);
   std::fclose(in);
   return status;
 }
@@ -60,7 +59,7 @@ std::string EntryActions(const char* state) {
   return text;
 }
 
-ModelNode* State(const char* name) { return FindState(InternName(name)); }
+const ModelNode* State(const char* name) { return FindState(InternName(name)); }
 
 TEST(ModelLists, TopStatesAndStateTableNewestFirst) {
   ASSERT_EQ(Read("{ A * B * C * }"), 0);
@@ -82,7 +81,7 @@ TEST(ModelLists, RepeatedDefinitionsMergeIntoOneRecord) {
                  "A : Elsewhere < In1 > Out2 * "
                  "A * }"),
             0);
-  ModelNode* a = State("A");
+  const ModelNode* a = State("A");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->kind, NODE_SUBSTATE);
   EXPECT_EQ(NameText(a->parent), "S");
@@ -119,8 +118,8 @@ TEST(ModelLists, HeadersAndEventsOnceEach) {
 
 TEST(ModelLists, LaterInitialStateWinsBothStayRegistered) {
   ASSERT_EQ(Read("Initial A Initial B { A * B * }"), 0);
-  EXPECT_EQ(NameText(Model.InitialStateName), "B");
-  EXPECT_TRUE(Model.HasInitialState);
+  EXPECT_EQ(NameText(InitialStateName()), "B");
+  EXPECT_TRUE(HasInitialState());
   EXPECT_EQ(Names(Model.StateTable), "B A ");
 }
 

@@ -130,14 +130,6 @@ class PositionTable {
 
 PositionTable ItemPositions;
 
-// A record's number in its span: the offset that a Ref to it holds.
-template <typename T>
-size_t RecordNumber(const T* record) {
-  const char* base = RecordSpaces[RecordKind<T>::space].base();
-  return size_t(reinterpret_cast<const char*>(record) - base) /
-         RecordKind<T>::unit;
-}
-
 // A node's place that its bits cannot hold (a column past 16 million, an
 // event many lines before its target) is kept here instead; real texts
 // have next to none of these.
@@ -150,12 +142,12 @@ std::unordered_map<size_t, SourcePos> NodePlacesElsewhere;
 SourcePos PosOf(const ModelNode* node) {
   if (node->posColumn == 0) return {};
   if (node->posColumn == kPlaceElsewhere)
-    return NodePlacesElsewhere.at(RecordNumber(node));
+    return NodePlacesElsewhere.at(RecordOffset(node));
   return {node->line - int(node->posLinesBack), int(node->posColumn)};
 }
 
 SourcePos PosOf(const EntryActionItem* item) {
-  return ItemPositions.Get(RecordNumber(item));
+  return ItemPositions.Get(RecordOffset(item));
 }
 
 void SetPos(ModelNode* node, SourcePos at) {
@@ -167,11 +159,11 @@ void SetPos(ModelNode* node, SourcePos at) {
   if (!transition) node->line = at.line;
   node->posLinesBack = fits ? unsigned(back) : 0;
   node->posColumn = fits ? unsigned(at.column) : kPlaceElsewhere;
-  if (!fits) NodePlacesElsewhere[RecordNumber(node)] = at;
+  if (!fits) NodePlacesElsewhere[RecordOffset(node)] = at;
 }
 
 void SetPos(EntryActionItem* item, SourcePos at) {
-  if (KeepSourcePositions) ItemPositions.Set(RecordNumber(item), at);
+  if (KeepSourcePositions) ItemPositions.Set(RecordOffset(item), at);
 }
 
 void ResetModel() {
@@ -180,4 +172,5 @@ void ResetModel() {
   Index.Clear();
   for (RecordSpace& space : RecordSpaces) space.Clear();
   Model = ModelState{};
+  ResetCursors();
 }

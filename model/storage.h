@@ -6,3 +6,6 @@
 ModelNode* NewNode(NodeKind kind);
 EntryActionOwner* NewEntryActionOwner();
 EntryActionItem* NewEntryActionItem();
+
+// Puts the declarations' cursors back at the start, for a new model.
+void ResetCursors();

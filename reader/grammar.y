@@ -3,6 +3,9 @@
    cannot decide without one, so a lone state head (rules for NAME and
    '(' NAME ')') is declared after the token behind it has been read. */
 %{
+#include <string>
+#include <utility>
+
 #include "model/model.h"
 #include "base/run.h"
 #include "reader/reader.h"
@@ -29,8 +32,6 @@ struct Name;
 %locations
 %define api.location.type {SourcePos}
 %token NAME 258 VERSION 259 FSMNAME 261 CONTEXT 262 HEADER 263 INITIAL 264
-/* The scanner's own INITIAL (its start condition) hides this token there. */
-%code provides { enum { INITIAL_TOKEN = INITIAL }; }
 %expect 0
 
 %%
@@ -97,10 +98,15 @@ static int yylex() {
   return token;
 }
 
-static void yyerror(const char*) { ReportParseMessage("parse error"); }
-
-void ReportParseMessage(const char* text) {
-  std::fprintf(MessageOut, "Line %d:%s\n", LineNumber, text);
+/* Every syntax error, and a parser stack that runs out, is reported as
+   "parse error" at the current line. */
+static void yyerror(const char*) {
+  Refusal refusal;
+  refusal.status = 1;
+  refusal.line = LineNumber;
+  if (LineNumber == TokenLine) refusal.column = TokenColumn;
+  refusal.message = "Line " + std::to_string(LineNumber) + ":parse error";
+  Refuse(std::move(refusal));
 }
 
 int ParseDescription() { return yyparse(); }

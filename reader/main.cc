@@ -5,4 +5,8 @@
 #include "reader/reader.h"
 #include "writer/generate_output.h"
 
-int main() { return CloseOutputFiles(RunDescription(stdin, GenerateOutput)); }
+int main() {
+  RunSettings settings;
+  settings.complete = GenerateOutput;
+  return CloseOutputFiles(RunDescription(stdin, settings));
+}

@@ -35,14 +35,40 @@ void SetContextName(const Name* name, SourcePos at) {
   Model.ContextNamePos = at;
 }
 
-int RunDescription(FILE* in, void (*complete)()) {
-  OnComplete = complete;
+namespace {
+
+// Puts the settings of one run in place, and the defaults back after it.
+class SettingsInPlace {
+ public:
+  explicit SettingsInPlace(const RunSettings& settings) {
+    MessageOut = settings.messages;
+    ErrorOut = settings.errors;
+    KeepSourcePositions = settings.keepPlaces;
+    StrayRecorder = settings.strayRecorder;
+    OnComplete = settings.complete;
+  }
+  ~SettingsInPlace() {
+    const RunSettings defaults;
+    MessageOut = defaults.messages;
+    ErrorOut = defaults.errors;
+    KeepSourcePositions = defaults.keepPlaces;
+    StrayRecorder = defaults.strayRecorder;
+    OnComplete = defaults.complete;
+  }
+};
+
+}  // namespace
+
+int RunDescription(FILE* in, const RunSettings& settings, Refusal* refused) {
+  const SettingsInPlace inPlace(settings);
   LineNumber = 1;
   // Resetting the model asks for memory again: a refusal ends the run as
   // one during the parse does.
-  return RunProtected([in] {
-    ResetModel();
-    ResetScanner(in);
-    EndRun(ParseDescription());
-  });
+  return RunProtected(
+      [in] {
+        ResetModel();
+        ResetScanner(in);
+        EndRun(ParseDescription());
+      },
+      refused);
 }

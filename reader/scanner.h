@@ -28,9 +28,11 @@ extern void (*StrayRecorder)(char c);
 // text of a name or version line in TokenValue.
 int NextToken();
 
-// Writes message and a newline to standard error and ends the run with
-// exit status 2.
-[[noreturn]] void ScannerFatal(const char* message);
+// Refuses the input with message on the error stream and exit status 2;
+// line is the line the message names, 0 for none. The messages are the
+// fixed texts that fsmgen has always printed, kept word for word on
+// purpose even where they name parts the scanner no longer has.
+[[noreturn]] void ScannerFatal(const char* message, int line = 0);
 
 // Sets the scanner up afresh to read from in.
 void ResetScanner(FILE* in);

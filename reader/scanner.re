@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/run.h"
 #include "reader/grammar.hh"
@@ -29,6 +30,8 @@ constexpr size_t kReadSize = 8192;
 // Room for an unfinished match of up to kMatchLimit - 2 characters and a
 // full read behind it.
 constexpr size_t kBufferSize = 16384;
+// The fatal messages are the texts fsmgen has always printed, kept word for
+// word: builds and scripts match them.
 constexpr const char* kTooLarge = "token too large, exceeds YYLMAX";
 
 FILE* Input = stdin;
@@ -106,7 +109,7 @@ void CheckFits(size_t length, const char* what) {
   std::snprintf(message, sizeof message,
                 "Line %d: %s too long, exceeds 254 characters", LineNumber,
                 what);
-  ScannerFatal(message);
+  ScannerFatal(message, LineNumber);
 }
 
 // Copies a match that fits into TokenValue.
@@ -192,9 +195,9 @@ int NextToken() {
       "CONTEXT"               { return CONTEXT; }
       "context"               { return CONTEXT; }
       "Context"               { return CONTEXT; }
-      "INITIAL"               { return INITIAL_TOKEN; }
-      "Initial"               { return INITIAL_TOKEN; }
-      "initial"               { return INITIAL_TOKEN; }
+      "INITIAL"               { return INITIAL; }
+      "Initial"               { return INITIAL; }
+      "initial"               { return INITIAL; }
       "HEADER"                { return HEADER; }
       "Header"                { return HEADER; }
       "header"                { return HEADER; }
@@ -214,9 +217,13 @@ int NextToken() {
   }
 }
 
-void ScannerFatal(const char* message) {
-  std::fprintf(ErrorOut, "%s\n", message);
-  EndRun(2);
+void ScannerFatal(const char* message, int line) {
+  Refusal refusal;
+  refusal.status = 2;
+  refusal.line = line;
+  refusal.message = message;
+  refusal.channel = Refusal::kErrors;
+  Refuse(std::move(refusal));
 }
 
 void ResetScanner(FILE* in) {

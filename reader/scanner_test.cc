@@ -34,7 +34,7 @@ std::string Describe(int token) {
       return "CONTEXT";
     case HEADER:
       return "HEADER";
-    case INITIAL_TOKEN:
+    case INITIAL:
       return "INITIAL";
     default:
       return std::string(1, static_cast<char>(token));
@@ -61,7 +61,7 @@ Scan ScanAll(const std::string& input) {
       scan.tokens += Describe(token);
     }
   } catch (const RunEnded& end) {
-    scan.status = end.status;
+    scan.status = end.refusal.status;
   }
   scan.fatal = ::testing::internal::GetCapturedStderr();
   std::fclose(MessageOut);

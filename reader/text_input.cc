@@ -13,11 +13,13 @@ constexpr char kCtrlZ = 26;
 bool InputEnded = false;  // a Ctrl-Z ended the input
 
 // Removes carriage returns from buf[0..length) in place and cuts it at a
-// Ctrl-Z; returns the length kept.
-size_t KeepText(char* buf, size_t length) {
+// Ctrl-Z, noting that in ended; returns the length kept. The one rule of
+// text mode: the characters a read takes, and the text of the checker's
+// columns.
+size_t KeepText(char* buf, size_t length, bool& ended) {
   char* end = static_cast<char*>(std::memchr(buf, kCtrlZ, length));
   if (end != nullptr) {
-    InputEnded = true;
+    ended = true;
     length = static_cast<size_t>(end - buf);
   }
   char* kept = static_cast<char*>(std::memchr(buf, kCarriageReturn, length));
@@ -61,7 +63,7 @@ size_t ReadBlock(FILE* in, char* buf, size_t max_size) {
       if (taken == 0) ScannerFatal("input in flex scanner failed");
       break;
     }
-    taken += KeepText(buf + taken, got);
+    taken += KeepText(buf + taken, got, InputEnded);
   }
   return taken;
 }
@@ -74,3 +76,15 @@ size_t ReadInput(FILE* in, char* buf, size_t max_size, bool terminal) {
 }
 
 void ResetTextInput() { InputEnded = false; }
+
+bool IsScannedText(std::string_view input) {
+  return std::memchr(input.data(), kCarriageReturn, input.size()) == nullptr &&
+         std::memchr(input.data(), kCtrlZ, input.size()) == nullptr;
+}
+
+std::string ScannedText(std::string_view input) {
+  std::string text(input);
+  bool ended = false;
+  text.resize(KeepText(text.data(), text.size(), ended));
+  return text;
+}

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 // Fills buf with up to max_size characters of in and returns how many it
 // took; 0 means the end of input. Every carriage return is dropped and a
@@ -13,3 +15,9 @@ size_t ReadInput(FILE* in, char* buf, size_t max_size, bool terminal);
 
 // Forgets that a Ctrl-Z was seen, for a new run.
 void ResetTextInput();
+
+// The text as the scanner reads it: carriage returns dropped, cut at the
+// first Ctrl-Z. The columns of the checker's findings count its characters.
+std::string ScannedText(std::string_view input);
+// Whether input is its own ScannedText.
+bool IsScannedText(std::string_view input);

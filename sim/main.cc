@@ -39,9 +39,10 @@ int main(int argc, char** argv) {
   const ToolCommandLine tool{"fsmgen-sim", kUsage, kHelp, {}};
   if (const int status = ReadToolArguments(tool, argc, argv); status >= 0)
     return status;
-  MessageOut = stderr;
-  KeepSourcePositions = true;  // for the checker's findings
-  int status = RunDescription(stdin, nullptr);
+  RunSettings settings;
+  settings.messages = stderr;
+  settings.keepPlaces = true;  // for the checker's findings
+  int status = RunDescription(stdin, settings);
   std::string page;
   if (status == 0)
     status = RunProtected([&page] { page = SimulatorPage(ModelFindings()); });

@@ -47,54 +47,56 @@ class JsonText {
   bool pendingValue_ = false;
 };
 
-// Actions of a record list (exit actions, transition actions).
-void ActionList(JsonText& json, const ModelNode* first) {
-  json.Open('[');
-  for (const ModelNode* a = first; a != nullptr; a = a->next)
-    json.NameValue(a->action);
-  json.Close(']');
-}
+// The names of action records, as ForEachAction and ForEachExitAction
+// visit them.
+struct ActionNames {
+  JsonText& json;
+  void operator()(const ModelNode* action) const {
+    json.NameValue(ActionName(action));
+  }
+};
 
 void EntryActions(JsonText& json, const ::Name* stateName) {
   json.Open('[');
-  if (const EntryActionOwner* owner = FindEntryActions(stateName))
-    for (const EntryActionItem* i = owner->entryActions; i; i = i->next)
-      json.NameValue(i->name);
+  ForEachEntryAction(stateName, [&json](const EntryActionItem* i) {
+    json.NameValue(EntryActionName(i));
+  });
   json.Close(']');
 }
 
 void Transition(JsonText& json, const ModelNode* t) {
   json.Open('{');
   json.Key("event");
-  json.NameValue(t->event);
+  json.NameValue(EventOf(t));
   json.Key("target");
-  json.NameValue(t->name);
+  json.NameValue(TargetOf(t));
   json.Key("actions");
-  ActionList(json, t->actions);
+  json.Open('[');
+  ForEachAction(t, ActionNames{json});
+  json.Close(']');
   json.Close('}');
 }
 
 void StateRecord(JsonText& json, const ModelNode* node) {
-  const bool nested =
-      node->kind == NODE_SUBSTATE || node->kind == NODE_SUBSUPERSTATE;
   json.Open('{');
   json.Key("name");
-  json.NameValue(node->name);
+  json.NameValue(StateName(node));
   json.Key("superstate");
-  json.Value(IsSuperstateKind(node->kind) ? "true" : "false");
+  json.Value(IsSuperstate(node) ? "true" : "false");
   json.Key("parent");
-  if (nested)
-    json.NameValue(node->parent);
+  if (const ::Name* superstate = SuperstateOf(node))
+    json.NameValue(superstate);
   else
     json.Value("null");
   json.Key("entry");
-  EntryActions(json, node->name);
+  EntryActions(json, StateName(node));
   json.Key("exit");
-  ActionList(json, node->exitActions);
+  json.Open('[');
+  ForEachExitAction(node, ActionNames{json});
+  json.Close(']');
   json.Key("transitions");
   json.Open('[');
-  for (const ModelNode* t = node->transitions; t != nullptr; t = t->next)
-    Transition(json, t);
+  ForEachTransition(node, [&json](const ModelNode* t) { Transition(json, t); });
   json.Close(']');
   json.Close('}');
 }
@@ -103,8 +105,7 @@ void StateRecord(JsonText& json, const ModelNode* node) {
 // order in which the description first mentions them.
 void Events(JsonText& json) {
   std::vector<const ::Name*> events;
-  for (const NameEntry* e = Model.EventTable.head; e != nullptr; e = e->next)
-    events.push_back(e->name);
+  ForEachEvent([&events](const ::Name* event) { events.push_back(event); });
   json.Open('[');
   for (auto e = events.rbegin(); e != events.rend(); ++e) json.NameValue(*e);
   json.Close(']');
@@ -122,17 +123,15 @@ std::string SimulatorModelJson() {
   json.Key("version");
   json.Value(JsonString(Model.VersionText));
   json.Key("initial");
-  if (Model.HasInitialState)
-    json.NameValue(Model.InitialStateName);
+  if (HasInitialState())
+    json.NameValue(InitialStateName());
   else
     json.Value("null");
   json.Key("events");
   Events(json);
   json.Key("states");
   json.Open('[');
-  ForEachStateInPreorder(Model.TopStates, [&json](const ModelNode* node) {
-    StateRecord(json, node);
-  });
+  ForEachState([&json](const ModelNode* node) { StateRecord(json, node); });
   json.Close(']');
   json.Close('}');
   return json.text;

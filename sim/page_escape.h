@@ -5,9 +5,7 @@
 #include <string>
 #include <string_view>
 
-// text with &, <, >, " and ' replaced by character references, safe in HTML
-// text and in quoted attribute values.
-std::string EscapeHtml(std::string_view text);
+#include "base/escape_html.h"
 
 // text as a quoted JSON string that is also safe inside an HTML script
 // element: the result is pure ASCII, and <, >, &, quotes, control

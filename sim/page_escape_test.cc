@@ -37,10 +37,4 @@ TEST(JsonString, EscapesWhatCouldEndTheScriptElement) {
   for (const auto& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.text;
 }
 
-TEST(EscapeHtml, ReplacesMarkupCharacters) {
-  EXPECT_EQ(EscapeHtml("<b class=\"x\">'&'</b>"),
-            "&lt;b class=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/b&gt;");
-  EXPECT_EQ(EscapeHtml("PumpFsm.v2"), "PumpFsm.v2");
-}
-
 }  // namespace

@@ -1,9 +1,10 @@
 #include "writer/implementation_writer.h"
 
 #include "base/escape_quotes.h"
+#include "model/generated_names.h"
 #include "model/model.h"
+#include "model/prefetch.h"
 #include "writer/emit.h"
-#include "writer/prefetch.h"
 
 namespace {
 
@@ -13,23 +14,24 @@ void WriteCall(OutputFile& out, const Name* function) {
 
 void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
   const std::string& fsm = Model.FsmName;
-  PrefetchFirst(node->transitions);
-  for (const ModelNode* t = node->transitions; t != nullptr; t = t->next) {
+  PrefetchFirst(node);
+  ForEachTransition(node, [&](const ModelNode* t) {
     PrefetchAhead(t);
-    EMIT(out, "void %s%sState::%s(%s& s) {\n", fsm, NameText(node->name),
-         NameText(t->event), fsm);
-    if (t->name != node->name) {  // names are interned: same text, same Name
-      EMIT(out, "  s.SetState(%s::%sState);\n", fsm, NameText(t->name));
-      if (const EntryActionOwner* owner = FindEntryActions(t->name))
-        for (const EntryActionItem* i = owner->entryActions; i; i = i->next)
-          WriteCall(out, i->name);
+    EMIT(out, "void %s%s" FSMGEN_STATE_SUFFIX "::%s(%s& s) {\n", fsm,
+         NameText(StateName(node)), NameText(EventOf(t)), fsm);
+    if (!StaysIn(t, node)) {
+      EMIT(out, "  s." FSMGEN_SET_STATE "(%s::%s" FSMGEN_STATE_SUFFIX ");\n",
+           fsm, NameText(TargetOf(t)));
+      ForEachEntryAction(TargetOf(t), [&](const EntryActionItem* i) {
+        WriteCall(out, EntryActionName(i));
+      });
     }
-    for (const ModelNode* a = t->actions; a != nullptr; a = a->next)
-      WriteCall(out, a->action);
-    for (const ModelNode* a = node->exitActions; a != nullptr; a = a->next)
-      WriteCall(out, a->action);
+    ForEachAction(t,
+                  [&](const ModelNode* a) { WriteCall(out, ActionName(a)); });
+    ForEachExitAction(
+        node, [&](const ModelNode* a) { WriteCall(out, ActionName(a)); });
     EMIT(out, "}\n");
-  }
+  });
   EMIT(out, "\n");
 }
 
@@ -43,19 +45,21 @@ void WriteImplementation(OutputFile& out, const std::string& headerFileName) {
        EscapeQuotes(Model.VersionText));
   EMIT(out, "\n");
   ForEachPlainStateName([&](const Name* state) {
-    EMIT(out, "%s%sState %s::%sState;\n", fsm, NameText(state), fsm,
-         NameText(state));
+    EMIT(out, "%s%s" FSMGEN_STATE_SUFFIX " %s::%s" FSMGEN_STATE_SUFFIX ";\n",
+         fsm, NameText(state), fsm, NameText(state));
   });
   EMIT(out, "\n");
-  for (const NameEntry* e = Model.EventTable.head; e != nullptr; e = e->next)
-    EMIT(out, "void %sState::%s( %s& ) {}\n", fsm, NameText(e->name), fsm);
-  EMIT(out, "\n");
-  ForEachStateInPreorder(Model.TopStates, [&out](const ModelNode* node) {
-    WriteTransitionBodies(out, node);
+  ForEachEvent([&](const Name* event) {
+    EMIT(out, "void %s" FSMGEN_STATE_SUFFIX "::%s( %s& ) {}\n", fsm,
+         NameText(event), fsm);
   });
-  if (Model.HasInitialState) {
-    EMIT(out, "%s::%s() : itsState(&%sState) {\n", fsm, fsm,
-         NameText(Model.InitialStateName));
+  EMIT(out, "\n");
+  ForEachState(
+      [&out](const ModelNode* node) { WriteTransitionBodies(out, node); });
+  if (HasInitialState()) {
+    EMIT(out,
+         "%s::%s() : " FSMGEN_STATE_POINTER "(&%s" FSMGEN_STATE_SUFFIX ") {\n",
+         fsm, fsm, NameText(InitialStateName()));
     EMIT(out, "}\n");
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "base/run.h"
 
@@ -61,8 +62,11 @@ void OutputFile::Open(const std::string& name) {
   error_ = 0;
   fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd_ < 0) {
-    Report(name, errno);
-    EndRun(1);
+    Refusal refusal;
+    refusal.status = 1;
+    refusal.message = name + ": " + std::strerror(errno);
+    refusal.channel = Refusal::kErrors;
+    Refuse(std::move(refusal));
   }
   if (buffer_ == nullptr) buffer_.reset(new char[kBufferBytes]);
   used_ = 0;

@@ -46,7 +46,7 @@ void PrintToken(int token) {
     case HEADER:
       std::printf("HEADER\n");
       break;
-    case INITIAL_TOKEN:
+    case INITIAL:
       std::printf("INITIAL\n");
       break;
     default: {

@@ -209,9 +209,10 @@ FILE* tmpfile() {
   return Next<FILE*()>("tmpfile")();
 }
 
-FILE* open_memstream(char** text, size_t* size) {
-  if (Fails("open_memstream")) return nullptr;
-  return Next<FILE*(char**, size_t*)>("open_memstream")(text, size);
+FILE* fmemopen(void* buffer, size_t size, const char* mode) {
+  if (Fails("fmemopen")) return nullptr;
+  return Next<FILE*(void*, size_t, const char*)>("fmemopen")(buffer, size,
+                                                             mode);
 }
 
 int pipe(int fds[2]) {

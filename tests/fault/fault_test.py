@@ -19,7 +19,6 @@ SAME = "same as the run without the fault"
 
 ONE = b"FSMName One\nContext C\nInitial Only\n{\n  Only { Poke * Count }\n}\n"
 CHECKED = b"FSMName M Context C Initial A\n{ A { Go A {} } @ }\n"
-REFUSED = b"FSMName M\n{\n A { e B }\n}\n"
 ONE_H_AND_CPP = ["one.cpp", "one.h"]
 # A machine whose files are each larger than the writer's buffer of 1 MiB,
 # so that each is written in several pieces.
@@ -106,14 +105,8 @@ CASES = {
          (2, b"", b"fsmgen-check: a.fsm: Input/output error\n", ["a.fsm"])),
         ("files that cannot be examined are still read", ["a.fsm"],
          {"a.fsm": CHECKED}, b"", "fstat:0:EIO", SAME),
-        ("no memory to catch the reader's messages fails that file alone",
-         ["a.fsm", "b.fsm"], {"a.fsm": REFUSED, "b.fsm": CHECKED}, b"",
-         "open_memstream:0:ENOMEM:1",
-         (2, b"b.fsm:2:17: warning: stray character '@' dropped\n",
-          b"fsmgen-check: a.fsm: out of dynamic memory\n",
-          ["a.fsm", "b.fsm"])),
-        ("no memory to catch the reader's messages on standard input", [],
-         {}, CHECKED, "open_memstream:0:ENOMEM",
+        ("no memory to read standard input's text as a stream", [],
+         {}, CHECKED, "fmemopen:0:ENOMEM",
          (2, b"", b"fsmgen-check: <stdin>: out of dynamic memory\n", [])),
         ("memory refused for one file's records fails that file alone",
          ["a.fsm", "b.fsm"], {"a.fsm": CHECKED, "b.fsm": CHECKED}, b"",

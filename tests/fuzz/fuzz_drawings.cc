@@ -214,12 +214,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static uint8_t empty;  // libFuzzer may pass no buffer for no bytes
   FILE* in =
       fmemopen(size == 0 ? &empty : const_cast<uint8_t*>(data), size, "r");
-  FILE* messages = std::fopen("/dev/null", "w");
-  if (in == nullptr || messages == nullptr) Violated("no streams", "");
-  MessageOut = messages;
-  ErrorOut = messages;
-  KeepSourcePositions = true;
-  const int status = RunDescription(in, nullptr);
+  if (in == nullptr) Violated("no streams", "");
+  RunSettings settings;
+  settings.messages = settings.errors = nullptr;
+  settings.keepPlaces = true;
+  const int status = RunDescription(in, settings);
   std::fclose(in);
   if (status < 0 || status > 2) Violated("status outside 0, 1, 2", "");
   if (status == 0) {
@@ -228,8 +227,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckModel(json);
     CheckPage(PageAroundDiagram("<svg></svg>", ModelFindings()), json);
   }
-  MessageOut = stdout;
-  ErrorOut = stderr;
-  std::fclose(messages);
   return 0;
 }

@@ -129,11 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Caught messages, errors;
   messages.Open();
   errors.Open();
-  MessageOut = messages.stream;
-  ErrorOut = errors.stream;
+  RunSettings settings;
+  settings.messages = messages.stream;
+  settings.errors = errors.stream;
+  settings.complete = GenerateAndRecord;
   Completed = false;
-  const int status = CloseOutputFiles(RunDescription(in, GenerateAndRecord));
-  ErrorOut = stderr;
+  const int status = CloseOutputFiles(RunDescription(in, settings));
   std::fclose(in);
   if (status < 0 || status > 2) Violated("status outside 0, 1, 2", status);
   CheckMessages(status, messages.Close() + errors.Close());

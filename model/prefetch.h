@@ -1,7 +1,8 @@
 // Asks for the records that writing a transition reads before the writer
-// gets there. The names a transition refers to lie anywhere in the model,
-// so each is a cache miss; requested ahead, their loads overlap with
-// writing the transitions before instead of following one another.
+// gets there: the model's own knowledge of where they lie. The names a
+// transition refers to lie anywhere in the model, so each is a cache miss;
+// requested ahead, their loads overlap with writing the transitions before
+// instead of following one another.
 #pragma once
 
 #include "model/model.h"
@@ -22,8 +23,14 @@ inline void PrefetchEntryActions(const ModelNode* transition) {
   }
 }
 
-// Called once for a list of transitions before the first is written.
-inline void PrefetchFirst(const ModelNode* first) {
+// The event of the transition after this one.
+inline void PrefetchNextEvent(const ModelNode* transition) {
+  if (transition->next != nullptr) __builtin_prefetch(transition->next->event);
+}
+
+// Called once for a state's transitions before the first is written.
+inline void PrefetchFirst(const ModelNode* state) {
+  const ModelNode* first = state->transitions;
   for (int i = 0; i < 2 && first != nullptr; ++i, first = first->next)
     PrefetchNames(first);
 }
