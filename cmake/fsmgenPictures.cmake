@@ -10,7 +10,8 @@
 # for the SVG and Mermaid pictures; the simulator page, which shows what
 # runs, keeps its own layout and every action. The target is not part of
 # the default build: build it by name. A
-# description is drawn again when it, a tool or these options change; a
+# description is drawn again when it, a tool or these options change (the
+# build tools run a command again when its command line changes); a
 # refused one fails the build with the tool's message and leaves no
 # picture.
 #
@@ -54,11 +55,6 @@ function(fsmgen_add_pictures name)
   _fsmgen_drawing_options(drawing "${arg_RANKDIR}" ${arg_NO_ACTIONS})
 
   set(output_dir "${CMAKE_CURRENT_BINARY_DIR}/${name}")
-  # The options as a file that changes only with them, so that every
-  # generator draws again when they change.
-  set(options_file "${output_dir}/.options")
-  string(REPLACE "|" "\n" options_text "${drawing}\n")
-  file(CONFIGURE OUTPUT "${options_file}" CONTENT "${options_text}")
   set(pictures "")
   foreach(description IN LISTS descriptions)
     get_filename_component(description "${description}" ABSOLUTE
@@ -68,7 +64,7 @@ function(fsmgen_add_pictures name)
     endif()
     foreach(kind IN LISTS kinds)
       _fsmgen_add_picture("${description}" "${output_dir}" ${kind}
-                          "${drawing}" "${options_file}" picture)
+                          "${drawing}" picture)
       list(APPEND pictures "${picture}")
     endforeach()
   endforeach()
@@ -94,8 +90,7 @@ function(_fsmgen_drawing_options result rankdir no_actions)
 endfunction()
 
 # The command that writes one picture of one description.
-function(_fsmgen_add_picture description output_dir kind drawing
-         options_file result)
+function(_fsmgen_add_picture description output_dir kind drawing result)
   get_filename_component(stem "${description}" NAME_WLE)
   if(kind STREQUAL "SVG")
     set(picture "${output_dir}/${stem}.svg")
@@ -117,7 +112,6 @@ function(_fsmgen_add_picture description output_dir kind drawing
             "-DOPTIONS=${drawing}"
             -P "${_FSMGEN_PICTURE_SCRIPT}"
     DEPENDS "${description}" ${tool} "${_FSMGEN_PICTURE_SCRIPT}"
-            "${options_file}"
     COMMENT "fsmgen: drawing ${picture_name}"
     VERBATIM)
   set(${result} "${picture}" PARENT_SCOPE)
