@@ -20,9 +20,9 @@
 # fsmgen only, and a generated file whose bytes are unchanged is left alone,
 # which rebuilds nothing that includes it. When the header changes, the
 # target's own files are compiled again in the same build. When the machine
-# name changes, the files of the earlier name leave the output folder. NAME, for one
-# description only, makes the build fail unless the description's machine
-# has that name.
+# name changes, the files of the earlier name leave the output folder.
+# NAME, for one description only, makes the build fail unless the
+# description's machine has that name.
 #
 # When the executable fsmgen::fsmgen-check is defined, each generation runs
 # it first: its findings show in the build log as <description>:line:column,

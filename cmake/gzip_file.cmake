@@ -1,6 +1,7 @@
 # Compresses one file for installation: cmake -P with GZIP (the program),
-# INPUT and OUTPUT defined. gzip -9n stores no name and no time, so the bytes of OUTPUT
-# depend on those of INPUT alone.
+# INPUT and OUTPUT defined. gzip -9n stores no name and no time, so the
+# bytes of OUTPUT depend on those of INPUT alone; OUTPUT appears only when
+# gzip succeeded.
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(folder "${OUTPUT}" DIRECTORY)

@@ -1,6 +1,6 @@
-# What cmake --install puts in place: the four executables, their manual pages,
-# the copyright and changelog, and the CMake package that lets another project find_package(fsmgen) and
-# call fsmgen_generate.
+# What cmake --install puts in place: the four executables, their manual
+# pages, the copyright and changelog, and the CMake package that lets
+# another project find_package(fsmgen) and call fsmgen_generate.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
