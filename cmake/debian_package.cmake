@@ -1,21 +1,24 @@
 # cpack -G DEB (make package): fsmgen_<version>_<arch>.deb with what
-# cmake --install puts in place, under /usr. Its Depends come from the
-# shared libraries the three programs use (dpkg-shlibdeps); fsmgen-sim and
-# fsmgen_add_pictures run Graphviz's dot, which the package recommends.
+# cmake --install puts in place, under /usr: the gzipped manual pages and
+# changelog, the copyright and lintian's overrides (cmake/debian/, each
+# with its reason) included. Its Depends come from the shared libraries the
+# four programs use (dpkg-shlibdeps); fsmgen-sim and fsmgen_add_pictures
+# run Graphviz's dot, which the package recommends.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fsmgen)
 set(CPACK_PACKAGE_VENDOR fsmgen)
-set(CPACK_PACKAGE_CONTACT "fsmgen maintainers <fsmgen@localhost>")
+set(CPACK_PACKAGE_CONTACT "${FSMGEN_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "generator of C++ state-machine code from a description")
 # The lines below the summary; CPack indents them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "fsmgen reads a small declarative description of a finite-state machine
 and writes a C++ header and implementation that implement it with the
-State pattern. fsmgen-dot draws the machine as a Graphviz graph and
-fsmgen-sim writes a page that runs it in a browser. The package holds
-the three programs, their manual pages, a CMake package (find_package)
-and highlighting for Vim and TextMate editors.")
+State pattern. fsmgen-check reports what would make the code fail,
+fsmgen-dot draws the machine as a Graphviz graph and fsmgen-sim writes
+a page that runs it in a browser. The package holds the four programs,
+their manual pages, a CMake package (find_package) and highlighting for
+Vim and TextMate editors.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)

@@ -14,14 +14,15 @@
 # <target>_fsmgen there.
 #
 # The machine name is found when fsmgen runs, not when the project is
-# configured: what the build knows is a copy of the generated .cpp under a
-# name of the description's, <output>/.fsmgen/<description>.cpp. So an edit
-# of a description reruns fsmgen only, and a generated file whose bytes are
-# unchanged is left alone, which rebuilds nothing that includes it. When the
-# machine name changes, the files of the earlier name leave the output
-# folder and the target's sources are compiled again. NAME, for one
-# description only, makes the build fail unless the description's machine
-# has that name.
+# configured: what the build knows are copies of the generated files under
+# names of the description's, <output>/.fsmgen/<description>.cpp (the file
+# that is compiled) and <description>.h. So an edit of a description reruns
+# fsmgen only, and a generated file whose bytes are unchanged is left alone,
+# which rebuilds nothing that includes it. When the header changes, the
+# target's own files are compiled again in the same build. When the machine
+# name changes, the files of the earlier name leave the output folder.
+# NAME, for one description only, makes the build fail unless the
+# description's machine has that name.
 #
 # When the executable fsmgen::fsmgen-check is defined, each generation runs
 # it first: its findings show in the build log as <description>:line:column,
@@ -95,6 +96,7 @@ function(_fsmgen_generate_one target description output_dir include_dirs)
 
   set(state_dir "${output_dir}/.fsmgen")
   set(source "${state_dir}/${stem}.cpp")
+  set(header "${state_dir}/${stem}.h")
   set(stamp "${state_dir}/${stem}.stamp")
   set(record "${state_dir}/${stem}.files")
   set(name_option "")
@@ -114,7 +116,7 @@ function(_fsmgen_generate_one target description output_dir include_dirs)
   get_filename_component(description_name "${description}" NAME)
   add_custom_command(
     OUTPUT "${stamp}"
-    BYPRODUCTS "${source}" "${record}"
+    BYPRODUCTS "${source}" "${header}" "${record}"
     COMMAND "${CMAKE_COMMAND}"
             "-DFSMGEN=$<TARGET_FILE:fsmgen::fsmgen>"
             "-DDESCRIPTION=${description}"
@@ -130,7 +132,7 @@ function(_fsmgen_generate_one target description output_dir include_dirs)
   target_sources(${target} PRIVATE "${source}" "${stamp}")
   # A deferred call reads its arguments when it runs: pass them as text.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL \
-    _fsmgen_depend_on_record [[${target}]] [[${record}]])")
+    _fsmgen_depend_on_header [[${target}]] [[${header}]])")
   # The generated file keeps a version string that nothing reads, and a
   # transition without actions ignores its machine argument.
   set_source_files_properties("${source}" TARGET_DIRECTORY ${target}
@@ -138,17 +140,22 @@ function(_fsmgen_generate_one target description output_dir include_dirs)
     "$<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>:-Wno-unused-variable;-Wno-unused-parameter>")
 endfunction()
 
-# The target's own files depend on the record of the generated file names,
-# which changes only with the machine name: so a file that includes the
-# header of the old name is compiled again at once (and fails) rather than
-# linked as it was, while an ordinary edit, which leaves the record alone,
-# compiles none of them. Called when the folder's CMakeLists.txt is done,
-# so that it sees every source of the target. The dependency is a property
-# of the file in its folder, not of the target: a file that two targets
-# generating machines share would depend on both records, and building
-# either target would run the other's generation. Such a file depends on
-# none.
-function(_fsmgen_depend_on_record target record)
+# The target's own files depend on the copy of the generated header, which
+# changes exactly when the header does. The header's own name is known only
+# when fsmgen has run, so no build tool can see it as a product of the
+# command: Ninja, which decides what is out of date before the command runs
+# and looks again only at the command's declared products (restat), would
+# otherwise link files compiled against the old header. The copy is such a
+# product: an edit that changes the header compiles the target's files in
+# the same build (a file that includes the header of an old machine name
+# then fails at once rather than links), while an edit that leaves the
+# header's bytes alone compiles none of them. Called when the folder's
+# CMakeLists.txt is done, so that it sees every source of the target. The
+# dependency is a property of the file in its folder, not of the target: a
+# file that two targets generating machines share would depend on both
+# copies, and building either target would run the other's generation.
+# Such a file depends on none.
+function(_fsmgen_depend_on_header target header)
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
   foreach(source IN LISTS sources)
@@ -163,20 +170,20 @@ function(_fsmgen_depend_on_record target record)
       set_property(GLOBAL PROPERTY _fsmgen_source_${key} ${target})
     elseif(NOT owner STREQUAL target)
       set_property(GLOBAL PROPERTY _fsmgen_source_${key} "(shared)")
-      _fsmgen_drop_records("${source}" ${target})
+      _fsmgen_drop_headers("${source}" ${target})
       continue()
     endif()
     set_property(SOURCE "${source}" TARGET_DIRECTORY ${target}
-                 APPEND PROPERTY OBJECT_DEPENDS "${record}")
+                 APPEND PROPERTY OBJECT_DEPENDS "${header}")
   endforeach()
 endfunction()
 
-# Removes the records of generated file names from what source depends on,
+# Removes the copies of generated headers from what source depends on,
 # leaving any dependency of the project's own.
-function(_fsmgen_drop_records source target)
+function(_fsmgen_drop_headers source target)
   get_property(depends SOURCE "${source}" TARGET_DIRECTORY ${target}
                PROPERTY OBJECT_DEPENDS)
-  list(FILTER depends EXCLUDE REGEX "/\\.fsmgen/[^/]*\\.files$")
+  list(FILTER depends EXCLUDE REGEX "/\\.fsmgen/[^/]*\\.h$")
   set_property(SOURCE "${source}" TARGET_DIRECTORY ${target}
                PROPERTY OBJECT_DEPENDS "${depends}")
 endfunction()

@@ -1,16 +1,18 @@
 # Writes one picture for fsmgen_add_pictures at build time: cmake -P with
 # KIND (SVG, HTML or MERMAID), TOOL (fsmgen-dot or fsmgen-sim), DOT,
-# DESCRIPTION and PICTURE defined. The picture is written beside its final
+# DESCRIPTION, PICTURE and OPTIONS (fsmgen-dot's drawing options, separated
+# by "|", for SVG and MERMAID) defined. The picture is written beside its final
 # name and moved there only when every command of it succeeded, so a failed
 # run leaves no picture that a later build would take for up to date.
 
 cmake_minimum_required(VERSION 3.25)
 
 set(partial "${PICTURE}.partial")
+string(REPLACE "|" ";" options "${OPTIONS}")
 get_filename_component(folder "${PICTURE}" DIRECTORY)
 file(MAKE_DIRECTORY "${folder}")
 if(KIND STREQUAL "SVG")
-  execute_process(COMMAND "${TOOL}" COMMAND "${DOT}" -Tsvg
+  execute_process(COMMAND "${TOOL}" ${options} COMMAND "${DOT}" -Tsvg
                   INPUT_FILE "${DESCRIPTION}" OUTPUT_FILE "${partial}"
                   RESULTS_VARIABLE statuses ERROR_VARIABLE messages)
 elseif(KIND STREQUAL "HTML")
@@ -18,7 +20,7 @@ elseif(KIND STREQUAL "HTML")
                   INPUT_FILE "${DESCRIPTION}" OUTPUT_FILE "${partial}"
                   RESULTS_VARIABLE statuses ERROR_VARIABLE messages)
 else()
-  execute_process(COMMAND "${TOOL}" --format=mermaid
+  execute_process(COMMAND "${TOOL}" --format=mermaid ${options}
                   INPUT_FILE "${DESCRIPTION}" OUTPUT_FILE "${partial}"
                   RESULTS_VARIABLE statuses ERROR_VARIABLE messages)
 endif()

@@ -9,8 +9,9 @@
 # scratch folder, and only files of an accepted description reach the
 # output folder, each replaced only when its bytes differ. .fsmgen/ in the
 # output folder keeps, per description, the copy of the .cpp that the build
-# compiles, the names of the files it wrote last (so a new machine name
-# removes the old files) and the stamp that tells the build the run is done.
+# compiles, the copy of the header that the target's own files depend on,
+# the names of the files it wrote last (so a new machine name removes the
+# old files) and the stamp that tells the build the run is done.
 # A refused description leaves none of its files behind, so no later build
 # takes stale output for up to date.
 
@@ -19,6 +20,7 @@ cmake_minimum_required(VERSION 3.25)
 set(state "${OUTPUT_DIRECTORY}/.fsmgen")
 set(scratch "${state}/${STEM}.scratch")
 set(source "${state}/${STEM}.cpp")
+set(header_copy "${state}/${STEM}.h")
 set(stamp "${state}/${STEM}.stamp")
 set(record "${state}/${STEM}.files")
 
@@ -30,7 +32,7 @@ function(remove_previous_files)
       file(REMOVE "${OUTPUT_DIRECTORY}/${name}")
     endforeach()
   endif()
-  file(REMOVE "${record}" "${source}" "${stamp}")
+  file(REMOVE "${record}" "${source}" "${header_copy}" "${stamp}")
 endfunction()
 
 function(fail)
@@ -173,6 +175,7 @@ foreach(name IN ITEMS "${header}" "${implementation}")
        ONLY_IF_DIFFERENT)
 endforeach()
 file(COPY_FILE "${scratch}/${implementation}" "${source}" ONLY_IF_DIFFERENT)
+file(COPY_FILE "${scratch}/${header}" "${header_copy}" ONLY_IF_DIFFERENT)
 file(WRITE "${record}.new" "${header}\n${implementation}\n")
 file(COPY_FILE "${record}.new" "${record}" ONLY_IF_DIFFERENT)
 file(REMOVE "${record}.new")

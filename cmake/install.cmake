@@ -1,6 +1,6 @@
-# What cmake --install puts in place: the four executables, their manual pages,
-# and the CMake package that lets another project find_package(fsmgen) and
-# call fsmgen_generate.
+# What cmake --install puts in place: the four executables, their manual
+# pages, the copyright and changelog, and the CMake package that lets
+# another project find_package(fsmgen) and call fsmgen_generate.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -8,9 +8,49 @@ set(FSMGEN_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fsmgen)
 
 install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check EXPORT fsmgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/fsmgen.1 docs/fsmgen-dot.1 docs/fsmgen-sim.1
-              docs/fsmgen-check.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Installed documents are gzipped, as Debian's policy wants of manual pages
+# and changelogs (man reads them as they are): each <file>.gz in the build
+# tree's folder doc/, written when its text changes.
+find_program(FSMGEN_GZIP gzip REQUIRED)
+function(fsmgen_gzipped result)
+  set(gzipped "")
+  foreach(file IN LISTS ARGN)
+    get_filename_component(file "${file}" ABSOLUTE
+                           BASE_DIR "${PROJECT_SOURCE_DIR}")
+    get_filename_component(name "${file}" NAME)
+    set(output "${PROJECT_BINARY_DIR}/doc/${name}.gz")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND "${CMAKE_COMMAND}" "-DGZIP=${FSMGEN_GZIP}" "-DINPUT=${file}"
+              "-DOUTPUT=${output}"
+              -P "${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake"
+      DEPENDS "${file}" "${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake"
+      COMMENT "Compressing ${name}"
+      VERBATIM)
+    list(APPEND gzipped "${output}")
+  endforeach()
+  set(${result} ${gzipped} PARENT_SCOPE)
+endfunction()
+
+# What the package's documentation folder holds: the copyright and the
+# changelog, whose entry names this version.
+set(FSMGEN_PACKAGE_CONTACT "fsmgen maintainers <fsmgen@localhost>" CACHE
+    STRING "The maintainer of the Debian package and of its changelog")
+set(FSMGEN_RELEASE_DATE "Wed, 16 Dec 2026 00:00:00 +0000")
+configure_file(cmake/debian/changelog.in
+               ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
+
+fsmgen_gzipped(manual_pages docs/fsmgen.1 docs/fsmgen-dot.1 docs/fsmgen-sim.1
+               docs/fsmgen-check.1)
+fsmgen_gzipped(changelog ${PROJECT_BINARY_DIR}/debian/changelog)
+add_custom_target(fsmgen_documents ALL DEPENDS ${manual_pages} ${changelog})
+install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES cmake/debian/copyright ${changelog}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES cmake/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME fsmgen)
 install(EXPORT fsmgenTargets NAMESPACE fsmgen::
         DESTINATION ${FSMGEN_PACKAGE_DIR})
 write_basic_package_version_file(

@@ -8,8 +8,9 @@ NEEDED="cmake:cmake g++:g++ clang++:clang make:make re2c:re2c bison:bison python
 NEEDED="$NEEDED dot:graphviz groff:groff-base man:man-db"
 NEEDED="$NEEDED chromium:chromium node:nodejs npm:npm setpriv:util-linux"
 # Vim runs the Vim syntax in the editor tests; Ninja is one of the
-# generators that the package tests build a project with.
-NEEDED="$NEEDED vim:vim ninja:ninja-build"
+# generators that the package tests build a project with; lintian checks
+# the Debian package.
+NEEDED="$NEEDED vim:vim ninja:ninja-build lintian:lintian"
 NEEDED="$NEEDED ${FSMGEN_EXTRA_TOOLS:-}"
 
 missing=""

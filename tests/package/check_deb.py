@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Builds the Debian package of a build tree with cpack -G DEB and checks it
 with dpkg-deb: its fields (Depends on the C and C++ runtime libraries,
-graphviz recommended) and its contents (the programs, manual pages, CMake
-package and editor files, all under /usr). Then extracts it into a scratch
+graphviz recommended) and its contents (the programs, gzipped manual pages,
+copyright and changelog, CMake package and editor files, all under /usr);
+runs lintian on it, which must find no error and no warning that the
+package's overrides do not explain. Then extracts it into a scratch
 root, runs the extracted fsmgen on the pump example and builds
 examples/standalone against that root. Only where CI=true does it also
 install the package into the system with apt-get, build the example
@@ -11,6 +13,7 @@ against /usr and remove the package again.
   check_deb.py <cpack> <cmake> <fsmgen build folder> <C++ compiler> <version>
 """
 import glob
+import gzip
 import os
 import sys
 import tempfile
@@ -22,8 +25,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PUMP = os.path.join(HERE, "..", "..", "examples", "pump", "pump.fsm")
 CONTENTS = [
     "usr/bin/fsmgen", "usr/bin/fsmgen-dot", "usr/bin/fsmgen-sim",
-    "usr/share/man/man1/fsmgen.1", "usr/share/man/man1/fsmgen-dot.1",
-    "usr/share/man/man1/fsmgen-sim.1",
+    "usr/bin/fsmgen-check",
+    "usr/share/man/man1/fsmgen.1.gz", "usr/share/man/man1/fsmgen-dot.1.gz",
+    "usr/share/man/man1/fsmgen-sim.1.gz",
+    "usr/share/man/man1/fsmgen-check.1.gz",
+    "usr/share/doc/fsmgen/copyright", "usr/share/doc/fsmgen/changelog.gz",
+    "usr/share/lintian/overrides/fsmgen",
     "usr/lib/cmake/fsmgen/fsmgenConfig.cmake",
     "usr/lib/cmake/fsmgen/fsmgenConfigVersion.cmake",
     "usr/lib/cmake/fsmgen/fsmgenTargets.cmake",
@@ -80,6 +87,37 @@ def check_contents(package):
                  f"{outside}\n{listing}")
 
 
+def check_lintian(package, root):
+    """lintian finds no error and no warning, and each of the package's
+    overrides (extracted under root) has a comment above it that gives its
+    reason."""
+    checked = run(["lintian", "--fail-on", "error,warning", package])
+    found = [line for line in checked.stdout.splitlines()
+             if line.startswith(("E:", "W:"))]
+    if checked.returncode != 0 or found:
+        sys.exit(f"lintian ({checked.returncode}):\n{checked.stdout}"
+                 f"{checked.stderr}")
+    # A comment explains the overrides below it, up to a blank line.
+    explained = False
+    with open(os.path.join(root, "usr/share/lintian/overrides/fsmgen")) as f:
+        for line in f.read().splitlines():
+            if line.startswith("#"):
+                explained = True
+            elif not line.strip():
+                explained = False
+            elif not explained:
+                sys.exit(f"the lintian override {line!r} gives no reason")
+
+
+def check_changelog(root, version):
+    """The changelog's newest entry is the package's version."""
+    with gzip.open(os.path.join(root, "usr/share/doc/fsmgen/changelog.gz"),
+                   "rt") as f:
+        first = f.readline()
+    if not first.startswith(f"fsmgen ({version}) "):
+        sys.exit(f"the changelog begins {first!r}, not with {version}")
+
+
 def check_extracted_fsmgen(root, fsmgen_build, scratch):
     """The extracted fsmgen writes the same pump files as the build's."""
     written = {}
@@ -131,6 +169,8 @@ def main():
         check_contents(package)
         root = os.path.join(scratch, "root")
         must(run(["dpkg-deb", "-x", package, root]), "dpkg-deb -x")
+        check_lintian(package, root)
+        check_changelog(root, version)
         check_extracted_fsmgen(root, fsmgen_build, scratch)
         build_standalone(cmake, os.path.join(root, "usr"), compiler, scratch)
         if os.environ.get("CI") == "true":

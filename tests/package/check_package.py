@@ -4,7 +4,9 @@ project of its own (the folder project/ beside this file) with one CMake
 generator: man -l on the installed pages, find_package, fsmgen_generate on
 two descriptions, build, run; then edits the descriptions and checks what
 the build runs again (fsmgen only when a description changes, no configure
-step, no compiler for bytes that stay the same), that the generated header
+step, no compiler for bytes that stay the same, and the one build after an
+edit that changes the header compiles the file that includes it, so the
+program does what the new description says), that the generated header
 raises no warning in the project's own file, that a refused description
 fails the build with fsmgen's message and leaves no generated file, that a
 new machine name removes the files of the old one, and that
@@ -24,8 +26,9 @@ from standalone import build_standalone
 HERE = os.path.dirname(os.path.abspath(__file__))
 INSTALLED = [
     "bin/fsmgen", "bin/fsmgen-dot", "bin/fsmgen-sim", "bin/fsmgen-check",
-    "share/man/man1/fsmgen.1", "share/man/man1/fsmgen-dot.1",
-    "share/man/man1/fsmgen-sim.1", "share/man/man1/fsmgen-check.1",
+    "share/man/man1/fsmgen.1.gz", "share/man/man1/fsmgen-dot.1.gz",
+    "share/man/man1/fsmgen-sim.1.gz", "share/man/man1/fsmgen-check.1.gz",
+    "share/doc/fsmgen/copyright", "share/doc/fsmgen/changelog.gz",
     "lib/cmake/fsmgen/fsmgenConfig.cmake",
     "lib/cmake/fsmgen/fsmgenConfigVersion.cmake",
     "share/vim/vimfiles/syntax/fsm.vim",
@@ -42,6 +45,19 @@ STRICT = {
                "-Wno-padded -Werror",
 }
 FIRST_RUN = "on\noff\non\nLit\nflash\nstop\nSteady\n"
+# Edits of lamp.fsm that change the header's virtual functions, each with
+# what the program then prints. The new event Dim comes before Switch in
+# the state class and takes the place in the virtual table that a main.cpp
+# compiled against the old header calls for Switch(); taking Dim away again
+# leaves that main.cpp calling past the table's end.
+EDITED_RUN = FIRST_RUN.replace("off", "blink\noff", 1)
+HEADER_EDITS = [
+    ("Dark { Switch Lit TurnOn }",
+     "Dark { Switch Lit { TurnOn TurnOn } Dim * Blink }",
+     EDITED_RUN.replace("on\n", "on\non\n")),
+    ("Dark { Switch Lit { TurnOn TurnOn } Dim * Blink }",
+     "Dark { Switch Lit TurnOn }", EDITED_RUN),
+]
 
 
 def install(cmake, fsmgen_build, prefix):
@@ -51,8 +67,8 @@ def install(cmake, fsmgen_build, prefix):
                if not os.path.isfile(os.path.join(prefix, p))]
     if missing:
         sys.exit(f"not installed: {missing}")
-    for page in ("fsmgen.1", "fsmgen-dot.1", "fsmgen-sim.1",
-                 "fsmgen-check.1"):
+    for page in ("fsmgen.1.gz", "fsmgen-dot.1.gz", "fsmgen-sim.1.gz",
+                 "fsmgen-check.1.gz"):
         shown = run(["man", "-l", os.path.join(prefix, "share/man/man1",
                                                page)],
                     env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"))
@@ -78,6 +94,9 @@ class Project:
                   f"-DSTRICT_FLAGS={strict}"]), "configure")
         self.program = os.path.join(self.build_dir,
                                     "Debug" if self.multi else "", "lamp")
+
+    def configure(self, *options):
+        must(run([self.cmake, self.build_dir, *options]), "configure again")
 
     def build(self, *target):
         command = [self.cmake, "--build", self.build_dir]
@@ -140,8 +159,21 @@ def check_rebuilds(project):
     expect_steps(edited, "build after an edit",
                  ran=[GENERATING, "lamp.cpp.o"],
                  skipped=["main.cpp.o", CONFIGURING])
-    project.expect_run(FIRST_RUN.replace("off", "blink\noff", 1),
-                       "run after an edit")
+    project.expect_run(EDITED_RUN, "run after an edit")
+
+
+def check_header_edits(project):
+    """An edit that changes the header compiles, in the one build that
+    follows it, every file that includes the header: a file compiled
+    against the old header would call the state's event functions by
+    their old places in the virtual table."""
+    for old, new, output in HEADER_EDITS:
+        project.edit("lamp.fsm", old, new)
+        edited = must(project.build(), f"build after the edit to {new!r}")
+        project.expect_run(output, f"run after the edit to {new!r}")
+        expect_steps(edited, f"build after the edit to {new!r}",
+                     ran=[GENERATING, "lamp.cpp.o", "main.cpp.o"],
+                     skipped=[CONFIGURING])
 
 
 def check_refusal(project):
@@ -206,6 +238,32 @@ def check_pictures(project, prefix):
             sys.exit("lamp.mmd differs from fsmgen-dot --format=mermaid")
 
 
+def check_drawing_options(project, prefix):
+    """RANKDIR and NO_ACTIONS reach fsmgen-dot, and a new RANKDIR draws the
+    pictures again."""
+    fsmgen_dot = os.path.join(prefix, "bin", "fsmgen-dot")
+    folder = os.path.join(project.build_dir, "outline")
+    description = os.path.join(project.source, "lamp.fsm")
+    for rankdir in ("LR", "TB"):
+        project.configure(f"-DOUTLINE_RANKDIR={rankdir}")
+        must(project.build("outline"), f"building the {rankdir} outline")
+        options = [f"--rankdir={rankdir}", "--no-actions"]
+        with open(description) as f:
+            mermaid = must(run([fsmgen_dot, "--format=mermaid", *options],
+                               stdin=f), "fsmgen-dot --format=mermaid").stdout
+        with open(description) as f:
+            graph = must(run([fsmgen_dot, *options], stdin=f),
+                         "fsmgen-dot").stdout
+        svg = must(run(["dot", "-Tsvg"], input=graph), "dot -Tsvg").stdout
+        for name, expected in (("lamp.mmd", mermaid), ("lamp.svg", svg)):
+            with open(os.path.join(folder, name)) as f:
+                if f.read() != expected:
+                    sys.exit(f"outline/{name} with RANKDIR {rankdir} differs "
+                             f"from fsmgen-dot {' '.join(options)}")
+    if "TurnOn" in svg or "TB" not in graph:
+        sys.exit(f"fsmgen-dot drew actions or no direction:\n{graph}")
+
+
 def main():
     cmake, fsmgen_build, compiler, generator = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as scratch:
@@ -213,9 +271,11 @@ def main():
         install(cmake, fsmgen_build, prefix)
         project = Project(cmake, scratch, prefix, compiler, generator)
         check_rebuilds(project)
+        check_header_edits(project)
         check_refusal(project)
         check_new_machine_name(project)
         check_pictures(project, prefix)
+        check_drawing_options(project, prefix)
         build_standalone(cmake, prefix, compiler, scratch, generator)
 
 
