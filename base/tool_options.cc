@@ -93,27 +93,25 @@ class ArgumentReader {
     const size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
     const std::string shown = "--" + std::string(name);
-    const bool given = equals != std::string_view::npos;
-    if (name == "help" || name == "version") {
-      if (given)
-        refusal = "option " + Quoted(shown) + " takes no value";
-      else
-        (name == "help" ? help : version) = true;
-      return;
-    }
+    std::optional<std::string_view> value;
+    if (equals != std::string_view::npos) value = text.substr(equals + 1);
+    const ToolOption* option = Named(name);
+    if (option == nullptr && name != "help" && name != "version")
+      refusal = "unknown option " + Quoted(shown);
+    else if (option != nullptr && option->values != nullptr)
+      SetValue(*option, shown, value ? value : NextArgument());
+    else if (value)
+      refusal = "option " + Quoted(shown) + " takes no value";
+    else if (option != nullptr)
+      settings.push_back({option, 0});
+    else
+      (name == "help" ? help : version) = true;
+  }
+
+  const ToolOption* Named(std::string_view name) const {
     for (const ToolOption& option : tool_.options)
-      if (option.name != nullptr && name == option.name) {
-        if (option.values != nullptr)
-          SetValue(
-              option, shown,
-              given ? std::optional(text.substr(equals + 1)) : NextArgument());
-        else if (given)
-          refusal = "option " + Quoted(shown) + " takes no value";
-        else
-          settings.push_back({&option, 0});
-        return;
-      }
-    refusal = "unknown option " + Quoted(shown);
+      if (option.name != nullptr && name == option.name) return &option;
+    return nullptr;
   }
 
   // One or more letters after the "-"; a letter that takes a value takes

@@ -10,11 +10,11 @@ implementation with g++ and clang++ at -std=c++98 and -std=c++20, with
 -Wall -Wextra -Werror less the two warnings the fixed templates force, and
 -fsyntax-only, against a context class that declares every action the
 description names (given with -include, from a header that Header items
-may name too; every other file a Header item names is there, empty), and
-then, with g++ at -std=c++98, a neighbour file of the same target, which
-includes system headers and uses them with the output folder as an
-include folder, as a build does (so that a generated header named like one
-of them fails it). A
+may name too; every other file a Header item names is there, empty), and,
+where the generated header is named like a file it includes, with g++ at
+-std=c++98 a neighbour file of the same target, which includes system
+headers and uses them with the output folder as an include folder, as a
+build does (so that a generated header named like one of them fails it). A
 refused description counts as one that does not compile. Where the code
 compiles and the description has a version line, g++ compiles it into an
 object too, whose version string must be the line as written exactly when
@@ -110,16 +110,34 @@ int Neighbour() {
 """
 
 
+def neighbour_includes():
+    """The names of the files the neighbour includes, which are all that a
+    generated header could hide from it: where the header has none of
+    these names, the neighbour compiles as it does alone."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "neighbour.cc"), "w") as f:
+            f.write(NEIGHBOUR)
+        run = subprocess.run(["g++", "-std=c++98", "-M", "neighbour.cc"],
+                             cwd=folder, capture_output=True, text=True,
+                             check=True)
+    return {os.path.basename(dependency) for dependency in
+            run.stdout.replace("\\\n", " ").split()[1:]}
+
+
+NEIGHBOUR_INCLUDES = neighbour_includes()
+
+
 def compile_failure(folder):
     """The first compile that fails, or None when all succeed."""
     sources = [n for n in os.listdir(folder) if n.endswith(".cpp")]
     if len(sources) != 1:
         return "fsmgen wrote %s" % sources
-    with open(os.path.join(folder, "neighbour.cc"), "w") as f:
-        f.write(NEIGHBOUR)
     compiles = [(compiler, standard, sources[0])
                 for compiler, standard in COMPILES]
-    compiles.append(("g++", "c++98", "neighbour.cc"))
+    if sources[0][:-len(".cpp")] + ".h" in NEIGHBOUR_INCLUDES:
+        with open(os.path.join(folder, "neighbour.cc"), "w") as f:
+            f.write(NEIGHBOUR)
+        compiles.append(("g++", "c++98", "neighbour.cc"))
     for compiler, standard, source in compiles:
         run = subprocess.run(
             [compiler, "-std=" + standard, *FLAGS, "-include", "context.h",
