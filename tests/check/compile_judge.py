@@ -203,6 +203,7 @@ def kinds(findings):
         m = re.match(r"<stdin>:\d+:\d+: error: (.*)", line)
         if m:
             text = re.sub(r"'[^'\s]*'", "'_'", m.group(1))
+            text = re.sub(r"<[a-z]+\.h> from", "<_> from", text)
             text = re.sub(r"s\.\S+\(\)", "s._()", text)
             text = re.sub(r"U\+[0-9A-F]{4,}", "U+_", text)
             yield re.sub(r"^Line:? \d+", "Line N", text)
