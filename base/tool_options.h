@@ -1,33 +1,42 @@
-// The command line of the tools that read a description on standard input
-// and write their product on standard output (fsmgen-dot, fsmgen-sim):
-// --help, --version, the tool's own options, and one way of refusing a
-// wrong argument. fsmgen itself takes no arguments.
+// The command line of the companion tools (fsmgen-check, fsmgen-dot,
+// fsmgen-sim, ...), one parser for all of them: GNU long options
+// (--name=value and --name value), short options (-x, bundled as -xy),
+// -h and --help, --version, "--" ending the options, "-" naming standard
+// input, file arguments, and one way of refusing a command line. fsmgen
+// itself takes no arguments.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 struct ToolOption {
-  const char* name;  // "--rankdir"
-  // The values the option takes, separated by '|' ("TB|LR"); null for an
-  // option that takes none.
+  char letter;       // 'i' for -i, or 0 for an option without a short form
+  const char* name;  // "format" for --format, or null for a short one only
+  // The values the option takes, separated by '|' ("dot|mermaid"); null for
+  // an option that takes none.
   const char* values;
   // Called with the position of the given value among values (0 for an
   // option without values).
   std::function<void(size_t)> set;
 };
 
+constexpr size_t kAnyNumberOfFiles = SIZE_MAX;
+
 struct ToolCommandLine {
   const char* program;  // "fsmgen-dot"
-  const char* usage;    // the usage line(s), each ending in a newline
-  const char* help;     // what --help prints after the usage
+  const char* help;     // what -h and --help print, usage line first
   std::vector<ToolOption> options;
+  size_t maxFiles;  // how many file arguments the tool takes
 };
 
-// Reads the arguments and sets the options they give. Returns -1 when the
-// tool is to run; otherwise the exit status: 0 after --help or --version
-// (printed on standard output), 1 after a wrong argument, reported as
-// "<program>: <argument>: <why>" followed by the usage on standard error.
+// Reads the arguments, setting the options they give in their order, and
+// collects the file arguments in files ("-" stands for standard input).
+// Returns -1 when the tool is to run; otherwise the exit status: 0 after
+// -h, --help or --version (printed on standard output, help first; 1 if
+// that output fails), 2 after a refused command line, reported on ErrorOut
+// as "<program>: <what>" and a line "Try '<program> --help'.", with no
+// option set.
 int ReadToolArguments(const ToolCommandLine& tool, int argc,
-                      const char* const* argv);
+                      const char* const* argv, std::vector<const char*>& files);

@@ -1,5 +1,6 @@
-// The command line of the tools, with an option of more values than any
-// tool has today: the alternatives are listed as a sentence lists them.
+// The command line parser on a tool with every kind of option: a flag with
+// a short form, an option of three values (listed as a sentence lists
+// them) with a short form, a long-only flag, and at most two files.
 #include "base/tool_options.h"
 
 #include <gtest/gtest.h>
@@ -15,55 +16,108 @@ namespace {
 
 struct Outcome {
   int status;
-  size_t set;  // the value given to the option, or kNotSet
+  std::string set;  // the options set, in order: "i", "s2", "q"
+  std::vector<std::string> files;
   std::string errors;
 };
 
-constexpr size_t kNotSet = 99;
-
 Outcome Read(std::vector<const char*> arguments) {
-  size_t set = kNotSet;
+  std::string set;
   const ToolCommandLine tool{
       "tool",
-      "usage: tool [--shape=box|oval|dot]\n",
-      "",
-      {{"--shape", "box|oval|dot", [&set](size_t value) { set = value; }}}};
+      "usage: tool [-i] [--shape=box|oval|dot] [--quiet] [file [file]]\n",
+      {{'i', "in-place", nullptr, [&set](size_t) { set += "i"; }},
+       {'s', "shape", "box|oval|dot",
+        [&set](size_t v) { set += "s" + std::to_string(v); }},
+       {0, "quiet", nullptr, [&set](size_t) { set += "q"; }}},
+      2};
   arguments.insert(arguments.begin(), "tool");
   char* text = nullptr;
   size_t size = 0;
   FILE* caught = open_memstream(&text, &size);
   FILE* previous = ErrorOut;
   ErrorOut = caught;
+  std::vector<const char*> files;
   const int status =
-      ReadToolArguments(tool, int(arguments.size()), arguments.data());
+      ReadToolArguments(tool, int(arguments.size()), arguments.data(), files);
   ErrorOut = previous;
   std::fclose(caught);
-  Outcome outcome{status, set, std::string(text, size)};
+  Outcome outcome{
+      status, set, {files.begin(), files.end()}, std::string(text, size)};
   std::free(text);
   return outcome;
 }
 
-TEST(ToolOptions, AnOptionOfThreeValues) {
+std::string Refused(const char* what) {
+  return std::string("tool: ") + what + "\nTry 'tool --help'.\n";
+}
+
+TEST(ToolOptions, EveryFormOfArgument) {
+  using Files = std::vector<std::string>;
   const struct {
-    const char* argument;
+    std::vector<const char*> arguments;
     int status;
-    size_t set;
-    const char* errors;
+    const char* set;
+    Files files;
+    std::string errors;
   } cases[] = {
-      {"--shape=box", -1, 0, ""},
-      {"--shape=dot", -1, 2, ""},
-      {"--shape=star", 1, kNotSet,
-       "tool: --shape=star: the value must be box, oval or dot\n"
-       "usage: tool [--shape=box|oval|dot]\n"},
-      {"--shape", 1, kNotSet,
-       "tool: --shape: needs a value, box, oval or dot\n"
-       "usage: tool [--shape=box|oval|dot]\n"},
+      {{}, -1, "", {}, ""},
+      {{"--shape=box"}, -1, "s0", {}, ""},
+      {{"--shape", "dot"}, -1, "s2", {}, ""},
+      {{"-s", "oval"}, -1, "s1", {}, ""},
+      {{"-soval"}, -1, "s1", {}, ""},
+      {{"-is", "dot", "a"}, -1, "is2", {"a"}, ""},
+      {{"-i", "--in-place", "--quiet"}, -1, "iiq", {}, ""},
+      // A value that reads as an option is still the value.
+      {{"--shape", "--quiet"},
+       2,
+       "",
+       {},
+       Refused("option '--shape' takes box, oval or dot, not '--quiet'")},
+      {{"a", "-", "--quiet"}, -1, "q", {"a", "-"}, ""},
+      {{"--", "-i", "--quiet"}, -1, "", {"-i", "--quiet"}, ""},
+      {{"", "--"}, -1, "", {""}, ""},
+      {{"--shape=star"},
+       2,
+       "",
+       {},
+       Refused("option '--shape' takes box, oval or dot, not 'star'")},
+      {{"--shape="},
+       2,
+       "",
+       {},
+       Refused("option '--shape' takes box, oval or dot, not ''")},
+      {{"--shape"},
+       2,
+       "",
+       {},
+       Refused("option '--shape' needs a value: box, oval or dot")},
+      {{"-s"},
+       2,
+       "",
+       {},
+       Refused("option '-s' needs a value: box, oval or dot")},
+      {{"--quiet=yes"}, 2, "", {}, Refused("option '--quiet' takes no value")},
+      {{"--help=all"}, 2, "", {}, Refused("option '--help' takes no value")},
+      {{"--bogus"}, 2, "", {}, Refused("unknown option '--bogus'")},
+      {{"--bogus=1"}, 2, "", {}, Refused("unknown option '--bogus'")},
+      {{"-iq"}, 2, "", {}, Refused("unknown option '-q'")},
+      // No option is set when the command line is refused.
+      {{"-i", "a", "b", "c"},
+       2,
+       "",
+       {},
+       Refused("unexpected argument 'c' (2 files at most)")},
   };
   for (const auto& c : cases) {
-    const Outcome got = Read({c.argument});
-    EXPECT_EQ(got.status, c.status) << c.argument;
-    EXPECT_EQ(got.set, c.set) << c.argument;
-    EXPECT_EQ(got.errors, c.errors) << c.argument;
+    std::string shown;
+    for (const char* argument : c.arguments)
+      shown += std::string(argument) + " ";
+    const Outcome got = Read(c.arguments);
+    EXPECT_EQ(got.status, c.status) << shown;
+    EXPECT_EQ(got.set, c.set) << shown;
+    EXPECT_EQ(got.files, c.files) << shown;
+    EXPECT_EQ(got.errors, c.errors) << shown;
   }
 }
 

@@ -11,27 +11,29 @@
 #include <string_view>
 #include <vector>
 
+#include "base/input_file.h"
+#include "base/tool_options.h"
 #include "check/description_check.h"
 #include "check/report.h"
 
 namespace {
 
-const char kUsage[] =
+const char kHelp[] =
     "usage: fsmgen-check [--werror] [file...]\n"
     "\n"
     "Reads each state-machine description (standard input when no file is\n"
-    "given), exactly as fsmgen reads it, and reports what would make the\n"
-    "generated code fail to compile (errors) or misbehave (warnings), one\n"
-    "line each: file:line:column: error: text. Writes no file.\n"
+    "given, or for a file named -), exactly as fsmgen reads it, and reports\n"
+    "what would make the generated code fail to compile (errors) or\n"
+    "misbehave (warnings), one line each: file:line:column: error: text.\n"
+    "Writes no file.\n"
     "\n"
-    "  --werror   treat warnings as errors\n"
-    "  --help     print this text\n"
-    "  --version  print the version\n"
+    "  --werror    treat warnings as errors\n"
+    "  -h, --help  print this text\n"
+    "  --version   print the version\n"
+    "  --          end of the options: every argument after it is a file\n"
     "\n"
     "Exit status: 0 no error, 1 an error, 2 a file could not be read, memory\n"
-    "ran out or an option is unknown.\n";
-
-const char kVersion[] = "fsmgen-check " FSMGEN_VERSION "\n";
+    "ran out or the command line is wrong.\n";
 
 bool IsRegularFile(FILE* in) {
   struct stat file;
@@ -51,16 +53,17 @@ bool Check(FILE* in, std::vector<Finding>& findings) {
   return true;
 }
 
-// Checks one file (or standard input for a null path); the exit status of
-// that file alone.
+// Checks one file (or standard input for "-"); the exit status of that
+// file alone.
 int CheckFile(const char* path, bool werror) {
-  const std::string_view shown = path != nullptr ? path : "<stdin>";
+  const std::string_view shown = InputName(path);
+  FILE* in = OpenInput(path, "fsmgen-check");
+  if (in == nullptr) return 2;
   errno = 0;
-  FILE* in = path != nullptr ? std::fopen(path, "rb") : stdin;
   std::vector<Finding> findings;
-  const bool read = in != nullptr && Check(in, findings);
+  const bool read = Check(in, findings);
   const int error = errno != 0 ? errno : EIO;
-  if (in != nullptr && in != stdin) std::fclose(in);
+  CloseInput(in);
   if (!read) {
     std::fprintf(stderr, "fsmgen-check: %.*s: %s\n",
                  static_cast<int>(shown.size()), shown.data(),
@@ -77,7 +80,7 @@ int CheckFileOrReport(const char* path, bool werror) {
     return CheckFile(path, werror);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "fsmgen-check: %s: out of dynamic memory\n",
-                 path != nullptr ? path : "<stdin>");
+                 InputName(path));
     return 2;
   }
 }
@@ -86,33 +89,19 @@ int CheckFileOrReport(const char* path, bool werror) {
 
 int main(int argc, char** argv) {
   bool werror = false;
-  int first = 1;
-  for (; first < argc && argv[first][0] == '-' && argv[first][1] != '\0';
-       ++first) {
-    const std::string_view option = argv[first];
-    if (option == "--") {
-      ++first;
-      break;
-    }
-    if (option == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (option == "--version") {
-      std::fputs(kVersion, stdout);
-      return 0;
-    }
-    if (option != "--werror") {
-      std::fprintf(stderr, "fsmgen-check: unknown option '%s'\n\n%s",
-                   argv[first], kUsage);
-      return 2;
-    }
-    werror = true;
-  }
-  if (first == argc) return CheckFileOrReport(nullptr, werror);
+  const ToolCommandLine tool{
+      "fsmgen-check",
+      kHelp,
+      {{0, "werror", nullptr, [&](size_t) { werror = true; }}},
+      kAnyNumberOfFiles};
+  std::vector<const char*> files;
+  if (const int status = ReadToolArguments(tool, argc, argv, files);
+      status >= 0)
+    return status;
+  if (files.empty()) files.push_back("-");
   int status = 0;
-  for (int i = first; i < argc; ++i) {
-    const int fileStatus = CheckFileOrReport(argv[i], werror);
+  for (const char* file : files) {
+    const int fileStatus = CheckFileOrReport(file, werror);
     if (fileStatus > status) status = fileStatus;
   }
   return status;

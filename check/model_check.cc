@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "check/cpp_names.h"
+#include "check/system_headers.h"
 #include "check/version_check.h"
 #include "model/generated_names.h"
 #include "model/model.h"
@@ -209,6 +210,13 @@ class Checker {
         Error(at, "machine name " + Quoted(machine_) +
                       " is the name of a member of the generated classes, "
                       "which hides the class inside them");
+      if (const std::string header = OutputFileName("h");
+          IsSystemHeader(header))
+        Error(at, "machine name " + Quoted(machine_) +
+                      " makes the generated header " + Quoted(header) +
+                      ", which hides the system header <" + header +
+                      "> from every file built with the output folder as "
+                      "an include folder");
       if (machine_ == context_)
         Error(at,
               "machine name " + Quoted(machine_) +

@@ -69,6 +69,10 @@ install(FILES editors/vim/syntax/fsm.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
 install(FILES editors/vim/ftdetect/fsm.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+install(FILES editors/vim/ftplugin/fsm.vim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftplugin)
+install(FILES editors/vim/compiler/fsmgen-check.vim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/compiler)
 install(FILES editors/textmate/fsm.tmLanguage.json
               editors/textmate/package.json
               editors/textmate/language-configuration.json

@@ -1,9 +1,11 @@
-// fsmgen-dot: reads one state-machine description on standard input, checks
-// it as fsmgen does, and writes the machine as a Graphviz digraph or a
-// Mermaid state diagram on standard output. Standard output carries only the
-// drawing, so every message goes to standard error.
+// fsmgen-dot: reads one state-machine description (a file, or standard
+// input), checks it as fsmgen does, and writes the machine as a Graphviz
+// digraph or a Mermaid state diagram on standard output. Standard output
+// carries only the drawing, so every message goes to standard error.
 #include <cstdio>
+#include <vector>
 
+#include "base/input_file.h"
 #include "base/run.h"
 #include "base/tool_options.h"
 #include "base/write_product.h"
@@ -16,14 +18,13 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: fsmgen-dot [--format=dot|mermaid] [--rankdir=TB|LR] "
-    "[--no-actions] < description > drawing\n"
-    "       fsmgen-dot --help | --version\n";
-
 constexpr const char* kHelp =
-    "Reads one state-machine description on standard input, checks it as\n"
-    "fsmgen does, and writes the machine's drawing on standard output.\n"
+    "usage: fsmgen-dot [--format=dot|mermaid] [--rankdir=TB|LR] "
+    "[--no-actions] [file]\n"
+    "\n"
+    "Reads one state-machine description (the file, or standard input when\n"
+    "there is none or it is -), checks it as fsmgen does, and writes the\n"
+    "machine's drawing on standard output.\n"
     "\n"
     "  --format=dot      a Graphviz digraph (the default): fsmgen-dot | dot "
     "-Tsvg\n"
@@ -31,14 +32,18 @@ constexpr const char* kHelp =
     "  --rankdir=TB|LR   states ranked top to bottom (the default) or left\n"
     "                    to right\n"
     "  --no-actions      events only: no entry, transition or exit actions\n"
+    "  -h, --help        print this text\n"
+    "  --version         print the version\n"
     "\n"
-    "Each transition is drawn with what it runs: \"Event / Actions; exit X\",\n"
-    "where X is the exit action of the state or superstate it is written in.\n"
-    "A superstate's entry actions are struck through: they never run.\n"
-    "What fsmgen-check finds in the description is printed on standard\n"
-    "error, in its form; the drawing is written all the same.\n"
-    "Exit status: 0 drawing written, 1 description refused, wrong argument\n"
-    "or output failed, 2 input unreadable.\n";
+    "An option's value may also follow it as the next argument\n"
+    "(--format mermaid). Each transition is drawn with what it runs:\n"
+    "\"Event / Actions; exit X\", where X is the exit action of the state or\n"
+    "superstate it is written in. A superstate's entry actions are struck\n"
+    "through: they never run. What fsmgen-check finds in the description is\n"
+    "printed on standard error, in its form; the drawing is written all the\n"
+    "same.\n"
+    "Exit status: 0 drawing written, 1 description refused or output\n"
+    "failed, 2 input unreadable or wrong command line.\n";
 
 }  // namespace
 
@@ -47,20 +52,26 @@ int main(int argc, char** argv) {
   bool mermaid = false;
   const ToolCommandLine tool{
       "fsmgen-dot",
-      kUsage,
       kHelp,
-      {{"--format", "dot|mermaid", [&](size_t v) { mermaid = v == 1; }},
-       {"--rankdir", "TB|LR", [&](size_t v) { options.leftToRight = v == 1; }},
-       {"--no-actions", nullptr, [&](size_t) { options.actions = false; }}}};
-  if (const int status = ReadToolArguments(tool, argc, argv); status >= 0)
+      {{0, "format", "dot|mermaid", [&](size_t v) { mermaid = v == 1; }},
+       {0, "rankdir", "TB|LR", [&](size_t v) { options.leftToRight = v == 1; }},
+       {0, "no-actions", nullptr, [&](size_t) { options.actions = false; }}},
+      1};
+  std::vector<const char*> files;
+  if (const int status = ReadToolArguments(tool, argc, argv, files);
+      status >= 0)
     return status;
+  const char* file = files.empty() ? nullptr : files[0];
+  FILE* in = OpenInput(file, "fsmgen-dot");
+  if (in == nullptr) return 2;
   RunSettings settings;
   settings.messages = stderr;
   settings.keepPlaces = true;  // for the checker's findings
-  const int status = RunDescription(stdin, settings);
+  const int status = RunDescription(in, settings);
+  CloseInput(in);
   if (status != 0) return status;
   // What the checker finds goes beside the drawing, which it leaves alone.
-  PrintFindings(stderr, "<stdin>", ModelFindings(), false);
+  PrintFindings(stderr, InputName(file), ModelFindings(), false);
   return WriteProduct(mermaid ? MermaidGraph(options) : DotGraph(options),
                       "fsmgen-dot");
 }

@@ -1,8 +1,11 @@
-// fsmgen-sim: reads one state-machine description on standard input and
-// writes an interactive HTML simulator of the machine on standard output.
+// fsmgen-sim: reads one state-machine description (a file, or standard
+// input) and writes an interactive HTML simulator of the machine on
+// standard output.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "base/input_file.h"
 #include "base/run.h"
 #include "base/tool_options.h"
 #include "base/write_product.h"
@@ -13,36 +16,42 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: fsmgen-sim < machine.fsm > machine.html\n"
-    "       fsmgen-sim --help | --version\n";
-
 const char kHelp[] =
-    "Reads one state-machine description on standard input, checks it as\n"
-    "fsmgen does, and writes a self-contained HTML page on standard output\n"
-    "that shows the machine's diagram and runs it: one button per event,\n"
-    "the current state highlighted, a log of the actions each event runs.\n"
-    "Click a state in the diagram to force the machine into it, a\n"
-    "transition leaving the current state to fire its event; zoom with the\n"
-    "wheel or a pinch, drag to pan; the keys shown on the buttons fire\n"
-    "events, Escape resets.\n"
+    "usage: fsmgen-sim [file] > machine.html\n"
+    "\n"
+    "Reads one state-machine description (the file, or standard input when\n"
+    "there is none or it is -), checks it as fsmgen does, and writes a\n"
+    "self-contained HTML page on standard output that shows the machine's\n"
+    "diagram and runs it: one button per event, the current state\n"
+    "highlighted, a log of the actions each event runs. Click a state in\n"
+    "the diagram to force the machine into it, a transition leaving the\n"
+    "current state to fire its event; zoom with the wheel or a pinch, drag\n"
+    "to pan; the keys shown on the buttons fire events, Escape resets.\n"
+    "\n"
+    "  -h, --help  print this text\n"
+    "  --version   print the version\n"
     "\n"
     "Messages go to standard error; nothing is written on standard output\n"
     "when the description is refused. Exit status: 0 page written, 1\n"
-    "description refused, wrong argument, diagram not laid out or output\n"
-    "failed, 2 input unreadable.\n"
+    "description refused, diagram not laid out or output failed, 2 input\n"
+    "unreadable or wrong command line.\n"
     "The diagram is laid out with Graphviz's dot (package graphviz).\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ToolCommandLine tool{"fsmgen-sim", kUsage, kHelp, {}};
-  if (const int status = ReadToolArguments(tool, argc, argv); status >= 0)
+  const ToolCommandLine tool{"fsmgen-sim", kHelp, {}, 1};
+  std::vector<const char*> files;
+  if (const int status = ReadToolArguments(tool, argc, argv, files);
+      status >= 0)
     return status;
+  FILE* in = OpenInput(files.empty() ? nullptr : files[0], "fsmgen-sim");
+  if (in == nullptr) return 2;
   RunSettings settings;
   settings.messages = stderr;
   settings.keepPlaces = true;  // for the checker's findings
-  int status = RunDescription(stdin, settings);
+  int status = RunDescription(in, settings);
+  CloseInput(in);
   std::string page;
   if (status == 0)
     status = RunProtected([&page] { page = SimulatorPage(ModelFindings()); });

@@ -13,7 +13,8 @@ The pool holds C++ keywords and alternative tokens (also those of C++11 and
 C++20 only), names holding '.', the members of the generated classes
 (itsState, SetState, GetState, StateName), the names the generated code
 forms (<state>State, <machine><state>State, <machine>State, <machine>_H),
-the macros and types of <stddef.h>, contextual keywords and names that only
+the macros and types of <stddef.h>, machine names whose header hides a
+system header (time.h), contextual keywords and names that only
 hold a keyword, and the machine and context names themselves; transitions
 on one event repeat now and then, also over two definitions of a state.
 Header items name files the compile judge provides, the context's header,
@@ -44,6 +45,10 @@ DOTTED = ["door.open", "a.b", "x.", "my.machine", "v1.2"]
 MEMBERS = ["itsState", "SetState", "GetState", "StateName"]
 STDDEF = ["NULL", "offsetof", "size_t", "ptrdiff_t", "max_align_t",
           "nullptr_t"]
+# Machines whose header, named after them, hides a system header that the
+# compile judge's neighbour file includes and uses.
+HIDING = ["Time", "time", "Stdio", "stdio", "Math", "Signal", "Errno",
+          "Assert", "String"]
 ODD = KEYWORDS[::7] + ALTERNATIVE_TOKENS + LATER_KEYWORDS + HARMLESS + \
     DOTTED + MEMBERS + STDDEF
 
@@ -112,7 +117,7 @@ def machine_names(rng):
     """One machine per description: odd names are drawn more often here,
     so that each kind of odd machine or context name comes up often."""
     draw = Draw(rng, 0.3)
-    machine = draw.pick(MACHINES, ODD)
+    machine = draw.pick(MACHINES, ODD + HIDING)
     context = draw.pick(CONTEXTS, ODD, [machine, machine + "State",
                                         machine + "_H", "std"] + STDDEF)
     return machine, context

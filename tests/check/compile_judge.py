@@ -10,7 +10,11 @@ implementation with g++ and clang++ at -std=c++98 and -std=c++20, with
 -Wall -Wextra -Werror less the two warnings the fixed templates force, and
 -fsyntax-only, against a context class that declares every action the
 description names (given with -include, from a header that Header items
-may name too; every other file a Header item names is there, empty). A
+may name too; every other file a Header item names is there, empty), and,
+where the generated header is named like a file it includes, with g++ at
+-std=c++98 a neighbour file of the same target, which includes system
+headers and uses them with the output folder as an include folder, as a
+build does (so that a generated header named like one of them fails it). A
 refused description counts as one that does not compile. Where the code
 compiles and the description has a version line, g++ compiles it into an
 object too, whose version string must be the line as written exactly when
@@ -87,18 +91,61 @@ def version_string(folder, source):
     return data[offset:offset + size - 1]
 
 
+# Another file of the machine's target: it includes system headers, each
+# of which a generated header of its name would hide, and uses something
+# that only the system's header declares.
+NEIGHBOUR = """#include <assert.h>
+#include <errno.h>
+#include <math.h>
+#include <signal.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+#include <ctime>
+int Neighbour() {
+  assert(errno == 0);
+  return int(sqrt(4.0)) + (signal(SIGINT, SIG_DFL) == SIG_ERR) +
+         printf("x") + int(strlen("x")) + int(std::clock());
+}
+"""
+
+
+def neighbour_includes():
+    """The names of the files the neighbour includes, which are all that a
+    generated header could hide from it: where the header has none of
+    these names, the neighbour compiles as it does alone."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "neighbour.cc"), "w") as f:
+            f.write(NEIGHBOUR)
+        run = subprocess.run(["g++", "-std=c++98", "-M", "neighbour.cc"],
+                             cwd=folder, capture_output=True, text=True,
+                             check=True)
+    return {os.path.basename(dependency) for dependency in
+            run.stdout.replace("\\\n", " ").split()[1:]}
+
+
+NEIGHBOUR_INCLUDES = neighbour_includes()
+
+
 def compile_failure(folder):
-    """The first compile that fails, or None when all four succeed."""
+    """The first compile that fails, or None when all succeed."""
     sources = [n for n in os.listdir(folder) if n.endswith(".cpp")]
     if len(sources) != 1:
         return "fsmgen wrote %s" % sources
-    for compiler, standard in COMPILES:
+    compiles = [(compiler, standard, sources[0])
+                for compiler, standard in COMPILES]
+    if sources[0][:-len(".cpp")] + ".h" in NEIGHBOUR_INCLUDES:
+        with open(os.path.join(folder, "neighbour.cc"), "w") as f:
+            f.write(NEIGHBOUR)
+        compiles.append(("g++", "c++98", "neighbour.cc"))
+    for compiler, standard, source in compiles:
         run = subprocess.run(
             [compiler, "-std=" + standard, *FLAGS, "-include", "context.h",
-             "-I", ".", sources[0]], cwd=folder, capture_output=True,
+             "-I", ".", source], cwd=folder, capture_output=True,
             text=True, errors="replace")
         if run.returncode != 0:
-            return "%s -std=%s:\n%s" % (compiler, standard, run.stderr[:1500])
+            return "%s -std=%s %s:\n%s" % (compiler, standard, source,
+                                          run.stderr[:1500])
     return None
 
 
@@ -156,6 +203,7 @@ def kinds(findings):
         m = re.match(r"<stdin>:\d+:\d+: error: (.*)", line)
         if m:
             text = re.sub(r"'[^'\s]*'", "'_'", m.group(1))
+            text = re.sub(r"<[a-z]+\.h> from", "<_> from", text)
             text = re.sub(r"s\.\S+\(\)", "s._()", text)
             text = re.sub(r"U\+[0-9A-F]{4,}", "U+_", text)
             yield re.sub(r"^Line:? \d+", "Line N", text)

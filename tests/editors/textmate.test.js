@@ -88,3 +88,47 @@ test('the TextMate grammar marks what fsmgen reads', async () => {
     });
   }
 });
+
+// The problem matcher of the VS Code extension, its regular expression as
+// VS Code reads it (a JavaScript one), on fsmgen-check's own output for a
+// description with an error, its note and a warning, named by a path that
+// holds a colon and a space: every finding, with its place and severity;
+// the line of a file it cannot read matches nothing.
+test('the problem matcher reads fsmgen-check output', () => {
+  const { spawnSync } = require('node:child_process');
+  const os = require('node:os');
+  const manifest = JSON.parse(fs.readFileSync(path.join(
+    process.env.FSMGEN_EDITORS, 'textmate', 'package.json')));
+  const [matcher] = manifest.contributes.problemMatchers;
+  assert.strictEqual(matcher.name, 'fsmgen-check');
+  const { regexp, ...groups } = matcher.pattern;
+  const pattern = new RegExp(regexp);
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'fsmgen-matcher-'));
+  const file = 'a: b.fsm';
+  fs.writeFileSync(path.join(folder, file),
+    'FSMName Door Context Panel Initial A\n{\n' +
+    '  A { return A Log  Tick A {}  Tick A {} }\n  Lost {}\n}\n');
+  const run = spawnSync(process.env.FSMGEN_CHECK, [file, 'missing.fsm'],
+                        { cwd: folder });
+  assert.strictEqual(run.status, 2);
+  const lines = (run.stdout.toString() + run.stderr.toString())
+    .replace(/\n$/, '').split('\n');
+  const found = lines.map((line) => {
+    const m = pattern.exec(line);
+    if (m === null) return null;
+    return Object.fromEntries(Object.entries(groups).map(
+      ([key, index]) => [key, m[index]]));
+  });
+  const at = (line, column, severity, message) =>
+    ({ file, line, column, severity, message });
+  assert.deepStrictEqual(found, [
+    at('3', '7', 'error', "event 'return' is a C++ keyword"),
+    at('3', '32', 'error', "second transition on 'Tick' in state 'A'"),
+    at('3', '21', 'note', "first transition on 'Tick' is here"),
+    at('4', '3', 'warning',
+       "state 'Lost' is not the initial state and no transition enters it"),
+    null,
+  ]);
+  assert.strictEqual(lines[4],
+    'fsmgen-check: missing.fsm: No such file or directory');
+});

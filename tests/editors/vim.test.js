@@ -104,3 +104,67 @@ test('the Vim syntax marks what fsmgen reads', () => {
     });
   });
 });
+
+// The file-type settings and the compiler file, run in Vim: a description
+// with an error, its note and a warning, checked by fsmgen-check through
+// :make, with and without --werror and beside a file it cannot read; the
+// comment settings, and gq wrapping a long exit-action line.
+const PLUGINS = `
+filetype plugin on
+let s:out = {}
+edit door.fsm
+let s:out.commentstring = &commentstring
+let s:out.comments = &comments
+compiler fsmgen-check
+function! s:Found()
+  return map(getqflist(), {_, e ->
+        \\ [e.bufnr ? bufname(e.bufnr) : '', e.lnum, e.col, e.type, e.text]})
+endfunction
+silent make
+let s:out.found = s:Found()
+silent make --werror missing.fsm
+let s:out.werror = s:Found()
+setlocal textwidth=30
+normal! 5Ggqq
+let s:out.wrapped = getline(4, '$')
+call writefile([json_encode(s:out)], 'plugins.json')
+qall!
+`;
+
+const DOOR = 'FSMName Door Context Panel Initial Closed\n{\n' +
+  '  Closed { return Closed Log  Tick Closed {}  Tick Open {} }\n' +
+  '  Open\n  > StopMotor { Stop Closed CloseValve Tick Open CountRun }\n' +
+  '  Lost {}\n}\n';
+
+test('the ftplugin and :compiler fsmgen-check in Vim', () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'fsmgen-vim-'));
+  fs.writeFileSync(path.join(folder, 'door.fsm'), DOOR);
+  fs.writeFileSync(path.join(folder, 'plugins.vim'), PLUGINS);
+  const checker = path.dirname(process.env.FSMGEN_CHECK);
+  execFileSync('vim', [
+    '-N', '-u', 'NONE', '-i', 'NONE', '-n', '-es',
+    '--cmd', `set runtimepath^=${path.join(process.env.FSMGEN_EDITORS, 'vim')}`,
+    '-S', 'plugins.vim',
+  ], { cwd: folder, stdio: 'ignore', timeout: 60000,
+       env: { ...process.env, PATH: `${checker}:${process.env.PATH}` } });
+  const got = JSON.parse(fs.readFileSync(path.join(folder, 'plugins.json')));
+  assert.strictEqual(got.commentstring, '//%s');
+  assert.strictEqual(got.comments, '://');
+  const keyword = ['door.fsm', 3, 12, 'e', "event 'return' is a C++ keyword"];
+  const second = ['door.fsm', 3, 47, 'e',
+    "second transition on 'Tick' in state 'Closed'"];
+  const first = ['door.fsm', 3, 31, 'n', "first transition on 'Tick' is here"];
+  const lost = ['door.fsm', 6, 3, 'w',
+    "state 'Lost' is not the initial state and no transition enters it"];
+  assert.deepStrictEqual(got.found, [keyword, second, first, lost]);
+  assert.deepStrictEqual(got.werror, [
+    // A file it cannot read: the line as it is, at no place.
+    ['', 0, 0, '', 'fsmgen-check: missing.fsm: No such file or directory'],
+    keyword, second, first, [...lost.slice(0, 3), 'e', ...lost.slice(4)],
+  ]);
+  // The wrapped lines carry no '>': there is still one exit action.
+  assert.deepStrictEqual(got.wrapped, [
+    '  Open', '  > StopMotor { Stop Closed', 'CloseValve Tick Open CountRun',
+    '}', '  Lost {}', '}',
+  ]);
+});

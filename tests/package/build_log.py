@@ -30,6 +30,10 @@ CHECKED = [
     ("warned_werror", False,
      "warned.fsm:6:3: " + LOST.replace("warning:", "error:")),
     ("broken", False, "broken.fsm:5:7: error: event 'return' is a C++ keyword"),
+    ("shadowing", False,
+     "time.fsm:3:9: error: machine name 'Time' makes the generated header "
+     "'time.h', which hides the system header <time.h> from every file "
+     "built with the output folder as an include folder"),
 ]
 # A target that shares a source file with one whose description is broken.
 SHARING = ("shares_warned", "warned.fsm:6:3: " + LOST, "broken.fsm")

@@ -20,16 +20,17 @@ function sim(args, options = {}) {
 test('--help prints the usage on standard output', () => {
   const r = sim(['--help']);
   assert.equal(r.status, 0);
-  assert.match(r.stdout.toString(), /^usage: fsmgen-sim < machine.fsm > /);
+  assert.match(r.stdout.toString(), /^usage: fsmgen-sim \[file\] > /);
   assert.equal(r.stderr.length, 0);
 });
 
-test('other arguments are refused with the usage', () => {
-  for (const args of [['--bogus'], ['--help', 'extra'], ['pump.fsm']]) {
+test('a refused command line says why and where help is, status 2', () => {
+  for (const args of [['--bogus'], ['--help', '--bogus'], ['a', 'b']]) {
     const r = sim(args);
-    assert.equal(r.status, 1, args.join(' '));
+    assert.equal(r.status, 2, args.join(' '));
     assert.equal(r.stdout.length, 0, args.join(' '));
-    assert.match(r.stderr.toString(), /usage: fsmgen-sim/, args.join(' '));
+    assert.match(r.stderr.toString(),
+      /^fsmgen-sim: .*\nTry 'fsmgen-sim --help'\.\n$/, args.join(' '));
   }
 });
 

@@ -1,0 +1,47 @@
+#include "base/input_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "base/run.h"
+
+namespace {
+
+bool IsStandardInput(const char* path) {
+  return path == nullptr || std::string_view(path) == "-";
+}
+
+bool IsFolder(FILE* in) {
+  struct stat file;
+  return fstat(fileno(in), &file) == 0 && S_ISDIR(file.st_mode);
+}
+
+}  // namespace
+
+const char* InputName(const char* path) {
+  return IsStandardInput(path) ? "<stdin>" : path;
+}
+
+FILE* OpenInput(const char* path, const char* program) {
+  if (IsStandardInput(path)) return stdin;
+  errno = 0;
+  FILE* in = std::fopen(path, "rb");
+  if (in != nullptr && IsFolder(in)) {
+    std::fclose(in);
+    in = nullptr;
+    errno = EISDIR;
+  }
+  if (in == nullptr) {
+    const int error = errno != 0 ? errno : EIO;
+    std::fprintf(ErrorOut, "%s: %s: %s\n", program, path, std::strerror(error));
+    errno = error;
+  }
+  return in;
+}
+
+void CloseInput(FILE* in) {
+  if (in != nullptr && in != stdin) std::fclose(in);
+}

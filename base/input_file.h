@@ -1,0 +1,18 @@
+// The description a tool reads: a file named on its command line, or
+// standard input.
+#pragma once
+
+#include <cstdio>
+
+// How messages name the input: the file's name, or "<stdin>" for standard
+// input (no file argument, a null path, or "-").
+const char* InputName(const char* path);
+
+// Opens the input for reading: standard input for a null path or "-",
+// else the named file. A folder is refused as a file that cannot be read.
+// Returns null after reporting "<program>: <file>: <error text>" on
+// ErrorOut, errno then telling why.
+FILE* OpenInput(const char* path, const char* program);
+
+// Closes what OpenInput opened (never standard input).
+void CloseInput(FILE* in);

@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""The command lines of fsmgen-check, fsmgen-dot and fsmgen-sim, which
+share one parser and one set of conventions: each case runs one tool with
+its arguments, in a scratch folder holding the files below, and checks the
+exact status, standard output and standard error.
+
+  command_line_test.py <version> <fsmgen-check> <fsmgen-dot> <fsmgen-sim>
+
+Every case is run; the failing ones are listed.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+# A description with two warnings, so that the file's name shows in the
+# findings that fsmgen-check prints and fsmgen-dot prints beside its
+# drawing.
+WARNED = b"FSMName M Context C\n{ A { Go A {} } }\n"
+FILES = {"m.fsm": WARNED, "-x.fsm": WARNED}
+
+
+def findings(name):
+    return (f"{name}:2:1: warning: no Initial item: the machine's state is "
+            f"never set, so its first event is undefined behaviour\n"
+            f"{name}:2:3: warning: state 'A' is not the initial state and no "
+            f"transition enters it\n").encode()
+
+
+DOT = (b'digraph "M" {\n  compound=true;\n  rankdir=TB;\n  label="M";\n'
+       b'  labelloc=t;\n  fontname="Helvetica,Arial,sans-serif";\n'
+       b'  node [shape=box, style=rounded, '
+       b'fontname="Helvetica,Arial,sans-serif", fontsize=12];\n'
+       b'  edge [fontname="Helvetica,Arial,sans-serif", fontsize=12];\n'
+       b'  "A" [label="A"];\n  "A" -> "A" [label="Go"];\n}\n')
+DOT_LR = DOT.replace(b"rankdir=TB", b"rankdir=LR")
+MERMAID = b"---\ntitle: M\n---\nstateDiagram-v2\n  A\n  A --> A : Go\n"
+MERMAID_LR = MERMAID.replace(b"v2\n", b"v2\n  direction LR\n")
+
+# What stands in for a text the case cannot spell out: the tool's help
+# (checked once to begin with its usage line, then the same bytes for
+# every way of asking), its version line, the page fsmgen-sim writes for
+# WARNED on standard input.
+HELP, VERSION, PAGE = "help", "version", "page"
+USAGE = {
+    "fsmgen-check": b"usage: fsmgen-check [--werror] [file...]\n\n",
+    "fsmgen-dot": b"usage: fsmgen-dot [--format=dot|mermaid] "
+                  b"[--rankdir=TB|LR] [--no-actions] [file]\n\n",
+    "fsmgen-sim": b"usage: fsmgen-sim [file] > machine.html\n\n",
+}
+# How standard output is given: a pipe (None), the full device, closed.
+FULL, CLOSED = "full", "closed"
+
+
+def refused(tool, what):
+    return 2, b"", f"{tool}: {what}\nTry '{tool} --help'.\n".encode()
+
+
+def unreadable(tool, name, why):
+    return 2, b"", f"{tool}: {name}: {why}\n".encode()
+
+
+def common(tool, out, err):
+    """The cases every tool has; out and err give its standard output and
+    error for WARNED with no option, read under the name they are given."""
+    return [
+        (["-h"], 0, HELP, b""),
+        (["--help"], 0, HELP, b""),
+        (["--help", "extra", "--bogus-after-help"],
+         *refused(tool, "unknown option '--bogus-after-help'")),
+        (["--version"], 0, VERSION, b""),
+        (["--help", "--version"], 0, HELP, b""),
+        (["--version=2"], *refused(tool, "option '--version' takes no value")),
+        (["--help=x"], *refused(tool, "option '--help' takes no value")),
+        (["--bogus"], *refused(tool, "unknown option '--bogus'")),
+        (["--bogus=1"], *refused(tool, "unknown option '--bogus'")),
+        (["--HELP"], *refused(tool, "unknown option '--HELP'")),
+        (["-x"], *refused(tool, "unknown option '-x'")),
+        (["-hx"], *refused(tool, "unknown option '-x'")),
+        ([], 0, out("<stdin>"), err("<stdin>")),
+        (["-"], 0, out("<stdin>"), err("<stdin>")),
+        (["m.fsm"], 0, out("m.fsm"), err("m.fsm")),
+        (["--", "-x.fsm"], 0, out("-x.fsm"), err("-x.fsm")),
+        (["--", "--"], *unreadable(tool, "--", "No such file or directory")),
+        (["missing.fsm"],
+         *unreadable(tool, "missing.fsm", "No such file or directory")),
+        ([""], *unreadable(tool, "", "No such file or directory")),
+        (["folder"], *unreadable(tool, "folder", "Is a directory")),
+    ]
+
+
+def check_cases():
+    tool = "fsmgen-check"
+    both = findings("m.fsm") + findings("<stdin>")
+    return common(tool, findings, lambda name: b"") + [
+        (["m.fsm", "-"], 0, both, b""),
+        (["m.fsm", "--", "-"], 0, both, b""),
+        (["--werror", "m.fsm"], 1,
+         findings("m.fsm").replace(b"warning", b"error"), b""),
+        (["m.fsm", "--werror"], 1,
+         findings("m.fsm").replace(b"warning", b"error"), b""),
+        (["--werror=yes"], *refused(tool, "option '--werror' takes no value")),
+        (["--format=dot"], *refused(tool, "unknown option '--format'")),
+        (["missing.fsm", "m.fsm"], 2, findings("m.fsm"),
+         b"fsmgen-check: missing.fsm: No such file or directory\n"),
+    ]
+
+
+def dot_cases():
+    tool = "fsmgen-dot"
+    values = "dot or mermaid"
+    return common(tool, lambda name: DOT, findings) + [
+        (["--format", "mermaid"], 0, MERMAID, findings("<stdin>")),
+        (["--format=mermaid"], 0, MERMAID, findings("<stdin>")),
+        (["--format=mermaid", "m.fsm"], 0, MERMAID, findings("m.fsm")),
+        (["m.fsm", "--format", "mermaid"], 0, MERMAID, findings("m.fsm")),
+        (["--format", "dot", "-"], 0, DOT, findings("<stdin>")),
+        (["--format=mermaid", "--format=dot"], 0, DOT, findings("<stdin>")),
+        (["--rankdir", "LR", "--format", "mermaid"], 0, MERMAID_LR,
+         findings("<stdin>")),
+        (["--rankdir=LR"], 0, DOT_LR, findings("<stdin>")),
+        (["--no-actions"], 0, DOT, findings("<stdin>")),
+        (["--format"], *refused(tool, f"option '--format' needs a value: "
+                                      f"{values}")),
+        (["--format="], *refused(tool, f"option '--format' takes {values}, "
+                                       f"not ''")),
+        (["--format=svg"], *refused(tool, f"option '--format' takes "
+                                          f"{values}, not 'svg'")),
+        (["--format", "Mermaid"], *refused(tool, f"option '--format' takes "
+                                                 f"{values}, not 'Mermaid'")),
+        # The value after a space is the value, whatever it looks like.
+        (["--format", "--no-actions"],
+         *refused(tool, f"option '--format' takes {values}, not "
+                        f"'--no-actions'")),
+        (["--rankdir"], *refused(tool, "option '--rankdir' needs a value: "
+                                       "TB or LR")),
+        (["--rankdir=lr"], *refused(tool, "option '--rankdir' takes TB or "
+                                          "LR, not 'lr'")),
+        (["--no-actions=yes"],
+         *refused(tool, "option '--no-actions' takes no value")),
+        (["m.fsm", "m.fsm"],
+         *refused(tool, "unexpected argument 'm.fsm' (one description file "
+                        "at most)")),
+        (["-", "--format=mermaid", "x"],
+         *refused(tool, "unexpected argument 'x' (one description file at "
+                        "most)")),
+        (["--werror"], *refused(tool, "unknown option '--werror'")),
+        (["--format=mermaid"], 1, FULL,
+         findings("<stdin>") + b"fsmgen-dot: standard output: No space left "
+                               b"on device\n"),
+        (["m.fsm"], 1, CLOSED,
+         findings("m.fsm") + b"fsmgen-dot: standard output: Bad file "
+                             b"descriptor\n"),
+        (["--help"], 1, FULL,
+         b"fsmgen-dot: standard output: No space left on device\n"),
+        (["--version"], 1, CLOSED,
+         b"fsmgen-dot: standard output: Bad file descriptor\n"),
+    ]
+
+
+def sim_cases():
+    tool = "fsmgen-sim"
+    return common(tool, lambda name: PAGE, lambda name: b"") + [
+        (["--format=mermaid"], *refused(tool, "unknown option '--format'")),
+        (["--rankdir", "LR"], *refused(tool, "unknown option '--rankdir'")),
+        (["--no-actions"], *refused(tool, "unknown option '--no-actions'")),
+        (["m.fsm", "-"],
+         *refused(tool, "unexpected argument '-' (one description file at "
+                        "most)")),
+        (["m.fsm"], 1, FULL,
+         b"fsmgen-sim: standard output: No space left on device\n"),
+        ([], 1, CLOSED, b"fsmgen-sim: standard output: Bad file "
+                        b"descriptor\n"),
+        (["-h"], 1, CLOSED, b"fsmgen-sim: standard output: Bad file "
+                            b"descriptor\n"),
+    ]
+
+
+def run(binary, args, folder, stdout=None):
+    """Status, standard output and standard error of one run."""
+    kwargs = {}
+    if stdout == CLOSED:
+        kwargs["preexec_fn"] = lambda: os.close(1)
+    with open("/dev/full", "wb") as full:
+        got = subprocess.run(
+            [binary] + args, input=WARNED, cwd=folder, timeout=120,
+            stdout=full if stdout == FULL else
+            subprocess.DEVNULL if stdout == CLOSED else subprocess.PIPE,
+            stderr=subprocess.PIPE, **kwargs)
+    return got.returncode, got.stdout or b"", got.stderr
+
+
+def main():
+    version = sys.argv[1]
+    binaries = dict(zip(["fsmgen-check", "fsmgen-dot", "fsmgen-sim"],
+                        sys.argv[2:5]))
+    tables = {"fsmgen-check": check_cases(), "fsmgen-dot": dot_cases(),
+              "fsmgen-sim": sim_cases()}
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        for name, data in FILES.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        os.mkdir(os.path.join(folder, "folder"))
+        for tool, cases in tables.items():
+            binary = binaries[tool]
+            help_text = run(binary, ["--help"], folder)[1]
+            if not help_text.startswith(USAGE[tool]):
+                failures.append(f"{tool} --help: {help_text[:200]!r}")
+            stand_ins = {HELP: help_text,
+                         VERSION: f"{tool} {version}\n".encode(),
+                         PAGE: run(binary, [], folder)[1]}
+            if not stand_ins[PAGE].startswith(b"<!DOCTYPE html>") \
+                    and tool == "fsmgen-sim":
+                failures.append(f"{tool}: no page: {stand_ins[PAGE][:80]!r}")
+            for args, status, out, err in cases:
+                redirect = out if out in (FULL, CLOSED) else None
+                expected = (status, b"" if redirect else
+                            stand_ins.get(out, out), err)
+                got = run(binary, args, folder, redirect)
+                if got != expected:
+                    failures.append(f"{tool} {args} {redirect or ''}:\n"
+                                    f"  expected {expected!r}\n"
+                                    f"  got      {got!r}")
+    if failures:
+        sys.exit("\n".join(failures))
+
+
+if __name__ == "__main__":
+    main()
