@@ -19,8 +19,51 @@ namespace {
 constexpr const char* kStartNode = "\"start point\"";
 constexpr const char* kFont = "\"Helvetica,Arial,sans-serif\"";
 
+// Graphviz's scanner reads a quoted or HTML-like string in one token and
+// refuses one longer than its 16 KiB buffer. A longer text is written in
+// pieces of at most this many bytes: quoted strings joined by DOT's '+',
+// or HTML-like text split over elements of the same markup.
+constexpr size_t kMaxDotPiece = 8000;
+
+// Where a piece of text that begins at start ends: at most max bytes on,
+// and neither inside a UTF-8 sequence nor between a backslash and the
+// character it escapes.
+size_t PieceEnd(std::string_view text, size_t start, size_t max) {
+  size_t end = start + max;
+  if (end >= text.size()) return text.size();
+  while (end > start + 1 &&
+         (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    --end;
+  size_t backslashes = 0;
+  while (end - backslashes > start && text[end - 1 - backslashes] == '\\')
+    ++backslashes;
+  if (backslashes % 2 == 1 && end - 1 > start) --end;
+  return end;
+}
+
+// The pieces of text, each at most max bytes long (see PieceEnd).
+std::vector<std::string_view> Pieces(std::string_view text, size_t max) {
+  std::vector<std::string_view> pieces;
+  size_t at = 0;
+  do {
+    const size_t end = PieceEnd(text, at, max);
+    pieces.push_back(text.substr(at, end - at));
+    at = end;
+  } while (at < text.size());
+  return pieces;
+}
+
+// escaped, the content of a DOT string with its quotes and backslashes
+// escaped, as one quoted string, or several joined by '+' when it is long.
+std::string DotString(std::string_view escaped) {
+  std::string out;
+  for (std::string_view piece : Pieces(escaped, kMaxDotPiece))
+    out += (out.empty() ? "\"" : " + \"") + std::string(piece) + '"';
+  return out;
+}
+
 std::string Quoted(std::string_view text) {
-  return '"' + EscapeQuotes(text) + '"';
+  return DotString(EscapeQuotes(text));
 }
 
 std::string Anchor(const Name* superstate) {
@@ -38,7 +81,7 @@ std::string StateLabel(const ModelNode* state, const DrawOptions& options) {
   std::string label = EscapeQuotes(NameText(StateName(state)));
   const std::string entry = options.actions ? EntryLabel(StateName(state)) : "";
   if (!entry.empty()) label += "\\n" + EscapeQuotes(entry);
-  return '"' + label + '"';
+  return DotString(label);
 }
 
 // A superstate's name; its entry actions struck through and greyed, since
@@ -48,8 +91,12 @@ std::string ClusterLabel(const ModelNode* superstate,
   const Name* name = StateName(superstate);
   const std::string entry = options.actions ? EntryLabel(name) : "";
   if (entry.empty()) return Quoted(NameText(name));
-  return "<" + EscapeHtml(NameText(name)) + "<BR/><FONT COLOR=\"#6e7781\"><S>" +
-         EscapeHtml(entry) + "</S> (never runs)</FONT>>";
+  // A character becomes at most 6 of HTML text ("&quot;").
+  std::string struck;
+  for (std::string_view piece : Pieces(entry, kMaxDotPiece / 6))
+    struck += "<S>" + EscapeHtml(piece) + "</S>";
+  return "<" + EscapeHtml(NameText(name)) + "<BR/><FONT COLOR=\"#6e7781\">" +
+         struck + " (never runs)</FONT>>";
 }
 
 // Where a record stands in the pre-order of all records: its own number
@@ -115,7 +162,7 @@ std::string EdgeLabel(const DrawnEdge& edge) {
   std::string label;
   for (const DrawnTransition& t : edge.transitions)
     label += EscapeQuotes(t.label) + "\\l";
-  return '"' + label + '"';
+  return DotString(label);
 }
 
 std::string TransitionClasses(const DrawnEdge& edge) {
@@ -139,7 +186,7 @@ void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
   if (fromCluster && !IsInside(spans, FindState(edge.target), owner))
     dot += ", ltail=" + Cluster(ownerName);
   if (options.transitionClasses)
-    dot += ", class=\"" + TransitionClasses(edge) + "\"";
+    dot += ", class=" + DotString(TransitionClasses(edge));
   dot += "];\n";
 }
 

@@ -35,12 +35,28 @@
     return chain;
   }
 
+  // Each record's transitions by event, in list order. The generated code
+  // has one function per event and record, so it does not compile with two
+  // on one event; the page runs the first and takes the others for dead.
+  const transitionsOn = new Map(model.states.map((r) => {
+    const byEvent = new Map();
+    for (const t of r.transitions) {
+      if (!byEvent.has(t.event)) byEvent.set(t.event, []);
+      byEvent.get(t.event).push(t);
+    }
+    return [r, byEvent];
+  }));
+
   // The transition that an event runs in a state: the state's own or the
-  // nearest superstate's; null when the event is ignored there.
+  // nearest superstate's, with the record it is written in and the dead
+  // transitions of that record on the same event; null when the event is
+  // ignored there.
   function resolve(stateName, event) {
     for (const owner of lineage(stateName)) {
-      const matches = owner.transitions.filter((t) => t.event === event);
-      if (matches.length > 0) return { owner, transition: matches[0] };
+      const matches = transitionsOn.get(owner).get(event);
+      if (matches) {
+        return { owner, transition: matches[0], dead: matches.slice(1) };
+      }
     }
     return null;
   }
@@ -58,8 +74,13 @@
       else step.items.push({ kind: 'ignored', name: event, depth });
       return;
     }
-    const { owner, transition } = found;
+    const { owner, transition, dead } = found;
     step.taken.push(transition);
+    for (const t of dead) {
+      if (!step.dead.some((d) => d.transition === t)) {
+        step.dead.push({ owner, transition: t });
+      }
+    }
     if (depth === 0) step.owner = owner.name;
     if (transition.target !== owner.name) {
       current = transition.target;
@@ -82,7 +103,8 @@
   }
 
   function fire(event) {
-    const step = { kind: 'event', event, from: current, items: [], taken: [] };
+    const step = { kind: 'event', event, from: current, items: [], taken: [],
+      dead: [] };
     try {
       dispatch(event, step, 0);
     } catch (e) {
@@ -190,40 +212,56 @@
   // The diagram is drawn in points; at 100 % a point is 4/3 CSS pixels, as
   // when the SVG shows at its own size.
   const FULL_SIZE = 4 / 3;
-  // Node labels are never smaller than this at fit; the view zooms in, and
-  // follows the current state, instead.
+  // Fit shows the whole diagram while its node labels stay at least
+  // MIN_WHOLE_TEXT_PX high: a structure to read, and states to tap. A larger
+  // diagram is shown in part instead, its labels MIN_TEXT_PX high, around
+  // the current state.
   const MIN_TEXT_PX = 12;
+  const MIN_WHOLE_TEXT_PX = 4.25;
+  // Fit leaves this many CSS pixels between the diagram and each border.
+  const FIT_MARGIN = 6;
   const NODE_FONT = (() => {
     const t = svg && svg.querySelector('g.node text');
     return t ? Number(t.getAttribute('font-size')) || 12 : 12;
   })();
   const LEGIBLE = MIN_TEXT_PX / NODE_FONT;
+  const MIN_WHOLE = MIN_WHOLE_TEXT_PX / NODE_FONT;
   const graphBox = (() => {
     const vb = svg ? svg.viewBox.baseVal : null;
     return vb && vb.width > 0
       ? { x: vb.x, y: vb.y, width: vb.width, height: vb.height }
       : { x: 0, y: 0, width: 1, height: 1 };
   })();
-  const view = { x: graphBox.x, y: graphBox.y, scale: FULL_SIZE };
+  // fitted: the view is what fit made, so it is fitted again when the
+  // viewport changes size.
+  const view = { x: graphBox.x, y: graphBox.y, scale: FULL_SIZE,
+    fitted: false };
 
   function viewportSize() {
     return { width: viewport.clientWidth || 1, height: viewport.clientHeight || 1 };
   }
 
+  // The scale at which the whole diagram fills the viewport.
   function fitScale() {
     const size = viewportSize();
-    return Math.min(size.width / graphBox.width, size.height / graphBox.height);
+    return Math.max(Math.min((size.width - 2 * FIT_MARGIN) / graphBox.width,
+      (size.height - 2 * FIT_MARGIN) / graphBox.height), Number.MIN_VALUE);
   }
 
-  // The smallest zoom: the whole diagram, but never so small that a state
-  // is too small to hit.
+  function showsWhole() {
+    return fitScale() >= MIN_WHOLE;
+  }
+
+  // The smallest zoom: the whole diagram when fit shows it whole (75 % for
+  // one smaller than the view), else one where a state is still large
+  // enough to hit.
   function minScale() {
-    return Math.min(FULL_SIZE, Math.max(Math.min(fitScale(), LEGIBLE),
-      LEGIBLE / 2));
+    return showsWhole() ? Math.min(fitScale(), LEGIBLE) : LEGIBLE / 2;
   }
   const MAX_SCALE = 8;
 
-  function applyView() {
+  function applyView(fitted = false) {
+    view.fitted = fitted;
     if (!svg) return;
     const size = viewportSize();
     svg.setAttribute('viewBox', [view.x, view.y, size.width / view.scale,
@@ -253,20 +291,26 @@
   }
 
   // Centres the view on a box of the diagram.
-  function centreOn(box) {
+  function centreOn(box, fitted = false) {
     const size = viewportSize();
     view.x = box.x + box.width / 2 - size.width / view.scale / 2;
     view.y = box.y + box.height / 2 - size.height / view.scale / 2;
-    applyView();
+    applyView(fitted);
   }
 
-  // Fit: the whole diagram, but at most at 100 % (a small machine is not
-  // blown up) and at least at the legible size (a large one is shown in
-  // part, around the current state).
+  // Fit: the whole diagram as large as the viewport allows, but at most at
+  // 100 % (a small machine is not blown up); a diagram too large to show
+  // whole is shown in part, legible, around the current state.
   function fit() {
-    view.scale = Math.min(FULL_SIZE, Math.max(fitScale(), LEGIBLE));
-    centreOn(graphBox);
-    if (fitScale() < LEGIBLE) follow(true);
+    if (showsWhole()) {
+      view.scale = Math.min(FULL_SIZE, fitScale());
+      centreOn(graphBox, true);
+    } else {
+      view.scale = LEGIBLE;
+      centreOn(graphBox);
+      follow(true);
+      view.fitted = true;
+    }
   }
 
   function fullSize() {
@@ -293,7 +337,8 @@
     const v = viewport.getBoundingClientRect();
     const inside = r.left >= v.left && r.right <= v.right &&
       r.top >= v.top && r.bottom <= v.bottom;
-    if (always || !inside) centreOn(boxOf(g));
+    // A diagram shown in part stays fitted while it follows.
+    if (always || !inside) centreOn(boxOf(g), view.fitted && !showsWhole());
   }
 
   // Dragging pans, two pointers pinch; a press that moves less than a few
@@ -377,15 +422,22 @@
       () => zoomBy(1.25));
     document.getElementById('zoom-out').addEventListener('click',
       () => zoomBy(0.8));
+    // The viewport changes size with the window, and with the page around
+    // it (a scroll bar that comes or goes): a fitted view is fitted again,
+    // any other keeps its centre where it was.
     let size = viewportSize();
-    window.addEventListener('resize', () => {
-      // Keeps the centre of the view where it was.
+    new ResizeObserver(() => {
       const was = size;
       size = viewportSize();
+      if (was.width === size.width && was.height === size.height) return;
+      if (view.fitted) {
+        fit();
+        return;
+      }
       view.x += (was.width - size.width) / view.scale / 2;
       view.y += (was.height - size.height) / view.scale / 2;
       applyView();
-    });
+    }).observe(viewport);
   }
 
   // --- search ----------------------------------------------------------
@@ -608,15 +660,36 @@
     return e;
   }
 
+  // What a transition runs, in the order of the generated code: the
+  // target's entry actions (when it leaves its record), its own actions,
+  // then the exit action of the record it is written in, as
+  // "entry E1, E2; A1, A2; exit X".
+  function runsText(owner, t) {
+    const parts = [];
+    const entry = t.target === owner.name ? [] : records.get(t.target).entry;
+    if (entry.length > 0) parts.push('entry ' + entry.join(', '));
+    if (t.actions.length > 0) parts.push(t.actions.join(', '));
+    if (owner.exit.length > 0) parts.push('exit ' + owner.exit.join(', '));
+    return parts.join('; ');
+  }
+
+  // "Event stays" or "Event \u2192 Target", and what it runs after " / ".
+  function transitionText(owner, t) {
+    const runs = runsText(owner, t);
+    return t.event + (t.target === owner.name ? ' stays' : ' \u2192 ' +
+      t.target) + (runs === '' ? '' : ' / ' + runs);
+  }
+
   function describeTransition(owner, t) {
     const li = element('li');
     li.appendChild(named('strong', '', t.event));
     const stays = t.target === owner.name;
     li.appendChild(document.createTextNode(stays ? ' stays' : ' \u2192 '));
     if (!stays) li.appendChild(named('span', 'name', t.target));
-    if (t.actions.length > 0) {
+    const runs = runsText(owner, t);
+    if (runs !== '') {
       li.appendChild(document.createTextNode(' / '));
-      li.appendChild(named('span', 'name', t.actions.join(', ')));
+      li.appendChild(named('span', 'name', runs));
     }
     if (owner.name !== current) {
       li.appendChild(element('span', 'via', ' (from superstate ' +
@@ -749,6 +822,11 @@
           (step.items.length - MAX_LOGGED_ITEMS) + ' more entries, ' +
           'not shown'));
       }
+    }
+    for (const { owner, transition } of step.dead || []) {
+      body.appendChild(element('p', 'dead', 'Dead (never taken): the other ' +
+        'transition of ' + owner.name + ' on ' + transition.event + ', ' +
+        transitionText(owner, transition) + '.'));
     }
     if (step.problem) body.appendChild(element('p', 'problem', step.problem));
     const log = document.getElementById('log');

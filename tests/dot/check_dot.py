@@ -10,6 +10,8 @@
                                             --format=mermaid
   check_dot.py svg <fsmgen-dot> <file>...   each description renders to SVG
                                             without a warning
+  check_dot.py long <fsmgen-dot>            labels longer than Graphviz reads
+                                            in one string arrive whole
 """
 import json
 import re
@@ -276,6 +278,39 @@ def svg(binary, descriptions):
             sys.exit(f"{path}: the SVG shows no state")
 
 
+# Names of narrow letters, so that a label line of more than 16384
+# characters (Graphviz's limit on one string token) stays narrower than the
+# 65535 points that dot can lay out.
+NARROW = "i" * 254
+NARROW_LIST = ", ".join([NARROW] * 66)
+
+
+def long_description():
+    lines = ["FSMName Long", "Initial A", "{",
+             f"  A {{ Go B {{ {' '.join([NARROW] * 66)} }} }}"]
+    lines += [f"  B < {NARROW} {{}}"] * 66
+    lines += ["  B { Back A {} }"]
+    lines += [f"  (S) < {NARROW} {{}}"] * 66
+    lines += ["  (S) { Out A {} }", "  C : S { In C {} }", "}"]
+    return ("\n".join(lines) + "\n").encode()
+
+
+def long_labels(binary):
+    graph = read_with_dot(draw(binary, long_description()))
+    labels = {o["name"]: o.get("label") for o in graph["objects"]}
+    edges = {e.get("label") for e in graph.get("edges", [])}
+    failures = []
+    if labels.get("B") != "B\\nentry / " + NARROW_LIST:
+        failures.append(f"state B: {labels.get('B', '')[:80]}...")
+    cluster = labels.get("cluster (S)", "").replace("</S><S>", "")
+    if f"<S>entry / {NARROW_LIST}</S>" not in cluster:
+        failures.append(f"superstate S: {cluster[:80]}...")
+    if "Go / " + NARROW_LIST not in edges:
+        failures.append("the transition Go")
+    if failures:
+        sys.exit("\n".join(failures))
+
+
 def main():
     command, binary = sys.argv[1], sys.argv[2]
     if command == "structure":
@@ -286,6 +321,8 @@ def main():
         options(binary)
     elif command == "svg":
         svg(binary, sys.argv[3:])
+    elif command == "long":
+        long_labels(binary)
     else:
         sys.exit(f"unknown command {command}")
 

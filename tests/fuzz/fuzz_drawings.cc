@@ -39,13 +39,19 @@ bool IsIdCharacter(char c) {
          (c >= '0' && c <= '9') || c == '_' || c == '.';
 }
 
+// Graphviz reads a quoted string, and the text between two tags of an
+// HTML-like label, as one token of at most 16 KiB.
+constexpr size_t kMaxDotToken = 16000;
+
 // Skips a DOT double-quoted string that starts at text[at]; returns the
 // position behind it. Inside, a backslash escapes the character after it.
 size_t SkipQuoted(std::string_view dot, size_t at) {
+  const size_t start = at;
   for (++at; at < dot.size(); ++at) {
     if (dot[at] == '\\') {
       if (++at == dot.size()) break;
     } else if (dot[at] == '"') {
+      if (at - start > kMaxDotToken) Violated("a DOT string too long", dot);
       return at + 1;
     } else if (dot[at] == '\n') {
       Violated("a line end inside a DOT string", dot);
@@ -58,8 +64,11 @@ size_t SkipQuoted(std::string_view dot, size_t at) {
 // brackets must nest and whose ampersands must start character references.
 size_t SkipHtml(std::string_view dot, size_t at) {
   int depth = 0;
+  size_t run = 0;  // characters since the last angle bracket
   for (; at < dot.size(); ++at) {
     const char c = dot[at];
+    run = c == '<' || c == '>' ? 0 : run + 1;
+    if (run > kMaxDotToken) Violated("an HTML label's text too long", dot);
     if (c == '<') ++depth;
     if (c == '>' && --depth == 0) return at + 1;
     if (c == '\n') Violated("a line end in an HTML label", dot);
@@ -72,9 +81,9 @@ size_t SkipHtml(std::string_view dot, size_t at) {
   Violated("an unterminated HTML label", dot);
 }
 
-// The DOT text as Graphviz's lexer reads it: identifiers, quoted strings,
-// HTML labels, the edge operator and punctuation only, with balanced braces
-// and brackets, opening with digraph.
+// The DOT text as Graphviz's lexer reads it: identifiers, quoted strings
+// (long ones joined by '+'), HTML labels, the edge operator and punctuation
+// only, with balanced braces and brackets, opening with digraph.
 void CheckDot(std::string_view dot) {
   if (dot.substr(0, 8) != "digraph ") Violated("no digraph", dot);
   int braces = 0, brackets = 0;
@@ -85,7 +94,7 @@ void CheckDot(std::string_view dot) {
     } else if (c == '<') {
       at = SkipHtml(dot, at);
     } else if (IsIdCharacter(c) || c == ' ' || c == '\n' || c == ';' ||
-               c == ',' || c == '=') {
+               c == ',' || c == '=' || c == '+') {
       ++at;
     } else if (c == '-' && at + 1 < dot.size() && dot[at + 1] == '>') {
       at += 2;

@@ -1,7 +1,8 @@
 // The test descriptions' pages, against what their generated code does,
 // worked out by hand: inheritance from nested superstates, repeated
 // definitions, a machine without initial state, two transitions on one
-// event, a version line full of markup, and endless dispatch.
+// event (the dead one noted), what a transition runs as the page lists it,
+// a version line full of markup, and endless dispatch.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -119,6 +120,55 @@ test('two transitions on one event: the checker\'s error, and the C++ fails',
       path.join(FIXTURES, 'duplicate.fsm'), h.scratchDir('fsmgen-dup-'));
     assert.equal(cpp.compiled, false);
     assert.match(cpp.errors, /Switch/);
+  });
+
+// The lines of "Transitions from here".
+function fromHere(page) {
+  return page.locator('#available > li').allTextContents();
+}
+
+test('"Transitions from here" lists what each transition runs, in order',
+  async () => {
+    const server = await openFixture('requests');
+    assert.deepEqual(await fromHere(server), ['Request \u2192 Busy / StartRequest']);
+    await h.clickEvent(server, 'Request');
+    // The exit action runs on every transition of Busy, the one that stays
+    // too; the target's entry actions run first, when the state changes.
+    assert.deepEqual(await fromHere(server), [
+      'Request stays / QueueRequest; exit FinishRequest',
+      'Done \u2192 Idle / entry Ready; exit FinishRequest',
+      'Cancel \u2192 Idle / entry Ready; Drop; exit FinishRequest',
+    ]);
+    const light = await openFixture('traffic_light');
+    await h.clickEvent(light, 'PowerOn');
+    assert.deepEqual(await fromHere(light), [
+      'Failure \u2192 Flashing / entry LampFlash; ReportFailure; exit ' +
+        'CountCycle (from superstate Operating)',
+      'PowerOff \u2192 Off / LampsOff; exit CountCycle (from superstate ' +
+        'Operating)',
+      'Timer \u2192 RedAmber / entry LampRedAmber',
+    ]);
+    // What the list says is what the log then shows.
+    assert.deepEqual(await run(light, ['Failure']),
+      [['Failure', 'Flashing', ['LampFlash', 'ReportFailure', 'CountCycle']]]);
+  });
+
+test('the log notes the dead one of two transitions on one event',
+  async () => {
+    const page = await openFixture('requests');
+    assert.deepEqual(await run(page, ['Request', 'Cancel']), [
+      ['Request', 'Busy', ['StartRequest']],
+      ['Cancel', 'Idle', ['Ready', 'Drop', 'FinishRequest']],
+    ]);
+    const notes = (n) => page.locator(`#log > li:nth-child(${n}) .dead`)
+      .allTextContents();
+    assert.deepEqual(await notes(1), []);
+    assert.deepEqual(await notes(2), ['Dead (never taken): the other ' +
+      'transition of Busy on Cancel, Cancel \u2192 Idle / entry Ready; ' +
+      'Abort; exit FinishRequest.']);
+    // A step that takes no doubled transition has no note.
+    await run(page, ['Request', 'Done']);
+    assert.deepEqual(await notes(4), []);
   });
 
 test('a version line full of markup is shown as text', async () => {

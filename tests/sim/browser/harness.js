@@ -48,10 +48,12 @@ async function launch() {
   };
 }
 
-// Opens a page file and records every request it makes besides the file
-// itself and every script error, so that tests can insist on none.
-async function open(browser, file) {
+// Opens a page file, in a window of the given size when one is given, and
+// records every request it makes besides the file itself and every script
+// error, so that tests can insist on none.
+async function open(browser, file, size) {
   const page = await browser.context.newPage();
+  if (size) await page.setViewportSize(size);
   const url = 'file://' + file;
   const requests = [];
   const errors = [];
