@@ -28,6 +28,13 @@ extern void (*StrayRecorder)(char c);
 // text of a name or version line in TokenValue.
 int NextToken();
 
+// The offsets in the input, from its first character read, of the first
+// character of the last match and of the character behind it: for the last
+// token, once NextToken has returned it, or for the character StrayRecorder
+// receives. Only the formatter asks; the scan itself never does.
+size_t MatchBegin();
+size_t MatchEnd();
+
 // Writes message and a newline to standard error and ends the run with
 // exit status 2.
 [[noreturn]] void ScannerFatal(const char* message);

@@ -45,6 +45,7 @@ const char* Limit = nullptr;
 const char* Token = nullptr;   // the start of the current match
 const char* Cursor = nullptr;  // where matching has got to
 const char* Marker = nullptr;  // the end of the longest complete match
+size_t Shifted = 0;  // the characters of Input moved out before Buffer
 int NextColumn = 1;  // the column of the character behind the last match
 
 void SetUpInput() {
@@ -55,6 +56,7 @@ void SetUpInput() {
   }
   Buffer[0] = '\0';
   Limit = Token = Cursor = Marker = Buffer;
+  Shifted = 0;
   Terminal = isatty(fileno(Input)) != 0;
   AtEnd = false;
   SetUp = true;
@@ -76,6 +78,7 @@ int Fill() {
         "input buffer overflow, can't enlarge buffer because scanner uses "
         "REJECT");
   const ptrdiff_t shift = Token - Buffer;
+  Shifted += static_cast<size_t>(shift);
   std::memmove(Buffer, Token, pending);
   // A marker left before the match belongs to an earlier one and is dead.
   if (Marker >= Token) Marker -= shift;
@@ -213,6 +216,10 @@ int NextToken() {
     */
   }
 }
+
+size_t MatchBegin() { return Shifted + static_cast<size_t>(Token - Buffer); }
+
+size_t MatchEnd() { return Shifted + static_cast<size_t>(Cursor - Buffer); }
 
 void ScannerFatal(const char* message) {
   std::fprintf(ErrorOut, "%s\n", message);
