@@ -13,21 +13,23 @@ class LineWriter {
  public:
   std::string& text() { return text_; }
 
+  // Starts a logical line at level.
+  void StartLine(int level, bool blankBefore) {
+    OpenLine(level, blankBefore);
+    level_ = level;
+  }
+
+  // Starts a physical line at level, in the current logical line.
   void OpenLine(int level, bool blankBefore) {
     EndLine();
     if (blankBefore && !text_.empty()) text_ += '\n';
     text_.append(2 * static_cast<size_t>(level), ' ');
     state_ = kFresh;
-    level_ = level;
   }
 
   void Append(std::string_view piece, bool hug, bool blockComment) {
     if (blockComment && hasBlockComment_) EndLine();
-    if (state_ == kClosed) {
-      const int level = level_;
-      OpenLine(level + 1, false);
-      level_ = level;
-    }
+    if (state_ == kClosed) OpenLine(level_ + 1, false);
     if (state_ == kContent && !hug) text_ += ' ';
     text_ += piece;
     state_ = kContent;
@@ -41,7 +43,7 @@ class LineWriter {
     hasBlockComment_ = false;
   }
 
-  bool AtLineStart() const { return state_ != kContent; }
+  bool HasBlockComment() const { return hasBlockComment_; }
   int level() const { return level_; }
 
  private:
@@ -137,8 +139,10 @@ class Layout {
         level == kInline ? writer_.level() + 1 : level + (closing ? 1 : 0);
     Trivia(triviaLevel);
     const size_t token = next_++;
-    if (level != kInline)
-      Open(pending_.empty() ? token : pending_.front(), level);
+    if (level != kInline) {
+      const size_t first = pending_.empty() ? token : pending_.front();
+      writer_.StartLine(level, Pieces(first).linesBefore > 1);
+    }
     FlushPending();
     Put(token,
         hug || (Glued(token) && Pieces(token - 1).kind != PieceKind::kToken));
@@ -147,19 +151,21 @@ class Layout {
   // The comments and strays up to the next token. One glued to what stands
   // before it stays there; one that ends its line goes at the end of the
   // current line or on a line of its own, as it stood; any other waits to
-  // go before the next piece, on that piece's line.
+  // go before the next piece, on that piece's line. A block comment never
+  // joins another on a line, where the two would make one.
   void Trivia(int level) {
     for (; next_ < pieces_.size() && Pieces(next_).kind != PieceKind::kToken;
          ++next_) {
       const Piece& piece = Pieces(next_);
       if (Glued(next_) && !pending_.empty()) {
         pending_.push_back(next_);
-      } else if (Glued(next_)) {
+      } else if (Glued(next_) && !WouldJoinComments()) {
         Put(next_, true);
         if (EndsLine(piece)) writer_.EndLine();
       } else if (EndsItsLine(next_)) {
         const size_t first = pending_.empty() ? next_ : pending_.front();
-        if (Pieces(first).linesBefore > 0) Open(first, level);
+        if (Pieces(first).linesBefore > 0 || WouldJoinComments())
+          Open(first, level);
         FlushPending();
         Put(next_, false);
         writer_.EndLine();
@@ -172,6 +178,15 @@ class Layout {
   // Whether piece i stood right behind the piece before it, on its line.
   bool Glued(size_t i) const {
     return i > 0 && Pieces(i).touchesBefore && Pieces(i).linesBefore == 0;
+  }
+
+  // Whether the waiting trivia and the next piece hold a block comment
+  // while the current line holds one.
+  bool WouldJoinComments() const {
+    if (!writer_.HasBlockComment()) return false;
+    for (size_t i : pending_)
+      if (Pieces(i).kind == PieceKind::kBlockComment) return true;
+    return Pieces(next_).kind == PieceKind::kBlockComment;
   }
 
   bool EndsItsLine(size_t i) const {
