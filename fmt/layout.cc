@@ -148,10 +148,11 @@ class Layout {
         hug || (Glued(token) && Pieces(token - 1).kind != PieceKind::kToken));
   }
 
-  // The comments and strays up to the next token. One glued to what stands
-  // before it stays there; one that ends its line goes at the end of the
-  // current line or on a line of its own, as it stood; any other waits to
-  // go before the next piece, on that piece's line. A block comment never
+  // The comments and strays up to the next token. One that stands on the
+  // line of what came before it stays there, glued to it if it was; one
+  // that ends its line goes at the end of the current line or on a line of
+  // its own, as it stood; one that begins a line waits to go before the
+  // next piece, on that piece's line. A block comment never
   // joins another on a line, where the two would make one.
   void Trivia(int level) {
     for (; next_ < pieces_.size() && Pieces(next_).kind != PieceKind::kToken;
@@ -159,6 +160,10 @@ class Layout {
       const Piece& piece = Pieces(next_);
       if (Glued(next_) && !pending_.empty()) {
         pending_.push_back(next_);
+      } else if (pending_.empty() && piece.linesBefore == 0 &&
+                 !WouldJoinComments() && !EndsItsLine(next_) &&
+                 !(next_ + 1 < pieces_.size() && Glued(next_ + 1))) {
+        Put(next_, Glued(next_));
       } else if (Glued(next_) && !WouldJoinComments()) {
         Put(next_, true);
         if (EndsLine(piece)) writer_.EndLine();

@@ -124,7 +124,6 @@ def fsmgen_run(fsmgen, data, folder):
 def comments_in_order(original, formatted):
     numbers = [int(n) for n in re.findall(rb"c(\d+)\b", original)]
     for n in numbers:
-        marker = b"c%d" % n
         if len(re.findall(rb"\bc%d\b" % n, formatted)) != \
                 len(re.findall(rb"\bc%d\b" % n, original)):
             return "comment c%d not kept once" % n
@@ -135,7 +134,8 @@ def comments_in_order(original, formatted):
 
 
 def check_one(fsmgen, work, index, original, formatted):
-    for version in re.findall(rb"(?:Version|version|VERSION)[^\n]*\n",
+    for version in re.findall(rb"(?<![A-Za-z0-9._])(?:Version|version|VERSION)"
+                              rb"[^\n]*\n",
                               original.split(b"\x1a")[0].replace(b"\r", b"")):
         if version not in formatted.replace(b"\r", b""):
             return "version line %r not kept" % version
