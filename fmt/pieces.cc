@@ -1,5 +1,6 @@
 #include "fmt/pieces.h"
 
+#include "fmt/layout.h"
 #include "reader/grammar.hh"
 
 namespace {
@@ -11,7 +12,8 @@ class PieceList {
 
   void Add(PieceKind kind, int code, uint32_t begin, uint32_t end) {
     const bool touches = !pieces_.empty() && pieces_.back().end == begin;
-    pieces_.push_back({kind, code, begin, end, lines_, touches});
+    pieces_.push_back(
+        {begin, end, lines_, static_cast<int16_t>(code), kind, touches});
     lines_ = EndsLine(pieces_.back()) ? 1 : 0;
   }
   void LineEnd() { ++lines_; }
@@ -55,7 +57,49 @@ void SplitGap(std::string_view text, uint32_t at, uint32_t end,
   }
 }
 
+// Walks the pieces of a text one reading unit at a time: a token, a
+// comment, or one stray character.
+class Units {
+ public:
+  Units(std::string_view text, const std::vector<Piece>& pieces)
+      : text_(text), pieces_(pieces) {}
+
+  bool AtEnd() const { return piece_ == pieces_.size(); }
+  PieceKind Kind() const { return pieces_[piece_].kind; }
+
+  std::string_view Bytes() const {
+    const Piece& piece = pieces_[piece_];
+    if (piece.kind == PieceKind::kStray)
+      return text_.substr(piece.begin + offset_, 1);
+    std::string_view bytes = text_.substr(piece.begin, piece.end - piece.begin);
+    return piece.kind == PieceKind::kLineComment ? LineCommentText(bytes)
+                                                 : bytes;
+  }
+
+  void Next() {
+    const Piece& piece = pieces_[piece_];
+    if (piece.kind == PieceKind::kStray && piece.begin + ++offset_ < piece.end)
+      return;
+    offset_ = 0;
+    ++piece_;
+  }
+
+ private:
+  std::string_view text_;
+  const std::vector<Piece>& pieces_;
+  size_t piece_ = 0;
+  uint32_t offset_ = 0;  // within a run of strays
+};
+
 }  // namespace
+
+bool ReadAlike(std::string_view at, const std::vector<Piece>& a,
+               std::string_view bt, const std::vector<Piece>& b) {
+  Units x(at, a), y(bt, b);
+  for (; !x.AtEnd() && !y.AtEnd(); x.Next(), y.Next())
+    if (x.Kind() != y.Kind() || x.Bytes() != y.Bytes()) return false;
+  return x.AtEnd() && y.AtEnd();
+}
 
 bool EndsLine(const Piece& piece) {
   return piece.kind == PieceKind::kLineComment ||

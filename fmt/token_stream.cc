@@ -29,7 +29,15 @@ std::string Caught(char* text, size_t size) {
   return message;
 }
 
-int Parse(std::string_view text, char** fatal, size_t* fatalSize) {
+// Only the tokens: the scan alone, up to the end of input.
+int Scan(void (*tokenRead)(int)) {
+  int token;
+  do tokenRead(token = NextToken());
+  while (token != 0);
+  return 0;
+}
+
+int Parse(std::string_view text, bool parse, char** fatal, size_t* fatalSize) {
   static char empty;
   FILE* in = text.empty()
                  ? fmemopen(&empty, 0, "r")
@@ -41,7 +49,9 @@ int Parse(std::string_view text, char** fatal, size_t* fatalSize) {
   StrayRecorder = RecordStray;
   LineNumber = 1;
   ResetScanner(in);
-  const int status = RunProtected([] { EndRun(ParseSyntax(RecordToken)); });
+  const int status = RunProtected([parse] {
+    EndRun(parse ? ParseSyntax(RecordToken) : Scan(RecordToken));
+  });
   StrayRecorder = nullptr;
   ErrorOut = previousErrorOut;
   std::fclose(errors);
@@ -51,7 +61,7 @@ int Parse(std::string_view text, char** fatal, size_t* fatalSize) {
 
 }  // namespace
 
-TokenStream ReadTokens(std::string_view text) {
+TokenStream ReadTokens(std::string_view text, bool parse) {
   TokenStream stream;
   if (text.size() >= UINT32_MAX) {
     stream.status = 2;
@@ -61,7 +71,7 @@ TokenStream ReadTokens(std::string_view text) {
   Current = &stream;
   char* fatal = nullptr;
   size_t fatalSize = 0;
-  stream.status = Parse(text, &fatal, &fatalSize);
+  stream.status = Parse(text, parse, &fatal, &fatalSize);
   Current = nullptr;
   stream.stoppedAt = SourcePos{TokenLine, TokenColumn};
   if (stream.status == 1) stream.message = "parse error";

@@ -27,6 +27,7 @@ struct TokenStream {
 };
 
 // Reads text (as SplitSource gives it: no carriage return, no Ctrl-Z) with
-// the scanner and the grammar's syntax alone; nothing is printed. Texts of
-// 4 GiB or more are refused as memory running out (status 2).
-TokenStream ReadTokens(std::string_view text);
+// the scanner and, when parse is set, the grammar's syntax alone; nothing
+// is printed. Without parse, status 1 is never given. Texts of 4 GiB or
+// more are refused (status 2).
+TokenStream ReadTokens(std::string_view text, bool parse = true);
