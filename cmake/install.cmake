@@ -1,4 +1,4 @@
-# What cmake --install puts in place: the four executables, their manual pages,
+# What cmake --install puts in place: the five executables, their manual pages,
 # and the CMake package that lets another project find_package(fsmgen) and
 # call fsmgen_generate.
 include(GNUInstallDirs)
@@ -6,10 +6,11 @@ include(CMakePackageConfigHelpers)
 
 set(FSMGEN_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fsmgen)
 
-install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check EXPORT fsmgenTargets
+install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check fsmgen-fmt
+        EXPORT fsmgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES docs/fsmgen.1 docs/fsmgen-dot.1 docs/fsmgen-sim.1
-              docs/fsmgen-check.1
+              docs/fsmgen-check.1 docs/fsmgen-fmt.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(EXPORT fsmgenTargets NAMESPACE fsmgen::
         DESTINATION ${FSMGEN_PACKAGE_DIR})
@@ -18,7 +19,7 @@ write_basic_package_version_file(
   COMPATIBILITY SameMajorVersion)
 install(FILES cmake/fsmgenConfig.cmake cmake/fsmgenGenerate.cmake
               cmake/fsmgenRun.cmake cmake/fsmgenPictures.cmake
-              cmake/fsmgenPicture.cmake
+              cmake/fsmgenPicture.cmake cmake/fsmgenFormatCheck.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/fsmgenConfigVersion.cmake
         DESTINATION ${FSMGEN_PACKAGE_DIR})
 

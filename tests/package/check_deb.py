@@ -22,8 +22,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PUMP = os.path.join(HERE, "..", "..", "examples", "pump", "pump.fsm")
 CONTENTS = [
     "usr/bin/fsmgen", "usr/bin/fsmgen-dot", "usr/bin/fsmgen-sim",
+    "usr/bin/fsmgen-fmt",
     "usr/share/man/man1/fsmgen.1", "usr/share/man/man1/fsmgen-dot.1",
-    "usr/share/man/man1/fsmgen-sim.1",
+    "usr/share/man/man1/fsmgen-sim.1", "usr/share/man/man1/fsmgen-fmt.1",
     "usr/lib/cmake/fsmgen/fsmgenConfig.cmake",
     "usr/lib/cmake/fsmgen/fsmgenConfigVersion.cmake",
     "usr/lib/cmake/fsmgen/fsmgenTargets.cmake",
