@@ -23,6 +23,7 @@ const char kHelp[] =
     "  --check    write nothing; name each file that is not formatted\n"
     "  --diff     write a unified diff instead of the formatted text\n"
     "  -i         rewrite each file in place when formatting changes it\n"
+    "             (files only, not with --check)\n"
     "  -h, --help print this text\n"
     "  --version  print the version\n"
     "  --         the arguments after it are files\n"
