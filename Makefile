@@ -45,7 +45,8 @@ package: build
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
-	  --check $(BUILD)/fsmgen-check --work $(BUILD)/bench
+	  --check $(BUILD)/fsmgen-check --fmt $(BUILD)/fsmgen-fmt \
+	  --work $(BUILD)/bench
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and

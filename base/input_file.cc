@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "base/run.h"
@@ -44,4 +45,13 @@ FILE* OpenInput(const char* path, const char* program) {
 
 void CloseInput(FILE* in) {
   if (in != nullptr && in != stdin) std::fclose(in);
+}
+
+FILE* OpenText(std::string_view text) {
+  static char empty;  // fmemopen takes no buffer for no bytes
+  FILE* in = text.empty()
+                 ? fmemopen(&empty, 0, "r")
+                 : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  if (in == nullptr) throw std::bad_alloc();
+  return in;
 }

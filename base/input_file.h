@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 // How messages name the input: the file's name, or "<stdin>" for standard
 // input (no file argument, a null path, or "-").
@@ -16,3 +17,8 @@ FILE* OpenInput(const char* path, const char* program);
 
 // Closes what OpenInput opened (never standard input).
 void CloseInput(FILE* in);
+
+// A stream that reads text, which must outlive it, from its start: a text
+// in memory read as a description is. Throws std::bad_alloc when the
+// system refuses the stream.
+FILE* OpenText(std::string_view text);

@@ -172,6 +172,12 @@ class ArgumentReader {
 
 }  // namespace
 
+int RefuseCommandLine(const ToolCommandLine& tool, const std::string& what) {
+  std::fprintf(ErrorOut, "%s: %s\nTry '%s --help'.\n", tool.program,
+               what.c_str(), tool.program);
+  return 2;
+}
+
 int ReadToolArguments(const ToolCommandLine& tool, int argc,
                       const char* const* argv,
                       std::vector<const char*>& files) {
@@ -179,10 +185,8 @@ int ReadToolArguments(const ToolCommandLine& tool, int argc,
   ArgumentReader reader(tool, argc, argv, files);
   reader.ReadAll();
   if (!reader.refusal.empty()) {
-    std::fprintf(ErrorOut, "%s: %s\nTry '%s --help'.\n", tool.program,
-                 reader.refusal.c_str(), tool.program);
     files.clear();
-    return 2;
+    return RefuseCommandLine(tool, reader.refusal);
   }
   if (reader.help) return WriteProduct(tool.help, tool.program);
   if (reader.version)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct ToolOption {
@@ -40,3 +41,7 @@ struct ToolCommandLine {
 // option set.
 int ReadToolArguments(const ToolCommandLine& tool, int argc,
                       const char* const* argv, std::vector<const char*>& files);
+
+// Refuses a command line that the options allow but the tool does not
+// (options that exclude each other), in the same form; returns 2.
+int RefuseCommandLine(const ToolCommandLine& tool, const std::string& what);

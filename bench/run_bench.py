@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Measures fsmgen on generated descriptions of doubling size, beside the
-cost of copying the same bytes with cat.
+cost of copying the same bytes with cat, and fsmgen-check and fsmgen-fmt
+(when given) beside fsmgen.
 
     run_bench.py --fsmgen build/fsmgen --work build/bench
 
@@ -65,10 +66,14 @@ def timed(argv, cwd, stdin_path=None, stdout_path=None, allowed=(0,)):
     return seconds, usage.ru_maxrss * 1024
 
 
-def measure(fsmgen, check, path, scratch, runs):
+def measure(fsmgen, tools, path, scratch, runs):
+    """Medians of fsmgen, of cat and of each companion tool (name: argv
+    builder and allowed statuses) over runs alternating runs."""
     os.makedirs(scratch, exist_ok=True)
     copy = os.path.join(scratch, "copy")
-    fsm_times, cat_times, check_times, peak, check_peak = [], [], [], 0, 0
+    fsm_times, cat_times, peak = [], [], 0
+    tool_times = {name: [] for name in tools}
+    tool_peaks = {name: 0 for name in tools}
     for _ in range(runs):
         seconds, rss = timed([fsmgen], scratch, stdin_path=path)
         fsm_times.append(seconds)
@@ -76,21 +81,23 @@ def measure(fsmgen, check, path, scratch, runs):
         seconds, _ = timed(["cat", path] + list(OUTPUTS), scratch,
                            stdout_path=copy)
         cat_times.append(seconds)
-        if check:
-            # Findings (status 1) are no failure of the checker.
-            seconds, rss = timed([check, path], scratch, allowed=(0, 1))
-            check_times.append(seconds)
-            check_peak = max(check_peak, rss)
+        for name, (argv, allowed) in tools.items():
+            seconds, rss = timed(argv(path), scratch, allowed=allowed,
+                                 stdout_path=copy)
+            tool_times[name].append(seconds)
+            tool_peaks[name] = max(tool_peaks[name], rss)
     out_bytes = sum(os.path.getsize(os.path.join(scratch, f)) for f in OUTPUTS)
-    return {
+    result = {
         "in": os.path.getsize(path),
         "out": out_bytes,
         "time": statistics.median(fsm_times),
         "cat": statistics.median(cat_times),
         "rss": peak,
-        "check": statistics.median(check_times) if check_times else None,
-        "check_rss": check_peak,
     }
+    for name in tools:
+        result[name] = statistics.median(tool_times[name])
+        result[name + "_rss"] = tool_peaks[name]
+    return result
 
 
 def callgrind_instructions(fsmgen, path, scratch, n):
@@ -147,16 +154,17 @@ def print_table(rows):
     sys.stdout.flush()
 
 
-def print_check_table(rows):
-    """fsmgen-check on the same descriptions, beside fsmgen."""
-    head = ("transitions", "check s", "x fsmgen", "check RSS MB",
+def print_tool_table(rows, name, target):
+    """A companion tool (check, fmt) on the same descriptions, beside
+    fsmgen."""
+    head = ("transitions", name + " s", "x fsmgen", name + " RSS MB",
             "fsmgen RSS MB")
     print(" ".join("%13s" % h for h in head))
     for n, r in rows:
         print(" ".join("%13s" % c for c in (
-            "%d" % n, "%.3f" % r["check"], "%.2f" % (r["check"] / r["time"]),
-            "%.1f" % (r["check_rss"] / MB), "%.1f" % (r["rss"] / MB))))
-    print("target: x fsmgen <= 1")
+            "%d" % n, "%.3f" % r[name], "%.2f" % (r[name] / r["time"]),
+            "%.1f" % (r[name + "_rss"] / MB), "%.1f" % (r["rss"] / MB))))
+    print("target: x fsmgen <= %g" % target)
     sys.stdout.flush()
 
 
@@ -165,6 +173,7 @@ def main():
     parser.add_argument("--fsmgen", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--check", help="fsmgen-check, timed beside fsmgen")
+    parser.add_argument("--fmt", help="fsmgen-fmt, timed beside fsmgen")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", type=int, nargs="+",
@@ -178,7 +187,14 @@ def main():
     args = parser.parse_args()
 
     fsmgen = os.path.abspath(args.fsmgen)
-    check = os.path.abspath(args.check) if args.check else None
+    tools = {}
+    if args.check:
+        # Findings (status 1) are no failure of the checker.
+        check = os.path.abspath(args.check)
+        tools["check"] = (lambda path: [check, path], (0, 1))
+    if args.fmt:
+        fmt = os.path.abspath(args.fmt)
+        tools["fmt"] = (lambda path: [fmt, path], (0,))
     work = os.path.abspath(args.work)
     scratch = os.path.join(work, "run")
     os.makedirs(work, exist_ok=True)
@@ -187,7 +203,7 @@ def main():
     rows = []
     for n in args.sizes:
         path = description(work, args.seed, n)
-        rows.append((n, measure(fsmgen, check, path, scratch, args.runs)))
+        rows.append((n, measure(fsmgen, tools, path, scratch, args.runs)))
     profiles = {}
     if shutil.which("valgrind"):
         for n, r in rows:
@@ -199,8 +215,10 @@ def main():
     print_table(rows)
     print("targets: x cat <= 3, x prev <= 2.1, peak RSS <= RSS limit "
           "(2 x input + 10 MB), instr/trans <= 2000 at 400000")
-    if check:
-        print_check_table(rows)
+    if "check" in tools:
+        print_tool_table(rows, "check", 1)
+    if "fmt" in tools:
+        print_tool_table(rows, "fmt", 2)
     if args.callgrind_size in profiles:
         profile = profiles[args.callgrind_size]
         print("callgrind, %d transitions, instructions by function "

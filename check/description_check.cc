@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "base/input_file.h"
 #include "base/run.h"
 #include "check/model_check.h"
 #include "check/report.h"
@@ -121,12 +122,7 @@ std::vector<Finding> CheckDescription(std::string_view input) {
   const bool scanned = IsScannedText(input);
   const std::string copy = scanned ? std::string() : ScannedText(input);
   const std::string_view text = scanned ? input : std::string_view(copy);
-  static char empty;  // fmemopen takes no buffer for no bytes
-  FILE* in = text.empty()
-                 ? fmemopen(&empty, 0, "r")
-                 : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  // A stream the system refuses is memory that ran out.
-  if (in == nullptr) throw std::bad_alloc();
+  FILE* in = OpenText(text);
   Refusal refusal;
   const int status = ReadQuietly(in, refusal);
   std::fclose(in);

@@ -1,6 +1,7 @@
 # The fsmgen package: the imported executables fsmgen::fsmgen,
-# fsmgen::fsmgen-dot, fsmgen::fsmgen-sim and fsmgen::fsmgen-check, and the
-# functions fsmgen_generate and fsmgen_add_pictures.
+# fsmgen::fsmgen-dot, fsmgen::fsmgen-sim, fsmgen::fsmgen-check and
+# fsmgen::fsmgen-fmt, and the functions fsmgen_generate, fsmgen_add_pictures
+# and fsmgen_add_format_check.
 #
 # It needs CMake 3.25 or later: the scripts that run fsmgen and draw the
 # pictures at build time ask for it. An older CMake finds no package, with
@@ -15,3 +16,4 @@ endif()
 include("${CMAKE_CURRENT_LIST_DIR}/fsmgenTargets.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/fsmgenGenerate.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/fsmgenPictures.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/fsmgenFormatCheck.cmake")

@@ -1,4 +1,4 @@
-# What cmake --install puts in place: the four executables, their manual
+# What cmake --install puts in place: the five executables, their manual
 # pages, the copyright and changelog, and the CMake package that lets
 # another project find_package(fsmgen) and call fsmgen_generate.
 include(GNUInstallDirs)
@@ -6,7 +6,8 @@ include(CMakePackageConfigHelpers)
 
 set(FSMGEN_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fsmgen)
 
-install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check EXPORT fsmgenTargets
+install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check fsmgen-fmt
+        EXPORT fsmgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Installed documents are gzipped, as Debian's policy wants of manual pages
@@ -42,7 +43,7 @@ configure_file(cmake/debian/changelog.in
                ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
 
 fsmgen_gzipped(manual_pages docs/fsmgen.1 docs/fsmgen-dot.1 docs/fsmgen-sim.1
-               docs/fsmgen-check.1)
+               docs/fsmgen-check.1 docs/fsmgen-fmt.1)
 fsmgen_gzipped(changelog ${PROJECT_BINARY_DIR}/debian/changelog)
 add_custom_target(fsmgen_documents ALL DEPENDS ${manual_pages} ${changelog})
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -58,7 +59,7 @@ write_basic_package_version_file(
   COMPATIBILITY SameMajorVersion)
 install(FILES cmake/fsmgenConfig.cmake cmake/fsmgenGenerate.cmake
               cmake/fsmgenRun.cmake cmake/fsmgenPictures.cmake
-              cmake/fsmgenPicture.cmake
+              cmake/fsmgenPicture.cmake cmake/fsmgenFormatCheck.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/fsmgenConfigVersion.cmake
         DESTINATION ${FSMGEN_PACKAGE_DIR})
 

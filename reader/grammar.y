@@ -1,14 +1,21 @@
 /* The grammar of the description language. Each action runs the moment its
    rule is recognised; the parser reads a lookahead token only where it
    cannot decide without one, so a lone state head (rules for NAME and
-   '(' NAME ')') is declared after the token behind it has been read. */
+   '(' NAME ')') is declared after the token behind it has been read.
+   Built a second time with READER_SYNTAX_ONLY defined (and the prefix
+   syntax_): the same tables with every action doing nothing, for the
+   formatter, which needs to know only whether the text parses. */
 %{
 #include <string>
 #include <utility>
 
+#ifdef READER_SYNTAX_ONLY
+#include "reader/syntax_only.h"
+#else
 #include "model/model.h"
-#include "base/run.h"
 #include "reader/reader.h"
+#endif
+#include "base/run.h"
 #include "reader/scanner.h"
 
 /* The parse never holds more than a few states; a fixed stack is plenty. */
@@ -89,6 +96,22 @@ action_item:      NAME                             { AddTransitionAction($1, @1)
 
 %%
 
+#ifdef READER_SYNTAX_ONLY
+static void (*TokenRead)(int token) = nullptr;
+
+static int yylex() {
+  int token = NextToken();
+  TokenRead(token);
+  return token;
+}
+
+static void yyerror(const char*) {}
+
+int ParseSyntax(void (*tokenRead)(int token)) {
+  TokenRead = tokenRead;
+  return yyparse();
+}
+#else
 /* The parser keeps its own copy of a token's text: the scanner overwrites
    TokenValue with the next token. */
 static int yylex() {
@@ -110,3 +133,4 @@ static void yyerror(const char*) {
 }
 
 int ParseDescription() { return yyparse(); }
+#endif

@@ -3,6 +3,7 @@
 #include "base/run.h"
 #include "model/model.h"
 #include "reader/scanner.h"
+#include "reader/syntax.h"
 
 namespace {
 void (*OnComplete)() = nullptr;
@@ -58,6 +59,21 @@ class SettingsInPlace {
 };
 
 }  // namespace
+
+int RunSyntax(FILE* in, const RunSettings& settings, bool parse,
+              void (*tokenRead)(int token), Refusal* refused) {
+  const SettingsInPlace inPlace(settings);
+  LineNumber = 1;
+  return RunProtected(
+      [in, parse, tokenRead] {
+        ResetScanner(in);
+        if (parse) EndRun(ParseSyntax(tokenRead));
+        int token;
+        do tokenRead(token = NextToken());
+        while (token != 0);
+      },
+      refused);
+}
 
 int RunDescription(FILE* in, const RunSettings& settings, Refusal* refused) {
   const SettingsInPlace inPlace(settings);

@@ -28,6 +28,13 @@ extern void (*StrayRecorder)(char c);
 // text of a name or version line in TokenValue.
 int NextToken();
 
+// The offsets in the input, from its first character read, of the first
+// character of the last match and of the character behind it: for the last
+// token, once NextToken has returned it, or for the character StrayRecorder
+// receives. Only the formatter asks; the scan itself never does.
+size_t MatchBegin();
+size_t MatchEnd();
+
 // Refuses the input with message on the error stream and exit status 2;
 // line is the line the message names, 0 for none. The messages are the
 // fixed texts that fsmgen has always printed, kept word for word on

@@ -34,21 +34,29 @@ constexpr size_t kBufferSize = 16384;
 // word: builds and scripts match them.
 constexpr const char* kTooLarge = "token too large, exceeds YYLMAX";
 
-FILE* Input = stdin;
-bool SetUp = false;     // the buffer is ready and the terminal test made
-bool Terminal = false;  // Input is read one line at a time
-bool AtEnd = false;     // a read delivered nothing: no further read
-
 // The input buffer: the characters read so far that are still needed,
-// from Buffer up to Limit, followed by the sentinel NUL at *Limit. It is
-// allocated once and kept for the whole run; the room behind the buffer's
-// size holds the sentinel and one spare position.
+// from Buffer up to the state's limit, followed by the sentinel NUL there.
+// It is allocated once and kept for every run of the process; the room
+// behind the buffer's size holds the sentinel and one spare position.
 char* Buffer = nullptr;
-const char* Limit = nullptr;
-const char* Token = nullptr;   // the start of the current match
-const char* Cursor = nullptr;  // where matching has got to
-const char* Marker = nullptr;  // the end of the longest complete match
-int NextColumn = 1;  // the column of the character behind the last match
+
+// Everything else the scanner keeps from one call of NextToken to the
+// next, beside the last token's text and place: one record, put back at
+// its start by ResetScanner.
+struct ScannerState {
+  FILE* input = stdin;
+  bool setUp = false;     // the buffer is ready and the terminal test made
+  bool terminal = false;  // input is read one line at a time
+  bool atEnd = false;     // a read delivered nothing: no further read
+  const char* limit = nullptr;
+  const char* token = nullptr;   // the start of the current match
+  const char* cursor = nullptr;  // where matching has got to
+  const char* marker = nullptr;  // the end of the longest complete match
+  size_t shifted = 0;  // the characters of input moved out before Buffer
+  int nextColumn = 1;  // the column of the character behind the last match
+};
+
+ScannerState Scan;
 
 void SetUpInput() {
   if (Buffer == nullptr) {
@@ -57,10 +65,11 @@ void SetUpInput() {
       ScannerFatal("out of dynamic memory in yy_create_buffer()");
   }
   Buffer[0] = '\0';
-  Limit = Token = Cursor = Marker = Buffer;
-  Terminal = isatty(fileno(Input)) != 0;
-  AtEnd = false;
-  SetUp = true;
+  Scan.limit = Scan.token = Scan.cursor = Scan.marker = Buffer;
+  Scan.shifted = 0;
+  Scan.terminal = isatty(fileno(Scan.input)) != 0;
+  Scan.atEnd = false;
+  Scan.setUp = true;
 }
 
 // Called when matching reaches the end of the characters read so far
@@ -68,27 +77,29 @@ void SetUpInput() {
 // the front of the buffer and appends the next read behind it. Returns 0
 // when characters were added, 1 at the end of input.
 int Fill() {
-  size_t pending = static_cast<size_t>(Limit - Token);
+  size_t pending = static_cast<size_t>(Scan.limit - Scan.token);
   // The end of the data counts as one position of the match.
   if (pending + 1 >= kMatchLimit) ScannerFatal(kTooLarge);
-  if (AtEnd) return 1;
+  if (Scan.atEnd) return 1;
   // The limit above always leaves room for a full read; this only guards
   // the buffer should the two sizes ever disagree.
   if (pending > kBufferSize - kReadSize)
     ScannerFatal(
         "input buffer overflow, can't enlarge buffer because scanner uses "
         "REJECT");
-  const ptrdiff_t shift = Token - Buffer;
-  std::memmove(Buffer, Token, pending);
+  const ptrdiff_t shift = Scan.token - Buffer;
+  Scan.shifted += static_cast<size_t>(shift);
+  std::memmove(Buffer, Scan.token, pending);
   // A marker left before the match belongs to an earlier one and is dead.
-  if (Marker >= Token) Marker -= shift;
-  Cursor -= shift;
-  Token = Buffer;
-  size_t got = ReadInput(Input, Buffer + pending, kReadSize, Terminal);
-  Limit = Buffer + pending + got;
+  if (Scan.marker >= Scan.token) Scan.marker -= shift;
+  Scan.cursor -= shift;
+  Scan.token = Buffer;
+  size_t got =
+      ReadInput(Scan.input, Buffer + pending, kReadSize, Scan.terminal);
+  Scan.limit = Buffer + pending + got;
   Buffer[pending + got] = '\0';
   if (got == 0) {
-    AtEnd = true;
+    Scan.atEnd = true;
     return 1;
   }
   return 0;
@@ -96,7 +107,7 @@ int Fill() {
 
 // The length of the current match, which must stay below kMatchLimit.
 size_t MatchLength() {
-  size_t length = static_cast<size_t>(Cursor - Token);
+  size_t length = static_cast<size_t>(Scan.cursor - Scan.token);
   if (length >= kMatchLimit) ScannerFatal(kTooLarge);
   return length;
 }
@@ -114,7 +125,7 @@ void CheckFits(size_t length, const char* what) {
 
 // Copies a match that fits into TokenValue.
 void CopyToTokenValue(size_t length) {
-  std::memcpy(TokenValue, Token, length);
+  std::memcpy(TokenValue, Scan.token, length);
   TokenValue[length] = '\0';
   TokenLength = length;
 }
@@ -147,42 +158,44 @@ void SkipBlockComment() { MatchLength(); }
 
 void WriteStray() {
   if (StrayRecorder != nullptr)
-    StrayRecorder(*Token);
+    StrayRecorder(*Scan.token);
   else
-    std::putc(*Token, MessageOut);
+    std::putc(*Scan.token, MessageOut);
 }
 
 // Every match that holds a line end ends with it, and its action has
 // counted it: so the next match starts on LineNumber, behind the last one.
 void NoteTokenStart() {
-  if (Cursor != Token)
-    NextColumn = Cursor[-1] == '\n' ? 1 : NextColumn + int(Cursor - Token);
+  if (Scan.cursor != Scan.token)
+    Scan.nextColumn = Scan.cursor[-1] == '\n'
+                          ? 1
+                          : Scan.nextColumn + int(Scan.cursor - Scan.token);
   TokenLine = LineNumber;
-  TokenColumn = NextColumn;
+  TokenColumn = Scan.nextColumn;
 }
 
 // Nothing is pending and no read delivers more: the input is set up afresh,
-// so that a further call would read Input again.
+// so that a further call would read Scan.input again.
 int EndOfInput() {
-  SetUp = false;
+  Scan.setUp = false;
   return 0;
 }
 
 }  // namespace
 
 int NextToken() {
-  if (!SetUp) SetUpInput();
+  if (!Scan.setUp) SetUpInput();
   for (;;) {
     NoteTokenStart();
-    Token = Cursor;
+    Scan.token = Scan.cursor;
     // Fill is called only when the automaton reads the sentinel NUL at
-    // Limit; a NUL before Limit is an ordinary character. The rule $ is the
-    // end of input with no match pending.
+    // Scan.limit; a NUL before it is an ordinary character. The rule $ is
+    // the end of input with no match pending.
     /*!re2c
       re2c:define:YYCTYPE = "unsigned char";
-      re2c:define:YYCURSOR = Cursor;
-      re2c:define:YYLIMIT = Limit;
-      re2c:define:YYMARKER = Marker;
+      re2c:define:YYCURSOR = Scan.cursor;
+      re2c:define:YYLIMIT = Scan.limit;
+      re2c:define:YYMARKER = Scan.marker;
       re2c:define:YYFILL = Fill;
       re2c:eof = 0;
 
@@ -204,7 +217,7 @@ int NextToken() {
       "Version" line* "\n"    { return VersionToken(); }
       "version" line* "\n"    { return VersionToken(); }
       "VERSION" line* "\n"    { return VersionToken(); }
-      [(){}:<>*]              { return *Token; }
+      [(){}:<>*]              { return *Scan.token; }
       [A-Za-z][A-Za-z0-9._]*  { return NameToken(); }
       "//" line* "\n"         { SkipLineComment(); continue; }
       "\n"                    { ++LineNumber; continue; }
@@ -215,6 +228,14 @@ int NextToken() {
       $                       { return EndOfInput(); }
     */
   }
+}
+
+size_t MatchBegin() {
+  return Scan.shifted + static_cast<size_t>(Scan.token - Buffer);
+}
+
+size_t MatchEnd() {
+  return Scan.shifted + static_cast<size_t>(Scan.cursor - Buffer);
 }
 
 void ScannerFatal(const char* message, int line) {
@@ -228,8 +249,7 @@ void ScannerFatal(const char* message, int line) {
 
 void ResetScanner(FILE* in) {
   ResetTextInput();
-  Input = in;
-  SetUp = false;
-  Token = Cursor = nullptr;
-  NextColumn = TokenLine = TokenColumn = 1;
+  Scan = ScannerState{};
+  Scan.input = in;
+  TokenLine = TokenColumn = 1;
 }

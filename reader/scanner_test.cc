@@ -262,4 +262,31 @@ TEST(ScannerReads, AReadOfOnlyCarriageReturnsIsNotTheEnd) {
   EXPECT_EQ(scan.lines, 2);
 }
 
+// The offsets of each match count from the first character read, also
+// after the buffer has moved the unfinished match to its front many times
+// (names straddling reads of 8192 characters) and for stray characters.
+TEST(ScannerOffsets, StayOffsetsInTheInputAcrossReads) {
+  std::string input;
+  size_t written = 0;
+  for (; input.size() < 60000; ++written)
+    input +=
+        "name" + std::to_string(written) + (written % 7 == 0 ? " ! " : " ");
+  FILE* in = fmemopen(input.data(), input.size(), "r");
+  static std::vector<size_t> strays;
+  strays.clear();
+  StrayRecorder = [](char) { strays.push_back(MatchBegin()); };
+  ResetScanner(in);
+  size_t names = 0;
+  for (int token = NextToken(); token != 0; token = NextToken(), ++names) {
+    ASSERT_EQ(token, NAME);
+    ASSERT_EQ(input.substr(MatchBegin(), MatchEnd() - MatchBegin()),
+              TokenValue);
+  }
+  StrayRecorder = nullptr;
+  std::fclose(in);
+  EXPECT_EQ(names, written);
+  ASSERT_FALSE(strays.empty());
+  for (size_t at : strays) EXPECT_EQ(input[at], '!') << at;
+}
+
 }  // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The command lines of fsmgen-check, fsmgen-dot and fsmgen-sim, which
+"""The command lines of fsmgen-check, fsmgen-dot, fsmgen-sim and fsmgen-fmt, which
 share one parser and one set of conventions: each case runs one tool with
 its arguments, in a scratch folder holding the files below, and checks the
 exact status, standard output and standard error.
 
   command_line_test.py <version> <fsmgen-check> <fsmgen-dot> <fsmgen-sim>
+                       <fsmgen-fmt>
 
 Every case is run; the failing ones are listed.
 """
@@ -41,12 +42,13 @@ MERMAID_LR = MERMAID.replace(b"v2\n", b"v2\n  direction LR\n")
 # (checked once to begin with its usage line, then the same bytes for
 # every way of asking), its version line, the page fsmgen-sim writes for
 # WARNED on standard input.
-HELP, VERSION, PAGE = "help", "version", "page"
+HELP, VERSION, PAGE, FORMATTED = "help", "version", "page", "formatted"
 USAGE = {
     "fsmgen-check": b"usage: fsmgen-check [--werror] [file...]\n\n",
     "fsmgen-dot": b"usage: fsmgen-dot [--format=dot|mermaid] "
                   b"[--rankdir=TB|LR] [--no-actions] [file]\n\n",
     "fsmgen-sim": b"usage: fsmgen-sim [file] > machine.html\n\n",
+    "fsmgen-fmt": b"usage: fsmgen-fmt [--check] [--diff] [-i] [file...]\n\n",
 }
 # How standard output is given: a pipe (None), the full device, closed.
 FULL, CLOSED = "full", "closed"
@@ -176,6 +178,21 @@ def sim_cases():
     ]
 
 
+def fmt_cases():
+    tool = "fsmgen-fmt"
+    return common(tool, lambda name: FORMATTED, lambda name: b"") + [
+        (["--check", "m.fsm"], 1, b"m.fsm\n", b""),
+        (["-i", "--check", "m.fsm"],
+         *refused(tool, "-i and --check exclude each other")),
+        (["-i"], *refused(tool, "-i needs the names of files, not standard "
+                                "input")),
+        (["-i", "m.fsm", "-"],
+         *refused(tool, "-i needs the names of files, not standard input")),
+        (["--check=yes"], *refused(tool, "option '--check' takes no value")),
+        (["--format=dot"], *refused(tool, "unknown option '--format'")),
+    ]
+
+
 def run(binary, args, folder, stdout=None):
     """Status, standard output and standard error of one run."""
     kwargs = {}
@@ -192,10 +209,10 @@ def run(binary, args, folder, stdout=None):
 
 def main():
     version = sys.argv[1]
-    binaries = dict(zip(["fsmgen-check", "fsmgen-dot", "fsmgen-sim"],
-                        sys.argv[2:5]))
+    binaries = dict(zip(["fsmgen-check", "fsmgen-dot", "fsmgen-sim",
+                         "fsmgen-fmt"], sys.argv[2:6]))
     tables = {"fsmgen-check": check_cases(), "fsmgen-dot": dot_cases(),
-              "fsmgen-sim": sim_cases()}
+              "fsmgen-sim": sim_cases(), "fsmgen-fmt": fmt_cases()}
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         for name, data in FILES.items():
@@ -209,10 +226,15 @@ def main():
                 failures.append(f"{tool} --help: {help_text[:200]!r}")
             stand_ins = {HELP: help_text,
                          VERSION: f"{tool} {version}\n".encode(),
-                         PAGE: run(binary, [], folder)[1]}
+                         PAGE: run(binary, [], folder)[1],
+                         FORMATTED: run(binary, [], folder)[1]}
             if not stand_ins[PAGE].startswith(b"<!DOCTYPE html>") \
                     and tool == "fsmgen-sim":
                 failures.append(f"{tool}: no page: {stand_ins[PAGE][:80]!r}")
+            if tool == "fsmgen-fmt" and not stand_ins[FORMATTED].startswith(
+                    b"FSMName M\nContext C\n{\n"):
+                failures.append(f"{tool}: not laid out: "
+                                f"{stand_ins[FORMATTED][:80]!r}")
             for args, status, out, err in cases:
                 redirect = out if out in (FULL, CLOSED) else None
                 expected = (status, b"" if redirect else

@@ -26,9 +26,11 @@ PUMP = os.path.join(HERE, "..", "..", "examples", "pump", "pump.fsm")
 CONTENTS = [
     "usr/bin/fsmgen", "usr/bin/fsmgen-dot", "usr/bin/fsmgen-sim",
     "usr/bin/fsmgen-check",
+    "usr/bin/fsmgen-fmt",
     "usr/share/man/man1/fsmgen.1.gz", "usr/share/man/man1/fsmgen-dot.1.gz",
     "usr/share/man/man1/fsmgen-sim.1.gz",
     "usr/share/man/man1/fsmgen-check.1.gz",
+    "usr/share/man/man1/fsmgen-fmt.1.gz",
     "usr/share/doc/fsmgen/copyright", "usr/share/doc/fsmgen/changelog.gz",
     "usr/share/lintian/overrides/fsmgen",
     "usr/lib/cmake/fsmgen/fsmgenConfig.cmake",

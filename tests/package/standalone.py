@@ -34,3 +34,9 @@ def build_standalone(cmake, prefix, compiler, scratch, generator=None):
     if printed != expected:
         sys.exit(f"standalone example against {prefix} printed:\n{printed}"
                  f"expected:\n{expected}")
+    # Its one test, fsmgen_add_format_check's run of the installed
+    # fsmgen-fmt over the description.
+    ctest = os.path.join(os.path.dirname(cmake), "ctest")
+    must(run([ctest if os.path.dirname(cmake) else "ctest", "--test-dir",
+              build, "-C", "Debug", "--output-on-failure"]),
+         f"the format check of the standalone example against {prefix}")

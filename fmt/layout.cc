@@ -1,0 +1,239 @@
+#include "fmt/layout.h"
+
+#include "reader/grammar.hh"
+
+namespace {
+
+constexpr int kInline = -1;  // a token that continues the current line
+
+// The formatted text, written a piece at a time. A logical line (a header
+// item, a state head, a transition) may be broken by a comment that ends
+// its line; it then goes on at one level deeper.
+class LineWriter {
+ public:
+  std::string& text() { return text_; }
+
+  // Starts a logical line at level.
+  void StartLine(int level, bool blankBefore) {
+    OpenLine(level, blankBefore);
+    level_ = level;
+  }
+
+  // Starts a physical line at level, in the current logical line.
+  void OpenLine(int level, bool blankBefore) {
+    EndLine();
+    if (blankBefore && !text_.empty()) text_ += '\n';
+    text_.append(2 * static_cast<size_t>(level), ' ');
+    state_ = kFresh;
+  }
+
+  void Append(std::string_view piece, bool hug, bool blockComment) {
+    if (blockComment && hasBlockComment_) EndLine();
+    if (state_ == kClosed) OpenLine(level_ + 1, false);
+    if (state_ == kContent && !hug) text_ += ' ';
+    text_ += piece;
+    state_ = kContent;
+    hasBlockComment_ |= blockComment;
+  }
+
+  void EndLine() {
+    if (state_ == kClosed) return;
+    text_ += '\n';
+    state_ = kClosed;
+    hasBlockComment_ = false;
+  }
+
+  bool HasBlockComment() const { return hasBlockComment_; }
+  int level() const { return level_; }
+
+ private:
+  enum State { kClosed, kFresh, kContent };
+  std::string text_;
+  State state_ = kClosed;
+  bool hasBlockComment_ = false;  // two on a line would make one comment
+  int level_ = 0;                 // of the logical line
+};
+
+class Layout {
+ public:
+  Layout(std::string_view text, const std::vector<Piece>& pieces)
+      : text_(text), pieces_(pieces) {}
+
+  std::string Run() {
+    Header();
+    Place(0);  // {
+    while (Code() != '}') StateDefinition();
+    Place(0, false, true);
+    Trivia(0);
+    if (!pending_.empty()) {
+      if (Pieces(pending_.front()).linesBefore > 0) Open(pending_.front(), 0);
+      FlushPending();
+    }
+    writer_.EndLine();
+    return std::move(writer_.text());
+  }
+
+ private:
+  const Piece& Pieces(size_t i) const { return pieces_[i]; }
+
+  // The code of the next token.
+  int Code() {
+    size_t i = next_;
+    while (Pieces(i).kind != PieceKind::kToken) ++i;
+    return Pieces(i).code;
+  }
+
+  void Header() {
+    while (Code() != '{') {
+      if (Code() == VERSION) {
+        Place(0);
+        writer_.EndLine();
+      } else {
+        Place(0);
+        Place(kInline);
+      }
+    }
+  }
+
+  void StateDefinition() {
+    if (Code() == '(') {
+      Place(1);
+      Place(kInline, true);
+      Place(kInline, true);
+    } else {
+      Place(1);
+    }
+    if (Code() == ':') {
+      Place(kInline);
+      Place(kInline);
+    }
+    for (int sign : {'<', '>'})
+      if (Code() == sign) {
+        Place(1);
+        Place(kInline);
+      }
+    if (Code() != '{') return Transition(2);
+    Place(1);
+    while (Code() != '}') Transition(2);
+    Place(1, false, true);
+  }
+
+  void Transition(int level) {
+    if (Code() == '*') return Place(level);
+    Place(level);
+    Place(kInline);
+    if (Code() != '{') return Place(kInline);
+    Place(kInline);
+    const bool empty =
+        Pieces(next_).kind == PieceKind::kToken && Pieces(next_).code == '}';
+    while (Code() != '}') Place(kInline);
+    Place(kInline, empty);
+  }
+
+  // Places the trivia before the next token and then the token: at the
+  // start of a line of the given level, or on the current line (kInline),
+  // with a blank before it unless hug. Comments on lines of their own
+  // before a closing brace stand one level inside it.
+  void Place(int level, bool hug = false, bool closing = false) {
+    const int triviaLevel =
+        level == kInline ? writer_.level() + 1 : level + (closing ? 1 : 0);
+    Trivia(triviaLevel);
+    const size_t token = next_++;
+    if (level != kInline) {
+      const size_t first = pending_.empty() ? token : pending_.front();
+      writer_.StartLine(level, Pieces(first).linesBefore > 1);
+    }
+    FlushPending();
+    Put(token,
+        hug || (Glued(token) && Pieces(token - 1).kind != PieceKind::kToken));
+  }
+
+  // The comments and strays up to the next token. One that stands on the
+  // line of what came before it stays there, glued to it if it was; one
+  // that ends its line goes at the end of the current line or on a line of
+  // its own, as it stood; one that begins a line waits to go before the
+  // next piece, on that piece's line. A block comment never
+  // joins another on a line, where the two would make one.
+  void Trivia(int level) {
+    for (; next_ < pieces_.size() && Pieces(next_).kind != PieceKind::kToken;
+         ++next_) {
+      const Piece& piece = Pieces(next_);
+      if (Glued(next_) && !pending_.empty()) {
+        pending_.push_back(next_);
+      } else if (pending_.empty() && piece.linesBefore == 0 &&
+                 !WouldJoinComments() && !EndsItsLine(next_) &&
+                 !(next_ + 1 < pieces_.size() && Glued(next_ + 1))) {
+        Put(next_, Glued(next_));
+      } else if (Glued(next_) && !WouldJoinComments()) {
+        Put(next_, true);
+        if (EndsLine(piece)) writer_.EndLine();
+      } else if (EndsItsLine(next_)) {
+        const size_t first = pending_.empty() ? next_ : pending_.front();
+        if (Pieces(first).linesBefore > 0 || WouldJoinComments())
+          Open(first, level);
+        FlushPending();
+        Put(next_, false);
+        writer_.EndLine();
+      } else {
+        pending_.push_back(next_);
+      }
+    }
+  }
+
+  // Whether piece i stood right behind the piece before it, on its line.
+  bool Glued(size_t i) const {
+    return i > 0 && Pieces(i).touchesBefore && Pieces(i).linesBefore == 0;
+  }
+
+  // Whether the waiting trivia and the next piece hold a block comment
+  // while the current line holds one.
+  bool WouldJoinComments() const {
+    if (!writer_.HasBlockComment()) return false;
+    for (size_t i : pending_)
+      if (Pieces(i).kind == PieceKind::kBlockComment) return true;
+    return Pieces(next_).kind == PieceKind::kBlockComment;
+  }
+
+  bool EndsItsLine(size_t i) const {
+    return EndsLine(Pieces(i)) || i + 1 == pieces_.size() ||
+           Pieces(i + 1).linesBefore > 0;
+  }
+
+  // Opens a line of level for the piece first, with one blank line before
+  // it where the text had one or more.
+  void Open(size_t first, int level) {
+    writer_.OpenLine(level, Pieces(first).linesBefore > 1);
+  }
+
+  void FlushPending() {
+    for (size_t i = 0; i < pending_.size(); ++i)
+      Put(pending_[i], i > 0 && Glued(pending_[i]));
+    pending_.clear();
+  }
+
+  void Put(size_t i, bool hug) {
+    const Piece& piece = Pieces(i);
+    std::string_view bytes = text_.substr(piece.begin, piece.end - piece.begin);
+    if (piece.kind == PieceKind::kLineComment) bytes = LineCommentText(bytes);
+    if (piece.kind == PieceKind::kToken && piece.code == VERSION)
+      bytes.remove_suffix(1);  // its newline: the line is ended after it
+    writer_.Append(bytes, hug, piece.kind == PieceKind::kBlockComment);
+  }
+
+  std::string_view text_;
+  const std::vector<Piece>& pieces_;
+  size_t next_ = 0;
+  std::vector<size_t> pending_;  // trivia waiting for the next piece
+  LineWriter writer_;
+};
+
+}  // namespace
+
+std::string LayOut(std::string_view text, const std::vector<Piece>& pieces) {
+  return Layout(text, pieces).Run();
+}
+
+std::string_view LineCommentText(std::string_view comment) {
+  const size_t last = comment.find_last_not_of(" \t\n");
+  return comment.substr(0, last + 1);
+}

@@ -1,0 +1,124 @@
+#include "fmt/pieces.h"
+
+#include "fmt/layout.h"
+#include "reader/grammar.hh"
+
+namespace {
+
+// Collects the pieces in text order, counting the line ends between them.
+class PieceList {
+ public:
+  explicit PieceList(std::vector<Piece>& pieces) : pieces_(pieces) {}
+
+  void Add(PieceKind kind, int code, uint32_t begin, uint32_t end) {
+    const bool touches = !pieces_.empty() && pieces_.back().end == begin;
+    pieces_.push_back(
+        {begin, end, lines_, static_cast<int16_t>(code), kind, touches});
+    lines_ = EndsLine(pieces_.back()) ? 1 : 0;
+  }
+  void LineEnd() { ++lines_; }
+
+ private:
+  std::vector<Piece>& pieces_;
+  uint32_t lines_ = 1;
+};
+
+// Splits the gap [at, end) between two tokens: blanks, line ends, comments,
+// and the runs of stray characters from *stray on.
+void SplitGap(std::string_view text, uint32_t at, uint32_t end,
+              const std::vector<uint32_t>& strays, size_t& stray,
+              PieceList& list) {
+  while (at < end) {
+    if (stray < strays.size() && strays[stray] == at) {
+      const uint32_t begin = at;
+      while (stray < strays.size() && strays[stray] == at) ++stray, ++at;
+      list.Add(PieceKind::kStray, 0, begin, at);
+    } else if (text[at] == '\n') {
+      list.LineEnd();
+      ++at;
+    } else if (text[at] == ' ' || text[at] == '\t') {
+      ++at;
+    } else if (text.compare(at, 2, "//") == 0) {
+      // A line comment is the scanner's match only with its newline.
+      const uint32_t newline = static_cast<uint32_t>(text.find('\n', at));
+      list.Add(PieceKind::kLineComment, 0, at, newline);
+      at = newline + 1;
+    } else {
+      // A block comment: the scanner's longest match ends at the last "*/"
+      // of the line.
+      const size_t lineEnd = text.find('\n', at + 2);
+      const std::string_view line = text.substr(
+          at + 2, (lineEnd == std::string_view::npos ? end : lineEnd) - at - 2);
+      const uint32_t close =
+          at + 2 + static_cast<uint32_t>(line.rfind("*/")) + 2;
+      list.Add(PieceKind::kBlockComment, 0, at, close);
+      at = close;
+    }
+  }
+}
+
+// Walks the pieces of a text one reading unit at a time: a token, a
+// comment, or one stray character.
+class Units {
+ public:
+  Units(std::string_view text, const std::vector<Piece>& pieces)
+      : text_(text), pieces_(pieces) {}
+
+  bool AtEnd() const { return piece_ == pieces_.size(); }
+  PieceKind Kind() const { return pieces_[piece_].kind; }
+
+  std::string_view Bytes() const {
+    const Piece& piece = pieces_[piece_];
+    if (piece.kind == PieceKind::kStray)
+      return text_.substr(piece.begin + offset_, 1);
+    std::string_view bytes = text_.substr(piece.begin, piece.end - piece.begin);
+    return piece.kind == PieceKind::kLineComment ? LineCommentText(bytes)
+                                                 : bytes;
+  }
+
+  void Next() {
+    const Piece& piece = pieces_[piece_];
+    if (piece.kind == PieceKind::kStray && piece.begin + ++offset_ < piece.end)
+      return;
+    offset_ = 0;
+    ++piece_;
+  }
+
+ private:
+  std::string_view text_;
+  const std::vector<Piece>& pieces_;
+  size_t piece_ = 0;
+  uint32_t offset_ = 0;  // within a run of strays
+};
+
+}  // namespace
+
+bool ReadAlike(std::string_view at, const std::vector<Piece>& a,
+               std::string_view bt, const std::vector<Piece>& b) {
+  Units x(at, a), y(bt, b);
+  for (; !x.AtEnd() && !y.AtEnd(); x.Next(), y.Next())
+    if (x.Kind() != y.Kind() || x.Bytes() != y.Bytes()) return false;
+  return x.AtEnd() && y.AtEnd();
+}
+
+bool EndsLine(const Piece& piece) {
+  return piece.kind == PieceKind::kLineComment ||
+         (piece.kind == PieceKind::kToken && piece.code == VERSION);
+}
+
+std::vector<Piece> SplitPieces(std::string_view text,
+                               const TokenStream& stream) {
+  std::vector<Piece> pieces;
+  pieces.reserve(stream.tokens.size() + stream.strays.size());
+  PieceList list(pieces);
+  size_t stray = 0;
+  uint32_t at = 0;
+  for (const TextToken& token : stream.tokens) {
+    SplitGap(text, at, token.begin, stream.strays, stray, list);
+    list.Add(PieceKind::kToken, token.code, token.begin, token.end);
+    at = token.end;
+  }
+  SplitGap(text, at, static_cast<uint32_t>(text.size()), stream.strays, stray,
+           list);
+  return pieces;
+}

@@ -1,0 +1,25 @@
+// The grammar of the description language on its own: the parse that
+// fsmgen runs, with no action, for a program that needs to know only
+// whether a text parses (the formatter).
+#pragma once
+
+#include <cstdio>
+
+#include "reader/reader.h"
+
+// Parses the tokens NextToken returns with fsmgen's grammar, running none
+// of its actions and printing nothing; calls tokenRead with each token's
+// code (0 for the end of input) as soon as NextToken has returned it.
+// Returns 0 when the text parses, 1 at the first token out of place (the
+// last one tokenRead received). A fatal scanner condition ends the run
+// through ScannerFatal, as in fsmgen.
+int ParseSyntax(void (*tokenRead)(int token));
+
+// One run over in, as RunDescription makes one, of the grammar alone
+// (ParseSyntax) or, without parse, of the scanner alone up to the end of
+// input; under the settings' streams and stray recorder (no completion, no
+// places, no model). Returns 0, 1 after a syntax error (no message; none
+// in *refused either), or 2 after a fatal scanner condition or memory run
+// out, whose record goes to *refused when given.
+int RunSyntax(FILE* in, const RunSettings& settings, bool parse,
+              void (*tokenRead)(int token), Refusal* refused = nullptr);

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Formatting changes nothing that fsmgen reads, over thousands of generated
+and mutated descriptions.
+
+    property_test.py <fsmgen> <fsmgen-fmt> <count> <seed>
+
+The descriptions are those of the checker's tests (tests/check/adversarial.py),
+each also mutated: its words joined by other blanks and line ends, by
+comments that carry a number of their own, stray characters, carriage
+returns, a Ctrl-Z with bytes behind it, or glued together, dropped or
+repeated, so that some no longer parse. fsmgen-fmt -i rewrites copies of
+them all at once; then, for each one it formatted:
+
+- fsmgen writes the same files byte for byte, the same standard output and
+  standard error and ends with the same status on the original and the
+  formatted text (the line numbers in its messages aside);
+- fsmgen-fmt --check finds the formatted text formatted (idempotence);
+- each numbered comment appears once in the formatted text, in order, and
+  each version line byte for byte.
+
+A file fsmgen-fmt refuses must stay as it was, and be one it names on
+standard error. A fixed seed, so that a failure can be repeated.
+"""
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "check"))
+import adversarial  # noqa: E402
+
+LINE = re.compile(rb"Line(: |:| )\d+")
+STRAYS = [b"!", b"-", b"2", b"#", b"\0", b"\x0c", b"_", b".", b"/", b"\xe9",
+          b";"]
+
+
+class Mutator:
+    def __init__(self, rng):
+        self.rng = rng
+        self.comments = 0
+
+    def comment(self):
+        self.comments += 1
+        kind = self.rng.random()
+        # Two block comments on one line are one comment: most end theirs.
+        if kind < 0.2:
+            return b" /* c%d */ " % self.comments
+        if kind < 0.4:
+            return b" /* c%d */\n" % self.comments
+        if kind < 0.5:
+            return b"/*c%d\0*/\n" % self.comments
+        return b" // c%d \t\n" % self.comments
+
+    def separator(self):
+        r = self.rng.random()
+        if r < 0.35:
+            return self.rng.choice([b" ", b"\t", b"  ", b"\n", b"\n\n\n",
+                                    b" \t\n\t "])
+        if r < 0.6:
+            return self.comment()
+        if r < 0.75:
+            return self.rng.choice([b" ", b""]) + self.rng.choice(STRAYS) + \
+                self.rng.choice([b" ", b""])
+        if r < 0.85:
+            return b"\r\n"
+        if r < 0.852:
+            return b""  # two words glued into one
+        return b" "
+
+    def mutate(self, text):
+        lines = text.split(b"\n")
+        words = []
+        for line in lines:
+            # A version line stays whole: its words are its text.
+            if re.match(rb"\s*(Version|version|VERSION)", line):
+                words.append(line.strip() + b"\n")
+            else:
+                words.extend(line.split())
+        out = []
+        for word in words:
+            r = self.rng.random()
+            if r < 0.003:
+                continue  # dropped
+            out.append(word)
+            if r > 0.997:
+                out.append(word)  # repeated
+            if not word.endswith(b"\n"):
+                out.append(self.separator() if self.rng.random() < 0.5
+                           else b" ")
+        data = b"".join(out)
+        if self.rng.random() < 0.2:
+            data = data.replace(b"\n", b"\r\n")
+        if self.rng.random() < 0.1:
+            data += b"\x1a tail \r\n \x00 } {"
+        if self.rng.random() < 0.1:
+            data = data.rstrip(b"\n")
+        return data
+
+
+def descriptions(count, seed):
+    rng = random.Random(seed)
+    mutator = Mutator(rng)
+    for i in range(count):
+        text = adversarial.Description(rng)[0].encode("utf-8",
+                                                      "surrogateescape")
+        yield text if i % 4 == 0 else mutator.mutate(text)
+
+
+def fsmgen_run(fsmgen, data, folder):
+    os.makedirs(folder)
+    run = subprocess.run([fsmgen], input=data, cwd=folder, capture_output=True,
+                         timeout=60)
+    files = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            files[name] = f.read()
+    return (run.returncode, LINE.sub(b"Line N", run.stdout),
+            LINE.sub(b"Line N", run.stderr), files)
+
+
+def comments_in_order(original, formatted):
+    numbers = [int(n) for n in re.findall(rb"c(\d+)\b", original)]
+    for n in numbers:
+        if len(re.findall(rb"\bc%d\b" % n, formatted)) != \
+                len(re.findall(rb"\bc%d\b" % n, original)):
+            return "comment c%d not kept once" % n
+    found = [int(n) for n in re.findall(rb"c(\d+)\b", formatted)]
+    if found != numbers:
+        return "comments out of order"
+    return None
+
+
+def check_one(fsmgen, work, index, original, formatted):
+    for version in re.findall(rb"(?<![A-Za-z0-9._])(?:Version|version|VERSION)"
+                              rb"[^\n]*\n",
+                              original.split(b"\x1a")[0].replace(b"\r", b"")):
+        if version not in formatted.replace(b"\r", b""):
+            return "version line %r not kept" % version
+    wrong = comments_in_order(original, formatted)
+    if wrong:
+        return wrong
+    before = fsmgen_run(fsmgen, original, os.path.join(work, "a%d" % index))
+    after = fsmgen_run(fsmgen, formatted, os.path.join(work, "b%d" % index))
+    if before != after:
+        return "fsmgen differs: %r / %r" % (before[:3], after[:3])
+    return None
+
+
+def main():
+    fsmgen, fmt = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    count, seed = int(sys.argv[3]), \
+        int(sys.argv[4])
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        originals = list(descriptions(count, seed))
+        paths = []
+        for i, data in enumerate(originals):
+            paths.append(os.path.join(work, "d%d.fsm" % i))
+            with open(paths[-1], "wb") as f:
+                f.write(data)
+        run = subprocess.run([fmt, "-i"] + paths, capture_output=True)
+        refused = set(re.findall(rb"(d\d+\.fsm):\d+:\d+: error: ",
+                                 run.stderr))
+        if run.returncode not in (0, 1) or (run.returncode == 1) != bool(refused):
+            failures.append("fsmgen-fmt -i: status %d, %r" % (
+                run.returncode, run.stderr[:500]))
+        again = subprocess.run([fmt, "--check"] + paths, capture_output=True)
+        unformatted = again.stdout.split()
+        formatted_count = 0
+        for i, (path, original) in enumerate(zip(paths, originals)):
+            with open(path, "rb") as f:
+                formatted = f.read()
+            name = os.path.basename(path).encode()
+            if name in refused:
+                if formatted != original:
+                    failures.append("%s: refused but rewritten" % path)
+                continue
+            formatted_count += 1
+            if path.encode() in unformatted:
+                failures.append("seed %d, description %d: formatting it "
+                                "again changes it" % (seed, i))
+            wrong = check_one(fsmgen, work, i, original, formatted)
+            if wrong:
+                failures.append("seed %d, description %d: %s\n%r" % (
+                    seed, i, wrong, original[:400]))
+    print("%d descriptions, %d formatted" % (count, formatted_count))
+    if formatted_count < count // 2:
+        failures.append("too few descriptions formatted")
+    if failures:
+        sys.exit("\n".join(failures[:20]))
+
+
+if __name__ == "__main__":
+    main()
