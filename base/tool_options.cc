@@ -172,6 +172,13 @@ class ArgumentReader {
 
 }  // namespace
 
+int ReadToolFiles(const ToolCommandLine& tool, int argc,
+                  const char* const* argv, std::vector<const char*>& files) {
+  const int status = ReadToolArguments(tool, argc, argv, files);
+  if (status < 0 && files.empty()) files.push_back("-");
+  return status;
+}
+
 int RefuseCommandLine(const ToolCommandLine& tool, const std::string& what) {
   std::fprintf(ErrorOut, "%s: %s\nTry '%s --help'.\n", tool.program,
                what.c_str(), tool.program);

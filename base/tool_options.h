@@ -42,6 +42,11 @@ struct ToolCommandLine {
 int ReadToolArguments(const ToolCommandLine& tool, int argc,
                       const char* const* argv, std::vector<const char*>& files);
 
+// ReadToolArguments for a tool of any number of files: "-" (standard input)
+// stands in files when the command line names none.
+int ReadToolFiles(const ToolCommandLine& tool, int argc,
+                  const char* const* argv, std::vector<const char*>& files);
+
 // Refuses a command line that the options allow but the tool does not
 // (options that exclude each other), in the same form; returns 2.
 int RefuseCommandLine(const ToolCommandLine& tool, const std::string& what);

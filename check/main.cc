@@ -95,10 +95,8 @@ int main(int argc, char** argv) {
       {{0, "werror", nullptr, [&](size_t) { werror = true; }}},
       kAnyNumberOfFiles};
   std::vector<const char*> files;
-  if (const int status = ReadToolArguments(tool, argc, argv, files);
-      status >= 0)
+  if (const int status = ReadToolFiles(tool, argc, argv, files); status >= 0)
     return status;
-  if (files.empty()) files.push_back("-");
   int status = 0;
   for (const char* file : files) {
     const int fileStatus = CheckFileOrReport(file, werror);

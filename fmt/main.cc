@@ -44,10 +44,8 @@ int main(int argc, char** argv) {
        {'i', nullptr, nullptr, [&](size_t) { options.inPlace = true; }}},
       kAnyNumberOfFiles};
   std::vector<const char*> files;
-  if (const int status = ReadToolArguments(tool, argc, argv, files);
-      status >= 0)
+  if (const int status = ReadToolFiles(tool, argc, argv, files); status >= 0)
     return status;
-  if (files.empty()) files.push_back("-");
   if (options.inPlace && options.check)
     return RefuseCommandLine(tool, "-i and --check exclude each other");
   for (const char* file : files)
