@@ -77,7 +77,7 @@ function(fsmgen_generate target)
 
   foreach(description IN LISTS absolute)
     _fsmgen_generate_one(${target} "${description}" "${output_dir}"
-                         "${include_dirs}")
+                         "${include_dirs}" "${arg_NAME}" ${arg_WERROR})
   endforeach()
   target_include_directories(${target} SYSTEM PRIVATE "${output_dir}")
   target_include_directories(${target} PRIVATE ${include_dirs})
@@ -85,7 +85,10 @@ endfunction()
 
 # One custom command per description: fsmgen through fsmgenRun.cmake, into
 # <output>/.fsmgen/, whose copy of the .cpp joins the target's sources.
-function(_fsmgen_generate_one target description output_dir include_dirs)
+# name is the machine name the description must have ("" for any); werror
+# is true when the checker's warnings fail the build.
+function(_fsmgen_generate_one target description output_dir include_dirs
+         name werror)
   if(NOT EXISTS "${description}")
     message(FATAL_ERROR "fsmgen_generate: ${description} does not exist")
   endif()
@@ -100,11 +103,11 @@ function(_fsmgen_generate_one target description output_dir include_dirs)
   set(stamp "${state_dir}/${stem}.stamp")
   set(record "${state_dir}/${stem}.files")
   set(name_option "")
-  if(DEFINED arg_NAME)
-    set(name_option "-DNAME=${arg_NAME}")
+  if(NOT name STREQUAL "")
+    set(name_option "-DNAME=${name}")
   endif()
   set(werror_option "")
-  if(arg_WERROR)
+  if(werror)
     set(werror_option "-DWERROR=ON")
   endif()
   set(check_option "")
@@ -114,6 +117,8 @@ function(_fsmgen_generate_one target description output_dir include_dirs)
     set(check_program fsmgen::fsmgen-check)
   endif()
   get_filename_component(description_name "${description}" NAME)
+  # The script beside this file, wherever the caller is.
+  set(run_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fsmgenRun.cmake")
   add_custom_command(
     OUTPUT "${stamp}"
     BYPRODUCTS "${source}" "${header}" "${record}"
@@ -124,13 +129,15 @@ function(_fsmgen_generate_one target description output_dir include_dirs)
             "-DSTEM=${stem}"
             "-DSEARCHED=${searched}"
             ${name_option} ${werror_option} ${check_option}
-            -P "${_FSMGEN_RUN_SCRIPT}"
+            -P "${run_script}"
     DEPENDS "${description}" fsmgen::fsmgen ${check_program}
-            "${_FSMGEN_RUN_SCRIPT}"
+            "${run_script}"
     COMMENT "fsmgen: generating the machine of ${description_name}"
     VERBATIM)
   target_sources(${target} PRIVATE "${source}" "${stamp}")
-  # A deferred call reads its arguments when it runs: pass them as text.
+  # Deferred to the end of the calling folder's CMakeLists.txt, when the
+  # target has all its sources. A deferred call reads its arguments when it
+  # runs, not here: pass them as text.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL \
     _fsmgen_depend_on_header [[${target}]] [[${header}]])")
   # The generated file keeps a version string that nothing reads, and a
@@ -155,6 +162,12 @@ endfunction()
 # file that two targets generating machines share would depend on both
 # copies, and building either target would run the other's generation.
 # Such a file depends on none.
+#
+# Which target claimed a file first is kept in a global property: the
+# deferred calls run one by one, each at the end of the folder that called
+# fsmgen_generate, so no variable lives from one to the next, and the
+# targets that share a file may get their machines in different folders:
+# a global property is the one place every such call reads and writes.
 function(_fsmgen_depend_on_header target header)
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
@@ -188,7 +201,10 @@ function(_fsmgen_drop_headers source target)
                PROPERTY OBJECT_DEPENDS "${depends}")
 endfunction()
 
-# Two descriptions of one name would share their files in .fsmgen/.
+# Two descriptions of one name would share their files in .fsmgen/. The
+# claim is a global property: the descriptions of one output folder may be
+# given to fsmgen_generate in different folders of the project, and a
+# variable set in one call lives no longer than that call.
 function(_fsmgen_claim_stem output_dir stem description)
   set(property "_FSMGEN_DESCRIPTION:${output_dir}/${stem}")
   get_property(owner GLOBAL PROPERTY "${property}")
@@ -200,5 +216,3 @@ function(_fsmgen_claim_stem output_dir stem description)
   endif()
   set_property(GLOBAL PROPERTY "${property}" "${description}")
 endfunction()
-
-set(_FSMGEN_RUN_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/fsmgenRun.cmake")

@@ -103,6 +103,8 @@ function(_fsmgen_add_picture description output_dir kind drawing result)
     set(tool fsmgen::fsmgen-dot)
   endif()
   get_filename_component(picture_name "${picture}" NAME)
+  # The script beside this file, wherever the caller is.
+  set(picture_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fsmgenPicture.cmake")
   add_custom_command(
     OUTPUT "${picture}"
     COMMAND "${CMAKE_COMMAND}"
@@ -110,11 +112,9 @@ function(_fsmgen_add_picture description output_dir kind drawing result)
             "-DDOT=${FSMGEN_DOT_EXECUTABLE}"
             "-DDESCRIPTION=${description}" "-DPICTURE=${picture}"
             "-DOPTIONS=${drawing}"
-            -P "${_FSMGEN_PICTURE_SCRIPT}"
-    DEPENDS "${description}" ${tool} "${_FSMGEN_PICTURE_SCRIPT}"
+            -P "${picture_script}"
+    DEPENDS "${description}" ${tool} "${picture_script}"
     COMMENT "fsmgen: drawing ${picture_name}"
     VERBATIM)
   set(${result} "${picture}" PARENT_SCOPE)
 endfunction()
-
-set(_FSMGEN_PICTURE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/fsmgenPicture.cmake")

@@ -13,7 +13,9 @@
 # the names of the files it wrote last (so a new machine name removes the
 # old files) and the stamp that tells the build the run is done.
 # A refused description leaves none of its files behind, so no later build
-# takes stale output for up to date.
+# takes stale output for up to date. The script knows no rule of fsmgen's
+# for the names of its files: it takes those fsmgen wrote, and for NAME
+# those fsmgen writes for a machine of that name.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -23,6 +25,9 @@ set(source "${state}/${STEM}.cpp")
 set(header_copy "${state}/${STEM}.h")
 set(stamp "${state}/${STEM}.stamp")
 set(record "${state}/${STEM}.files")
+# Where fsmgen runs on a description of NAME alone, when NAME is given.
+set(named_folder "${state}/${STEM}.named")
+set(named_description "${state}/${STEM}.named.fsm")
 
 # The files this description wrote last, and the record of them.
 function(remove_previous_files)
@@ -36,27 +41,51 @@ function(remove_previous_files)
 endfunction()
 
 function(fail)
-  file(REMOVE_RECURSE "${scratch}")
+  file(REMOVE_RECURSE "${scratch}" "${named_folder}" "${named_description}")
   remove_previous_files()
   string(JOIN "" problem ${ARGN})
   message(FATAL_ERROR "${problem}")
 endfunction()
 
-# The name of the header fsmgen wrote, or a failure.
-function(written_header result)
-  file(GLOB written RELATIVE "${scratch}" "${scratch}/*")
+# The files fsmgen wrote in folder, the header and the .cpp, or a failure
+# that blames what: their names are fsmgen's, whatever they are.
+function(written_files folder what header implementation)
+  file(GLOB written RELATIVE "${folder}" "${folder}/*")
   list(SORT written)
+  set(headers "${written}")
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  set(sources "${written}")
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH written count)
-  if(NOT count EQUAL 2)
-    fail("fsmgen wrote '${written}' from ${DESCRIPTION}, not one header "
-         "and one .cpp")
+  list(LENGTH headers header_count)
+  list(LENGTH sources source_count)
+  if(NOT count EQUAL 2 OR NOT header_count EQUAL 1 OR NOT source_count EQUAL 1)
+    fail("fsmgen wrote '${written}' from ${what}, not one header and one "
+         ".cpp")
   endif()
-  list(GET written 1 header)
-  string(REGEX REPLACE "\\.h$" ".cpp" implementation "${header}")
-  if(NOT implementation IN_LIST written)
-    fail("fsmgen wrote '${written}' from ${DESCRIPTION}, not one header "
-         "and one .cpp")
+  set(${header} "${headers}" PARENT_SCOPE)
+  set(${implementation} "${sources}" PARENT_SCOPE)
+endfunction()
+
+# The header fsmgen writes for a machine named NAME: fsmgen's own name for
+# it, from a description that declares nothing else, run in an empty
+# folder. A NAME that fsmgen does not read as one name alone fails.
+function(header_of_name result)
+  file(REMOVE_RECURSE "${named_folder}")
+  file(MAKE_DIRECTORY "${named_folder}")
+  file(WRITE "${named_description}" "FSMName ${NAME}\n{\n}\n")
+  execute_process(COMMAND "${FSMGEN}"
+                  WORKING_DIRECTORY "${named_folder}"
+                  INPUT_FILE "${named_description}"
+                  RESULT_VARIABLE status
+                  OUTPUT_VARIABLE output
+                  ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT "${output}${errors}" STREQUAL "")
+    fail("the NAME '${NAME}' given to fsmgen_generate for ${DESCRIPTION} "
+         "is not a machine name: fsmgen read it as\n${output}${errors}")
   endif()
+  written_files("${named_folder}" "the NAME ${NAME}" header implementation)
+  file(REMOVE_RECURSE "${named_folder}" "${named_description}")
   set(${result} "${header}" PARENT_SCOPE)
 endfunction()
 
@@ -148,13 +177,10 @@ if(NOT status EQUAL 0)
 endif()
 show_in_log("${output}${errors}")  # what fsmgen printed, verbatim
 
-written_header(header)
-string(REGEX REPLACE "\\.h$" ".cpp" implementation "${header}")
+written_files("${scratch}" "${DESCRIPTION}" header implementation)
 if(DEFINED NAME)
-  string(SUBSTRING "${NAME}" 0 1 first)
-  string(SUBSTRING "${NAME}" 1 -1 rest)
-  string(TOLOWER "${first}" first)
-  if(NOT header STREQUAL "${first}${rest}.h")
+  header_of_name(named_header)
+  if(NOT header STREQUAL named_header)
     fail("fsmgen wrote ${header} from ${DESCRIPTION}: its machine is not "
          "the NAME ${NAME} given to fsmgen_generate")
   endif()

@@ -42,8 +42,44 @@ set(FSMGEN_RELEASE_DATE "Wed, 16 Dec 2026 00:00:00 +0000")
 configure_file(cmake/debian/changelog.in
                ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
 
-fsmgen_gzipped(manual_pages docs/fsmgen.1 docs/fsmgen-dot.1 docs/fsmgen-sim.1
-               docs/fsmgen-check.1 docs/fsmgen-fmt.1)
+# Writes text to path unless path holds it already, so that what is built
+# from path is built again only when its text changes.
+function(fsmgen_write_changed path text)
+  set(written "")
+  if(EXISTS "${path}")
+    file(READ "${path}" written)
+  endif()
+  if(NOT written STREQUAL text)
+    file(WRITE "${path}" "${text}")
+  endif()
+endfunction()
+
+# The manual pages as installed: the source of each page's .TH line,
+# "fsmgen", gets the project's version, which no page repeats. Each is
+# written again (and gzipped again) only when its text changes.
+function(fsmgen_versioned_pages result)
+  set(pages "")
+  foreach(page IN LISTS ARGN)
+    set(path "${PROJECT_SOURCE_DIR}/${page}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
+    file(READ "${path}" text)
+    string(REGEX REPLACE "^(\\.TH [^\n]* \"fsmgen)\"" "\\1 ${PROJECT_VERSION}\""
+           versioned "${text}")
+    if(versioned STREQUAL text)
+      message(FATAL_ERROR "${page}: its first line is no .TH line with the "
+                          "source \"fsmgen\"")
+    endif()
+    get_filename_component(name "${page}" NAME)
+    set(output "${PROJECT_BINARY_DIR}/man/${name}")
+    fsmgen_write_changed("${output}" "${versioned}")
+    list(APPEND pages "${output}")
+  endforeach()
+  set(${result} ${pages} PARENT_SCOPE)
+endfunction()
+
+fsmgen_versioned_pages(pages docs/fsmgen.1 docs/fsmgen-dot.1
+                       docs/fsmgen-sim.1 docs/fsmgen-check.1 docs/fsmgen-fmt.1)
+fsmgen_gzipped(manual_pages ${pages})
 fsmgen_gzipped(changelog ${PROJECT_BINARY_DIR}/debian/changelog)
 add_custom_target(fsmgen_documents ALL DEPENDS ${manual_pages} ${changelog})
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -74,7 +110,19 @@ install(FILES editors/vim/ftplugin/fsm.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftplugin)
 install(FILES editors/vim/compiler/fsmgen-check.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/compiler)
+# The installed manifest carries the project's version in place of the
+# one the folder has for use from the source tree.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/editors/textmate/package.json")
+file(READ editors/textmate/package.json manifest)
+string(REGEX REPLACE "\n  \"version\": \"[^\"]*\""
+       "\n  \"version\": \"${PROJECT_VERSION}\"" versioned "${manifest}")
+if(NOT manifest MATCHES "\n  \"version\": \"[^\"]*\"")
+  message(FATAL_ERROR "editors/textmate/package.json has no version field")
+endif()
+fsmgen_write_changed(${PROJECT_BINARY_DIR}/textmate/package.json
+                     "${versioned}")
 install(FILES editors/textmate/fsm.tmLanguage.json
-              editors/textmate/package.json
+              ${PROJECT_BINARY_DIR}/textmate/package.json
               editors/textmate/language-configuration.json
         DESTINATION ${CMAKE_INSTALL_DATADIR}/fsmgen/textmate)
