@@ -191,7 +191,8 @@ void CheckPage(std::string_view page, std::string_view json) {
   for (std::string_view markup : {"</script", "<script", "</title", "<"}) {
     const size_t fixed =
         Count(kSimPageHtml, markup) + Count(kSimPageCss, markup) +
-        Count(kSimPageJs, markup) + Count("<svg></svg>", markup);
+        Count(kSimPageMachineJs, markup) + Count(kSimPageJs, markup) +
+        Count("<svg></svg>", markup);
     if (Count(page, markup) != fixed) Violated("markup from the model", page);
   }
 }
@@ -203,7 +204,7 @@ void CheckDrawings() {
     DrawOptions options;
     options.leftToRight = (set & 1) != 0;
     options.actions = (set & 2) != 0;
-    options.transitionClasses = (set & 4) != 0;
+    options.drawingIds = (set & 4) != 0;
     CheckDot(DotGraph(options));
     const std::string mermaid = MermaidGraph(options);
     if (("\n" + mermaid).find("\nstateDiagram-v2\n") == std::string::npos ||
