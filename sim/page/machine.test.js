@@ -41,7 +41,7 @@ function ran(step) {
 // Idle and Busy inside Powered, inside Plant; Off outside.
 const PLANT = model('Idle', [
   ['Plant', { superstate: true, exit: ['LeavePlant'],
-    on: [['Halt', 'Off', ['Stop']], ['Tick', null, ['Count']]] }],
+    on: [['Halt', 'Off', ['Stop']]] }],
   ['Powered', { superstate: true, parent: 'Plant', exit: ['LeavePowered'],
     on: [['Halt', 'Off', ['Brake']], ['Back', 'Idle', ['Rewind']]] }],
   ['Idle', { parent: 'Powered', entry: ['Ready', 'Chime'], exit: ['LeaveIdle'],
@@ -126,16 +126,19 @@ describe('stay', () => {
       const m = createMachine(PLANT);
       m.fire('Go');
       const step = m.fire('Go');
+      // Busy's own exit action, not its superstates'
       assert.deepEqual(ran(step), ['action Again', 'exit LeaveBusy']);
       assert.deepEqual([step.from, step.to], ['Busy', 'Busy']);
     });
 
-  it('a superstate\'s stay keeps the state inside it', () => {
-    const m = createMachine(PLANT);
-    const step = m.fire('Tick');
-    assert.equal(step.owner, 'Plant');
-    assert.deepEqual(ran(step), ['action Count', 'exit LeavePlant']);
-    assert.equal(m.getState(), 'Idle');
+  it('a stay dispatched by an action switches nothing either', () => {
+    const m = createMachine(model('A', [
+      ['A', { entry: ['EnterA'], on: [['Go', 'B', ['Poke']]] }],
+      ['B', { entry: ['EnterB'], exit: ['LeaveB'], on: [['Poke', null, []]] }],
+    ]));
+    assert.deepEqual(ran(m.fire('Go')), ['entry EnterB', 'dispatch/action Poke',
+      '>exit LeaveB']);
+    assert.equal(m.getState(), 'B');
   });
 });
 
