@@ -139,7 +139,8 @@ function createMachine(model) {
     setState(name) {
       const r = records.get(name);
       if (!r || r.superstate) {
-        throw new RangeError('no plain state ' + JSON.stringify(name));
+        throw new RangeError(model.members.setState + ' takes a plain ' +
+          'state, not ' + JSON.stringify(name));
       }
       current = name;
       return { kind: 'forced', to: name, items: [], taken: [] };

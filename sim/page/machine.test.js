@@ -227,7 +227,8 @@ describe('SetState', () => {
   it('refuses a superstate or a name of no state, and stays', () => {
     const m = createMachine(PLANT);
     for (const name of ['Powered', 'Nowhere', null]) {
-      assert.throws(() => m.setState(name), RangeError);
+      assert.throws(() => m.setState(name),
+        /^RangeError: SetState takes a plain state, not/);
       assert.equal(m.getState(), 'Idle');
     }
   });
