@@ -148,7 +148,7 @@ void SkipBlockComment() { MatchLength(); }
 void WriteStray() {
   if (StrayRecorder != nullptr)
     StrayRecorder(*Token);
-  else
+  else if (MessageOut != nullptr)  // a run with no message stream drops it
     std::putc(*Token, MessageOut);
 }
 

@@ -163,6 +163,10 @@ size_t SkipJson(std::string_view json, size_t at) {
   }
   for (std::string_view word : {"true", "false", "null"})
     if (json.substr(at, word.size()) == word) return at + word.size();
+  // The model's numbers are counts: digits only, no leading zero.
+  size_t end = at;
+  while (end < json.size() && isdigit(json[end])) ++end;
+  if (end > at && (json[at] != '0' || end == at + 1)) return end;
   Violated("an unknown JSON value", json);
 }
 
