@@ -99,6 +99,11 @@ std::string ClusterLabel(const ModelNode* superstate,
          struck + " (never runs)</FONT>>";
 }
 
+// "class=..." naming a record's node or cluster by its drawing id.
+std::string StateClass(const ModelNode* state) {
+  return "class=" + DotString(StateDrawingId(StateName(state)));
+}
+
 // Where a record stands in the pre-order of all records: its own number
 // and, for a superstate, the number of the last record nested in it.
 struct Span {
@@ -128,6 +133,8 @@ void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level,
   dot += Indent(level) + "subgraph " + Cluster(StateName(superstate)) + " {\n";
   dot +=
       Indent(level + 1) + "label=" + ClusterLabel(superstate, options) + ";\n";
+  if (options.drawingIds)
+    dot += Indent(level + 1) + StateClass(superstate) + ";\n";
   dot += Indent(level + 1) + Anchor(StateName(superstate)) +
          " [shape=point, style=invis, width=0, label=\"\"];\n";
 }
@@ -145,7 +152,8 @@ Spans WriteStates(std::string& dot, const DrawOptions& options) {
           OpenCluster(dot, node, depth + 1, options);
         else
           dot += Indent(depth + 1) + Quoted(NameText(StateName(node))) +
-                 " [label=" + StateLabel(node, options) + "];\n";
+                 " [label=" + StateLabel(node, options) +
+                 (options.drawingIds ? ", " + StateClass(node) : "") + "];\n";
       },
       [&](const ModelNode* closed, size_t depth) {
         spans[closed].last = count - 1;
@@ -168,7 +176,7 @@ std::string EdgeLabel(const DrawnEdge& edge) {
 std::string TransitionClasses(const DrawnEdge& edge) {
   std::string classes;
   for (const DrawnTransition& t : edge.transitions)
-    classes += (classes.empty() ? "t" : " t") + std::to_string(t.number);
+    classes += (classes.empty() ? "" : " ") + TransitionDrawingId(t.number);
   return classes;
 }
 
@@ -185,7 +193,7 @@ void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
          " -> " + Quoted(NameText(edge.target)) + " [label=" + EdgeLabel(edge);
   if (fromCluster && !IsInside(spans, FindState(edge.target), owner))
     dot += ", ltail=" + Cluster(ownerName);
-  if (options.transitionClasses)
+  if (options.drawingIds)
     dot += ", class=" + DotString(TransitionClasses(edge));
   dot += "];\n";
 }

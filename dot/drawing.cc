@@ -42,6 +42,14 @@ std::string EntryLabel(const Name* record) {
   return names.empty() ? "" : "entry / " + names;
 }
 
+std::string StateDrawingId(const Name* state) {
+  return "state-" + std::string(NameText(state));
+}
+
+std::string TransitionDrawingId(size_t number) {
+  return "t" + std::to_string(number);
+}
+
 std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options) {
   std::vector<DrawnEdge> edges;
   // (record, target) -> its edge; names are interned, so the target's Name
@@ -54,7 +62,7 @@ std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options) {
           index.try_emplace({owner, TargetOf(t)}, edges.size());
       if (added) edges.push_back(DrawnEdge{owner, TargetOf(t), {}});
       edges[at->second].transitions.push_back(
-          DrawnTransition{number++, TransitionLabel(owner, t, options)});
+          DrawnTransition{t, number++, TransitionLabel(owner, t, options)});
     });
   });
   // Lists grow at their head; a label reads best in the order written.

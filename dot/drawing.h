@@ -13,18 +13,26 @@
 struct DrawOptions {
   bool leftToRight = false;  // ranks from left to right, not top to bottom
   bool actions = true;       // entry, transition and exit actions shown
-  // Each DOT edge carries the numbers of its transitions as classes "tN",
-  // so that the simulator's script finds every transition in the picture.
-  bool transitionClasses = false;
+  // Each DOT node and cluster carries its record's drawing id as a class,
+  // each edge the drawing ids of its transitions, so that the simulator's
+  // script finds every state and transition in the picture.
+  bool drawingIds = false;
 };
 
-// One transition on an edge: its number in the order of the simulator's
-// model (records in pre-order, each record's transitions in list order),
-// and its label.
+// One transition on an edge: the transition, its number (records in
+// pre-order, each record's transitions in list order) and its label.
 struct DrawnTransition {
+  const ModelNode* transition;
   size_t number;
   std::string label;
 };
+
+// The drawing ids, which the simulator's model gives each record and
+// transition: "state-<name>" for a state or superstate (no name holds a
+// '-', so it meets no class of Graphviz's or of the page's own), "t<N>"
+// for the transition of number N.
+std::string StateDrawingId(const Name* state);
+std::string TransitionDrawingId(size_t number);
 
 // Every transition of one record (a state or a superstate) to one target,
 // in the order they are written.

@@ -159,7 +159,7 @@ void SkipBlockComment() { MatchLength(); }
 void WriteStray() {
   if (StrayRecorder != nullptr)
     StrayRecorder(*Scan.token);
-  else
+  else if (MessageOut != nullptr)  // a run with no message stream drops it
     std::putc(*Scan.token, MessageOut);
 }
 

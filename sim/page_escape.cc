@@ -5,49 +5,40 @@
 
 #include "base/utf8.h"
 
-namespace {
-
-void AppendUnit(std::string& out, uint32_t unit) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(unit));
-  out += buffer;
-}
-
-// Appends the code point as one \u escape, or a surrogate pair above the
-// basic plane.
-void AppendCodePoint(std::string& out, uint32_t point) {
-  if (point < 0x10000) {
-    AppendUnit(out, point);
-    return;
-  }
-  point -= 0x10000;
-  AppendUnit(out, 0xd800 + (point >> 10));
-  AppendUnit(out, 0xdc00 + (point & 0x3ff));
-}
-
-}  // namespace
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
+PageJson JsonText(std::string_view text) {
+  std::string valid;
+  valid.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
-    const uint8_t c = uint8_t(text[at]);
-    if (c >= 0x80) {
-      uint32_t point;
-      const size_t length = DecodeUtf8(text, at, point);
-      AppendCodePoint(out, length != 0 ? point : c);
-      at += length != 0 ? length : 1;
+    const uint8_t byte = uint8_t(text[at]);
+    uint32_t point;
+    const size_t length = byte < 0x80 ? 1 : DecodeUtf8(text, at, point);
+    if (length != 0) {
+      valid.append(text, at, length);
+      at += length;
       continue;
     }
+    valid += char(0xc0 | byte >> 6);  // U+0080 to U+00FF in two bytes
+    valid += char(0x80 | (byte & 0x3f));
     ++at;
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20 || c == 0x7f || c == '<' || c == '>' || c == '&' ||
-               c == '\'') {
-      AppendUnit(out, c);
+  }
+  return valid;
+}
+
+std::string ScriptJson(const PageJson& value) {
+  // JsonText makes every text valid UTF-8; the replacing handler only keeps
+  // a text made otherwise from throwing.
+  const std::string dumped =
+      value.dump(-1, ' ', true, PageJson::error_handler_t::replace);
+  std::string out;
+  out.reserve(dumped.size());
+  for (const char c : dumped) {
+    if (c == '<' || c == '>' || c == '&' || c == '\'') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
+      out += escape;
     } else {
-      out += char(c);
+      out += c;
     }
   }
-  return out + '"';
+  return out;
 }

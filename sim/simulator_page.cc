@@ -13,28 +13,26 @@
 
 namespace {
 
-// One place of a finding or note as JSON members.
-std::string PlaceJson(SourcePos pos) {
-  return "\"line\":" + std::to_string(pos.line) +
-         ",\"column\":" + std::to_string(pos.column);
+PageJson Note(SourcePos pos, const std::string& text) {
+  return {{"line", pos.line}, {"column", pos.column}, {"text", JsonText(text)}};
+}
+
+PageJson FindingValue(const Finding& f) {
+  PageJson notes = PageJson::array();
+  for (const FindingNote& n : f.notes) notes.push_back(Note(n.pos, n.text));
+  return {{"line", f.pos.line},
+          {"column", f.pos.column},
+          {"severity", f.severity == Severity::kError ? "error" : "warning"},
+          {"text", JsonText(f.text)},
+          {"notes", std::move(notes)}};
 }
 
 }  // namespace
 
 std::string FindingsJson(const std::vector<Finding>& findings) {
-  std::string json = "[";
-  for (const Finding& f : findings) {
-    if (json.size() > 1) json += ',';
-    json += "{" + PlaceJson(f.pos) + ",\"severity\":" +
-            (f.severity == Severity::kError ? "\"error\"" : "\"warning\"") +
-            ",\"text\":" + JsonString(f.text) + ",\"notes\":[";
-    for (const FindingNote& n : f.notes) {
-      if (&n != &f.notes.front()) json += ',';
-      json += "{" + PlaceJson(n.pos) + ",\"text\":" + JsonString(n.text) + "}";
-    }
-    json += "]}";
-  }
-  return json + "]";
+  PageJson list = PageJson::array();
+  for (const Finding& f : findings) list.push_back(FindingValue(f));
+  return ScriptJson(list);
 }
 
 std::string FillTemplate(std::string_view page,
@@ -64,9 +62,10 @@ std::string FillTemplate(std::string_view page,
 }
 
 std::string SimulatorPage(const std::vector<Finding>& findings) {
-  // The script finds each transition in the picture by its class.
+  // The script finds each state and transition in the picture by its
+  // drawing id.
   DrawOptions options;
-  options.transitionClasses = true;
+  options.drawingIds = true;
   return PageAroundDiagram(LayOutAsSvg(DotGraph(options)), findings);
 }
 
@@ -80,5 +79,6 @@ std::string PageAroundDiagram(const std::string& svg,
                                      {"DIAGRAM", svg},
                                      {"MODEL", model},
                                      {"FINDINGS", found},
+                                     {"MACHINE", kSimPageMachineJs},
                                      {"SCRIPT", kSimPageJs}});
 }

@@ -21,8 +21,8 @@ std::string PageAroundDiagram(const std::string& svg,
                               const std::vector<Finding>& findings);
 
 // The findings as [{"line", "column", "severity" ("error" or "warning"),
-// "text", "notes": [{"line", "column", "text"}]}], every text escaped for a
-// script element.
+// "text", "notes": [{"line", "column", "text"}]}], script-safe text (see
+// ScriptJson).
 std::string FindingsJson(const std::vector<Finding>& findings);
 
 // The page template with each "@KEY@" replaced by its filling. Only the

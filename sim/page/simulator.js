@@ -1,129 +1,26 @@
-// Runs the machine of the page's model as its generated C++ code does.
-//
-// The generated code has one class per state and superstate; a state's class
-// derives from the class of its enclosing superstate, so an event that a
-// state has no transition for goes to the nearest enclosing superstate that
-// has one, and is ignored when none has. A transition whose target is not
-// the owning record's own name switches to the target and calls the target's
-// entry actions; then every transition calls its own actions and the owning
-// record's exit action. Actions are member functions of the machine, and the
-// machine's own forwarding function of an event hides any context function
-// of that name: an action named like an event dispatches that event, and
-// one named GetState calls the machine's GetState, which does nothing.
+// The simulator page's view: the diagram, the controls and the log around
+// the machine of machine.js (createMachine), which runs the page's model as
+// the generated C++ code does.
 'use strict';
 
 (function () {
   const model = JSON.parse(document.getElementById('fsm-model').textContent);
-  const records = new Map(model.states.map((r) => [r.name, r]));
-  const eventNames = new Set(model.events);
-  // Deeper than this, an action that dispatches an event is taken to recurse
-  // without end, as the generated code would until its stack runs out.
-  const MAX_DISPATCH_DEPTH = 200;
+  const machine = createMachine(model);
   // A step logs at most this many actions, and the log keeps at most this
   // many steps: a recursing run must not bury the page.
   const MAX_LOGGED_ITEMS = 60;
   const MAX_LOGGED_STEPS = 300;
 
-  let current = model.initial;
-
-  // The record of a state and its enclosing superstates, nearest first.
-  function lineage(name) {
-    const chain = [];
-    for (let r = records.get(name); r; r = records.get(r.parent)) {
-      chain.push(r);
-    }
-    return chain;
-  }
-
-  // Each record's transitions by event, in list order. The generated code
-  // has one function per event and record, so it does not compile with two
-  // on one event; the page runs the first and takes the others for dead.
-  const transitionsOn = new Map(model.states.map((r) => {
-    const byEvent = new Map();
-    for (const t of r.transitions) {
-      if (!byEvent.has(t.event)) byEvent.set(t.event, []);
-      byEvent.get(t.event).push(t);
-    }
-    return [r, byEvent];
-  }));
-
-  // The transition that an event runs in a state: the state's own or the
-  // nearest superstate's, with the record it is written in and the dead
-  // transitions of that record on the same event; null when the event is
-  // ignored there.
-  function resolve(stateName, event) {
-    for (const owner of lineage(stateName)) {
-      const matches = transitionsOn.get(owner).get(event);
-      if (matches) {
-        return { owner, transition: matches[0], dead: matches.slice(1) };
-      }
-    }
-    return null;
-  }
-
-  // --- running ---------------------------------------------------------
-
-  class EndlessDispatch extends Error {}
-
-  // Runs one event on the current state, recording into step what happens.
-  function dispatch(event, step, depth) {
-    if (depth > MAX_DISPATCH_DEPTH) throw new EndlessDispatch(event);
-    const found = resolve(current, event);
-    if (found === null) {
-      if (depth === 0) step.ignored = true;
-      else step.items.push({ kind: 'ignored', name: event, depth });
-      return;
-    }
-    const { owner, transition, dead } = found;
-    step.taken.push(transition);
-    for (const t of dead) {
-      if (!step.dead.some((d) => d.transition === t)) {
-        step.dead.push({ owner, transition: t });
-      }
-    }
-    if (depth === 0) step.owner = owner.name;
-    if (transition.target !== owner.name) {
-      current = transition.target;
-      for (const a of records.get(current).entry) call(a, 'entry', step, depth);
-    }
-    for (const a of transition.actions) call(a, 'action', step, depth);
-    for (const a of owner.exit) call(a, 'exit', step, depth);
-  }
-
-  function call(name, role, step, depth) {
-    if (name === 'GetState') {
-      // The machine's own GetState hides the context's: it runs nothing.
-      step.items.push({ kind: 'getstate', role, name, depth });
-    } else if (eventNames.has(name)) {
-      step.items.push({ kind: 'dispatch', role, name, depth });
-      dispatch(name, step, depth + 1);
-    } else {
-      step.items.push({ kind: role, name, depth });
-    }
-  }
-
   function fire(event) {
-    const step = { kind: 'event', event, from: current, items: [], taken: [],
-      dead: [] };
-    try {
-      dispatch(event, step, 0);
-    } catch (e) {
-      if (!(e instanceof EndlessDispatch)) throw e;
-      step.problem = 'The actions dispatch events without end: the ' +
-        'generated code would recurse until its stack overflows.';
-    }
-    step.to = current;
-    record(step);
+    record(machine.fire(event));
   }
 
   function force(name) {
-    current = name;
-    record({ kind: 'forced', to: name, items: [], taken: [] });
+    record(machine.setState(name));
   }
 
   function reset() {
-    current = model.initial;
-    record({ kind: 'reset', to: current, items: [], taken: [] });
+    record(machine.reset());
   }
 
   // --- the page --------------------------------------------------------
@@ -144,41 +41,38 @@
   const lineOf = new Map(); // transition -> its line of the edge's label
   const transitionOfLine = new Map(); // label line -> its transition
   const transitionsOfEdge = new Map(); // edge -> its transitions
-  const ownerOf = new Map(); // transition -> the record it is written in
 
-  function titleOf(g) {
-    const t = g.querySelector(':scope > title');
-    return t ? t.textContent : '';
+  // The drawn things of the model's own drawing ids, listed in the classes
+  // of one element of the diagram, in the order of its classes.
+  function drawnIn(g, byId) {
+    return [...g.classList].map((c) => byId.get(c))
+      .filter((x) => x !== undefined);
   }
 
-  // Finds the diagram's elements of every state, superstate and transition.
-  // The diagram names a node after its state and a cluster "cluster (S)"
-  // after its superstate; an edge carries a class "tN" for each of its
-  // transitions, numbered as the model lists them (records in pre-order,
-  // each record's transitions in list order), and a label line for each,
-  // in the order of its classes.
+  // Finds the diagram's elements of every state, superstate and transition:
+  // each carries the drawing ids of what it shows as classes, the model
+  // gives each record and transition its id. An edge carries one for each
+  // of its transitions and a label line for each, in the order of its
+  // classes.
   function mapDiagram() {
     if (!svg) return;
+    const recordOfId = new Map(model.states.map((r) => [r.drawing, r]));
+    const transitionOfId = new Map();
+    for (const r of model.states) {
+      for (const t of r.transitions) transitionOfId.set(t.drawing, t);
+    }
     for (const g of svg.querySelectorAll('g.node')) {
-      const r = records.get(titleOf(g));
-      if (r && !r.superstate) nodeOf.set(r.name, g);
+      for (const r of drawnIn(g, recordOfId)) {
+        if (!r.superstate) nodeOf.set(r.name, g);
+      }
     }
     for (const g of svg.querySelectorAll('g.cluster')) {
-      const m = /^cluster \((.*)\)$/.exec(titleOf(g));
-      if (m && records.has(m[1])) clusterOf.set(m[1], g);
-    }
-    const numbered = [];
-    for (const r of model.states) {
-      for (const t of r.transitions) {
-        numbered.push(t);
-        ownerOf.set(t, r);
+      for (const r of drawnIn(g, recordOfId)) {
+        if (r.superstate) clusterOf.set(r.name, g);
       }
     }
     for (const g of svg.querySelectorAll('g.edge')) {
-      const mine = [...g.classList]
-        .filter((c) => /^t\d+$/.test(c))
-        .map((c) => numbered[Number(c.slice(1))])
-        .filter((t) => t !== undefined);
+      const mine = drawnIn(g, transitionOfId);
       if (mine.length === 0) continue;
       transitionsOfEdge.set(g, mine);
       const lines = g.querySelectorAll('text');
@@ -331,7 +225,7 @@
   // (or always, when asked).
   function follow(always) {
     if (!document.getElementById('follow').checked && !always) return;
-    const g = nodeOf.get(current);
+    const g = nodeOf.get(machine.getState());
     if (!g) return;
     const r = g.getBoundingClientRect();
     const v = viewport.getBoundingClientRect();
@@ -466,7 +360,7 @@
     for (const [t, line] of lineOf) {
       if (t.event.toLowerCase().includes(q)) {
         found.push({ rank: rank(t.event) + 0.5, what: 'event ' + t.event +
-          ' of ' + ownerOf.get(t).name, target: line });
+          ' of ' + machine.ownerOf(t).name, target: line });
       }
     }
     return found.sort((a, b) => a.rank - b.rank);
@@ -537,13 +431,8 @@
     for (let e = target; e && e !== edge; e = e.parentNode) {
       if (transitionOfLine.has(e)) return transitionOfLine.get(e);
     }
-    return transitionsOfEdge.get(edge).find((t) => isAvailable(t)) || null;
-  }
-
-  function isAvailable(t) {
-    if (current === null) return false;
-    const found = resolve(current, t.event);
-    return found !== null && found.transition === t;
+    return transitionsOfEdge.get(edge).find((t) => machine.isAvailable(t)) ||
+      null;
   }
 
   // A click on a transition that leaves the current state fires its
@@ -560,11 +449,11 @@
       }
       edge.addEventListener('click', (e) => {
         const t = clickedTransition(edge, e.target);
-        if (t && isAvailable(t)) {
+        if (t && machine.isAvailable(t)) {
           fire(t.event);
         } else {
           flash(t
-            ? t.event + ' of ' + ownerOf.get(t).name +
+            ? t.event + ' of ' + machine.ownerOf(t).name +
               ' does not leave the current state'
             : 'No transition of this edge leaves the current state');
         }
@@ -619,7 +508,8 @@
         zoomBy(1.25);
       } else if (e.key === '-') {
         zoomBy(0.8);
-      } else if (eventOfKey.has(e.key.toLowerCase()) && current !== null) {
+      } else if (eventOfKey.has(e.key.toLowerCase()) &&
+        machine.getState() !== null) {
         fire(eventOfKey.get(e.key.toLowerCase()));
       } else {
         return;
@@ -666,7 +556,8 @@
   // "entry E1, E2; A1, A2; exit X".
   function runsText(owner, t) {
     const parts = [];
-    const entry = t.target === owner.name ? [] : records.get(t.target).entry;
+    const entry = t.target === owner.name ? []
+      : machine.record(t.target).entry;
     if (entry.length > 0) parts.push('entry ' + entry.join(', '));
     if (t.actions.length > 0) parts.push(t.actions.join(', '));
     if (owner.exit.length > 0) parts.push('exit ' + owner.exit.join(', '));
@@ -691,7 +582,7 @@
       li.appendChild(document.createTextNode(' / '));
       li.appendChild(named('span', 'name', runs));
     }
-    if (owner.name !== current) {
+    if (owner.name !== machine.getState()) {
       li.appendChild(element('span', 'via', ' (from superstate ' +
         owner.name + ')'));
     }
@@ -706,6 +597,7 @@
 
   // Highlights the current state and marks what each event would do.
   function render() {
+    const current = machine.getState();
     const name = document.getElementById('current-state');
     name.textContent = current === null ? 'none' : current;
     name.title = name.textContent;
@@ -713,7 +605,7 @@
     for (const [n, g] of nodeOf) g.classList.toggle('current', n === current);
     const enclosing = new Set(current === null
       ? []
-      : lineage(current).map((r) => r.name));
+      : machine.lineage(current).map((r) => r.name));
     for (const [n, g] of clusterOf) {
       g.classList.toggle('enclosing', enclosing.has(n));
     }
@@ -722,7 +614,8 @@
     list.textContent = '';
     for (const [event, b] of eventButtons) {
       b.disabled = current === null;
-      const found = current === null ? null : resolve(current, event);
+      const found =
+        current === null ? null : machine.resolve(current, event);
       b.classList.toggle('fires', found !== null);
       b.classList.toggle('ignored', current !== null && found === null);
       if (found === null) continue;
@@ -873,5 +766,5 @@
   }
   render();
   fit();
-  if (current !== null) follow(false);
+  if (machine.getState() !== null) follow(false);
 })();

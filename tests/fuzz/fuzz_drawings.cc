@@ -163,6 +163,10 @@ size_t SkipJson(std::string_view json, size_t at) {
   }
   for (std::string_view word : {"true", "false", "null"})
     if (json.substr(at, word.size()) == word) return at + word.size();
+  // The model's numbers are counts: digits only, no leading zero.
+  size_t end = at;
+  while (end < json.size() && isdigit(json[end])) ++end;
+  if (end > at && (json[at] != '0' || end == at + 1)) return end;
   Violated("an unknown JSON value", json);
 }
 
@@ -191,7 +195,8 @@ void CheckPage(std::string_view page, std::string_view json) {
   for (std::string_view markup : {"</script", "<script", "</title", "<"}) {
     const size_t fixed =
         Count(kSimPageHtml, markup) + Count(kSimPageCss, markup) +
-        Count(kSimPageJs, markup) + Count("<svg></svg>", markup);
+        Count(kSimPageMachineJs, markup) + Count(kSimPageJs, markup) +
+        Count("<svg></svg>", markup);
     if (Count(page, markup) != fixed) Violated("markup from the model", page);
   }
 }
@@ -203,7 +208,7 @@ void CheckDrawings() {
     DrawOptions options;
     options.leftToRight = (set & 1) != 0;
     options.actions = (set & 2) != 0;
-    options.transitionClasses = (set & 4) != 0;
+    options.drawingIds = (set & 4) != 0;
     CheckDot(DotGraph(options));
     const std::string mermaid = MermaidGraph(options);
     if (("\n" + mermaid).find("\nstateDiagram-v2\n") == std::string::npos ||
