@@ -17,8 +17,10 @@ missing=""
 for pair in $NEEDED; do
   command -v "${pair%%:*}" >/dev/null 2>&1 || missing="$missing ${pair#*:}"
 done
-for header in /usr/include/gtest/gtest.h; do
-  [ -e "$header" ] || missing="$missing libgtest-dev"
+# header:package pairs
+for pair in /usr/include/gtest/gtest.h:libgtest-dev \
+  /usr/include/nlohmann/json.hpp:nlohmann-json3-dev; do
+  [ -e "${pair%%:*}" ] || missing="$missing ${pair#*:}"
 done
 # The sanitizer runtimes and libFuzzer of the sanitizer build.
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a \
