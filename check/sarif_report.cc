@@ -26,8 +26,10 @@ class LineStarts {
     const size_t start = starts_[line - 1];
     // The bytes before the place, carriage returns among them.
     size_t end = start;
-    for (int left = column - 1; left > 0 && end < text_.size(); ++end)
-      if (text_[end] != '\r') --left;
+    for (int left = column - 1; end < text_.size(); ++end) {
+      if (text_[end] == '\r') continue;
+      if (left-- == 0) break;
+    }
     int units = 1;
     for (size_t at = start; at < end;) {
       uint32_t point = 0;
