@@ -112,6 +112,11 @@ def check_cases():
                                       "gnu, json or sarif")),
         (["--format="], *refused(tool, "option '--format' takes gnu, json "
                                        "or sarif, not ''")),
+        # A document that cannot be written fails the run.
+        (["--format=json", "m.fsm"], 2, FULL,
+         b"fsmgen-check: standard output: No space left on device\n"),
+        (["--format", "sarif", "m.fsm"], 2, CLOSED,
+         b"fsmgen-check: standard output: Bad file descriptor\n"),
         (["missing.fsm", "m.fsm"], 2, findings("m.fsm"),
          b"fsmgen-check: missing.fsm: No such file or directory\n"),
     ]
