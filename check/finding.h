@@ -15,12 +15,35 @@ struct FindingNote {
   std::string text;
 };
 
+// A change of the description that mends a finding: the length bytes at
+// pos, on its line, replaced by text (an insertion when length is 0).
+struct FixIt {
+  SourcePos pos;
+  int length = 0;
+  std::string text;
+};
+
 struct Finding {
   SourcePos pos;
   Severity severity;
   std::string text;
   std::vector<FindingNote> notes;
+  std::vector<FixIt> fixIts = {};
 };
+
+// Whether the finding counts as an error, warnings being errors under
+// --werror.
+inline bool IsError(const Finding& finding, bool werror) {
+  return finding.severity == Severity::kError || werror;
+}
+
+// How many of the findings count as errors.
+inline int ErrorCount(const std::vector<Finding>& findings, bool werror) {
+  int errors = 0;
+  for (const Finding& finding : findings)
+    errors += IsError(finding, werror) ? 1 : 0;
+  return errors;
+}
 
 // Whether a comes before b in the text.
 inline bool Before(SourcePos a, SourcePos b) {

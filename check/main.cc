@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -14,12 +15,14 @@
 #include "base/input_file.h"
 #include "base/tool_options.h"
 #include "check/description_check.h"
-#include "check/report.h"
+#include "check/run_report.h"
 
 namespace {
 
+const char kOutOfMemory[] = "out of dynamic memory";
+
 const char kHelp[] =
-    "usage: fsmgen-check [--werror] [file...]\n"
+    "usage: fsmgen-check [--werror] [--format=gnu|json|sarif] [file...]\n"
     "\n"
     "Reads each state-machine description (standard input when no file is\n"
     "given, or for a file named -), exactly as fsmgen reads it, and reports\n"
@@ -27,60 +30,95 @@ const char kHelp[] =
     "misbehave (warnings), one line each: file:line:column: error: text.\n"
     "Writes no file.\n"
     "\n"
-    "  --werror    treat warnings as errors\n"
-    "  -h, --help  print this text\n"
-    "  --version   print the version\n"
-    "  --          end of the options: every argument after it is a file\n"
+    "  --werror          treat warnings as errors\n"
+    "  --format=FORMAT   gnu: those lines (the default); json: one JSON\n"
+    "                    document of every file's findings; sarif: a\n"
+    "                    SARIF 2.1.0 log\n"
+    "  -h, --help        print this text\n"
+    "  --version         print the version\n"
+    "  --                end of the options: every argument after it is a\n"
+    "                    file\n"
     "\n"
     "Exit status: 0 no error, 1 an error, 2 a file could not be read, memory\n"
-    "ran out or the command line is wrong.\n";
+    "ran out, the command line is wrong or the report could not be\n"
+    "written.\n";
 
 bool IsRegularFile(FILE* in) {
   struct stat file;
   return fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode);
 }
 
-// The findings of the description in, false when a read fails. A named
-// regular file is read as fsmgen reads it, in one pass; any other stream
-// (standard input, a pipe), which may not be read twice, is read whole
-// first.
-bool Check(FILE* in, std::vector<Finding>& findings) {
-  if (in != stdin && IsRegularFile(in))
-    return CheckDescriptionFile(in, findings);
-  std::string text;
-  if (!ReadAll(in, text)) return false;
-  findings = CheckDescription(text);
+// The findings of the description in, false when a read fails; text, when
+// given, receives the description as read if there are findings. A named
+// regular file is read as fsmgen reads it, in one pass (and again, whole,
+// for its text); any other stream (standard input, a pipe), which may not
+// be read twice, is read whole first.
+bool Check(FILE* in, std::vector<Finding>& findings, std::string* text) {
+  if (in != stdin && IsRegularFile(in)) {
+    if (!CheckDescriptionFile(in, findings)) return false;
+    if (text == nullptr || findings.empty()) return true;
+    std::rewind(in);
+    return ReadAll(in, *text);
+  }
+  std::string all;
+  if (!ReadAll(in, all)) return false;
+  findings = CheckDescription(all);
+  if (text != nullptr && !findings.empty()) *text = std::move(all);
   return true;
 }
 
-// Checks one file (or standard input for "-"); the exit status of that
-// file alone.
-int CheckFile(const char* path, bool werror) {
+// Checks one file (or standard input for "-") into report; the exit status
+// of that file alone.
+int CheckFile(const char* path, bool werror, RunReport& report) {
   const std::string_view shown = InputName(path);
   FILE* in = OpenInput(path, "fsmgen-check");
-  if (in == nullptr) return 2;
+  if (in == nullptr) {
+    report.NotChecked(shown, std::strerror(errno));
+    return 2;
+  }
   errno = 0;
   std::vector<Finding> findings;
-  const bool read = Check(in, findings);
+  std::string text;
+  const bool read = Check(in, findings, report.NeedsText() ? &text : nullptr);
   const int error = errno != 0 ? errno : EIO;
   CloseInput(in);
   if (!read) {
     std::fprintf(stderr, "fsmgen-check: %.*s: %s\n",
                  static_cast<int>(shown.size()), shown.data(),
                  std::strerror(error));
+    report.NotChecked(shown, std::strerror(error));
     return 2;
   }
-  return PrintFindings(stdout, shown, findings, werror) > 0 ? 1 : 0;
+  report.Checked(shown, findings, text);
+  return ErrorCount(findings, werror) > 0 ? 1 : 0;
 }
 
 // CheckFile, where memory that runs out fails that file alone, as a read
 // does; the reader's own runs report it as a refusal of the description.
-int CheckFileOrReport(const char* path, bool werror) {
+int CheckFileOrReport(const char* path, bool werror, RunReport& report) {
   try {
-    return CheckFile(path, werror);
+    return CheckFile(path, werror, report);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "fsmgen-check: %s: out of dynamic memory\n",
-                 InputName(path));
+    std::fprintf(stderr, "fsmgen-check: %s: %s\n", InputName(path),
+                 kOutOfMemory);
+    report.NotChecked(InputName(path), kOutOfMemory);
+    return 2;
+  }
+}
+
+// Checks the files into a report in format; the exit status of the run.
+int CheckFiles(const std::vector<const char*>& files, ReportFormat format,
+               bool werror) {
+  try {
+    const std::unique_ptr<RunReport> report = MakeRunReport(format, werror);
+    int status = 0;
+    for (const char* file : files) {
+      const int fileStatus = CheckFileOrReport(file, werror, *report);
+      if (fileStatus > status) status = fileStatus;
+    }
+    return report->Finish(status);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "fsmgen-check: %s\n", kOutOfMemory);
     return 2;
   }
 }
@@ -89,18 +127,20 @@ int CheckFileOrReport(const char* path, bool werror) {
 
 int main(int argc, char** argv) {
   bool werror = false;
+  ReportFormat format = ReportFormat::kGnu;
   const ToolCommandLine tool{
       "fsmgen-check",
       kHelp,
-      {{0, "werror", nullptr, [&](size_t) { werror = true; }}},
+      {{0, "werror", nullptr, [&](size_t) { werror = true; }},
+       {0, "format", "gnu|json|sarif",
+        [&](size_t value) {
+          const ReportFormat formats[] = {
+              ReportFormat::kGnu, ReportFormat::kJson, ReportFormat::kSarif};
+          format = formats[value];
+        }}},
       kAnyNumberOfFiles};
   std::vector<const char*> files;
   if (const int status = ReadToolFiles(tool, argc, argv, files); status >= 0)
     return status;
-  int status = 0;
-  for (const char* file : files) {
-    const int fileStatus = CheckFileOrReport(file, werror);
-    if (fileStatus > status) status = fileStatus;
-  }
-  return status;
+  return CheckFiles(files, format, werror);
 }

@@ -10,20 +10,37 @@ void PrintLine(FILE* out, std::string_view file, SourcePos pos,
                file.data(), pos.line, pos.column, kind, text.c_str());
 }
 
+// Text between double quotes, its quotes and backslashes escaped.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// fix-it:"file":{line:column-line:column}:"text", the form the compilers
+// print with -fdiagnostics-parseable-fixits; the end column is the one
+// after the bytes replaced.
+void PrintFixIt(FILE* out, std::string_view file, const FixIt& fix) {
+  std::fprintf(out, "fix-it:%s:{%d:%d-%d:%d}:%s\n", Quoted(file).c_str(),
+               fix.pos.line, fix.pos.column, fix.pos.line,
+               fix.pos.column + fix.length, Quoted(fix.text).c_str());
+}
+
 }  // namespace
 
 int PrintFindings(FILE* out, std::string_view file,
                   const std::vector<Finding>& findings, bool werror) {
-  int errors = 0;
   for (const Finding& finding : findings) {
-    const bool error = finding.severity == Severity::kError || werror;
-    errors += error ? 1 : 0;
-    PrintLine(out, file, finding.pos, error ? "error" : "warning",
-              finding.text);
+    PrintLine(out, file, finding.pos,
+              IsError(finding, werror) ? "error" : "warning", finding.text);
     for (const FindingNote& note : finding.notes)
       PrintLine(out, file, note.pos, "note", note.text);
+    for (const FixIt& fix : finding.fixIts) PrintFixIt(out, file, fix);
   }
-  return errors;
+  return ErrorCount(findings, werror);
 }
 
 std::string ShownBytes(std::string_view bytes) {

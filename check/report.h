@@ -1,5 +1,6 @@
 // Findings as compilers print their diagnostics, one line each:
-// "file:line:column: error: text", then its notes.
+// "file:line:column: error: text", then its notes, then its fix-its in
+// the compilers' parseable form.
 #pragma once
 
 #include <cstdio>

@@ -44,7 +44,8 @@ MERMAID_LR = MERMAID.replace(b"v2\n", b"v2\n  direction LR\n")
 # WARNED on standard input.
 HELP, VERSION, PAGE, FORMATTED = "help", "version", "page", "formatted"
 USAGE = {
-    "fsmgen-check": b"usage: fsmgen-check [--werror] [file...]\n\n",
+    "fsmgen-check": b"usage: fsmgen-check [--werror] "
+                    b"[--format=gnu|json|sarif] [file...]\n\n",
     "fsmgen-dot": b"usage: fsmgen-dot [--format=dot|mermaid] "
                   b"[--rankdir=TB|LR] [--no-actions] [file]\n\n",
     "fsmgen-sim": b"usage: fsmgen-sim [file] > machine.html\n\n",
@@ -102,7 +103,22 @@ def check_cases():
         (["m.fsm", "--werror"], 1,
          findings("m.fsm").replace(b"warning", b"error"), b""),
         (["--werror=yes"], *refused(tool, "option '--werror' takes no value")),
-        (["--format=dot"], *refused(tool, "unknown option '--format'")),
+        (["--format=gnu", "m.fsm"], 0, findings("m.fsm"), b""),
+        (["--format", "gnu", "--werror", "m.fsm"], 1,
+         findings("m.fsm").replace(b"warning", b"error"), b""),
+        (["--format=dot"], *refused(tool, "option '--format' takes gnu, "
+                                          "json or sarif, not 'dot'")),
+        (["--format=JSON"], *refused(tool, "option '--format' takes gnu, "
+                                           "json or sarif, not 'JSON'")),
+        (["--format"], *refused(tool, "option '--format' needs a value: "
+                                      "gnu, json or sarif")),
+        (["--format="], *refused(tool, "option '--format' takes gnu, json "
+                                       "or sarif, not ''")),
+        # A document that cannot be written fails the run.
+        (["--format=json", "m.fsm"], 2, FULL,
+         b"fsmgen-check: standard output: No space left on device\n"),
+        (["--format", "sarif", "m.fsm"], 2, CLOSED,
+         b"fsmgen-check: standard output: Bad file descriptor\n"),
         (["missing.fsm", "m.fsm"], 2, findings("m.fsm"),
          b"fsmgen-check: missing.fsm: No such file or directory\n"),
     ]

@@ -1,0 +1,225 @@
+#include "check/sarif_report.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "base/utf8.h"
+#include "check/json_document.h"
+
+namespace {
+
+// Where each line of a text begins, for a file's places one after another.
+class LineStarts {
+ public:
+  explicit LineStarts(std::string_view text) : text_(text) {
+    starts_.push_back(0);
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') starts_.push_back(i + 1);
+  }
+
+  // The column in UTF-16 code units of the byte column of line.
+  int Column(int line, int column) const {
+    if (line < 1 || size_t(line) > starts_.size() || column < 1) return column;
+    const size_t start = starts_[line - 1];
+    // The bytes before the place, carriage returns among them.
+    size_t end = start;
+    for (int left = column - 1; end < text_.size(); ++end) {
+      if (text_[end] == '\r') continue;
+      if (left-- == 0) break;
+    }
+    int units = 1;
+    for (size_t at = start; at < end;) {
+      uint32_t point = 0;
+      const size_t length = DecodeUtf8(text_, at, point);
+      units += point > 0xFFFF ? 2 : 1;
+      at += length != 0 ? length : 1;
+    }
+    return units;
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<size_t> starts_;
+};
+
+bool Unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+         c == '~' || c == '/';
+}
+
+const char kStandardInput[] = "<stdin>";
+
+// A location object: the artifact, and the region when there is one.
+JsonDocument PhysicalLocation(const JsonDocument& artifact,
+                              JsonDocument region = nullptr) {
+  JsonDocument physical = JsonDocument::object();
+  physical["artifactLocation"] = artifact;
+  if (!region.is_null()) physical["region"] = std::move(region);
+  JsonDocument location = JsonDocument::object();
+  location["physicalLocation"] = std::move(physical);
+  return location;
+}
+
+// The places of one file's findings in SARIF's terms.
+class SarifPlaces {
+ public:
+  SarifPlaces(JsonDocument artifact, std::string_view text)
+      : artifact_(std::move(artifact)), lines_(text) {}
+
+  JsonDocument Region(SourcePos pos) const {
+    return {{"startLine", pos.line},
+            {"startColumn", lines_.Column(pos.line, pos.column)}};
+  }
+
+  JsonDocument Location(SourcePos pos) const {
+    return PhysicalLocation(artifact_, Region(pos));
+  }
+
+  JsonDocument Fix(const FixIt& fix) const {
+    JsonDocument deleted = Region(fix.pos);
+    deleted["endColumn"] =
+        lines_.Column(fix.pos.line, fix.pos.column + fix.length);
+    JsonDocument replacement = JsonDocument::object();
+    replacement["deletedRegion"] = std::move(deleted);
+    replacement["insertedContent"] = {{"text", fix.text}};
+    JsonDocument change = JsonDocument::object();
+    change["artifactLocation"] = artifact_;
+    change["replacements"] = JsonDocument::array({std::move(replacement)});
+    JsonDocument result = JsonDocument::object();
+    result["artifactChanges"] = JsonDocument::array({std::move(change)});
+    return result;
+  }
+
+ private:
+  JsonDocument artifact_;
+  LineStarts lines_;
+};
+
+JsonDocument Message(const std::string& text) { return {{"text", text}}; }
+
+class SarifReport : public RunReport {
+ public:
+  explicit SarifReport(bool werror) : werror_(werror) {}
+
+  bool NeedsText() const override { return true; }
+
+  void Checked(std::string_view file, const std::vector<Finding>& findings,
+               std::string_view text) override {
+    const SarifPlaces places(ArtifactLocation(file), text);
+    JsonDocument results = JsonDocument::array();
+    for (const Finding& finding : findings)
+      results.push_back(Result(finding, places));
+    for (JsonDocument& result : results) results_.push_back(std::move(result));
+  }
+
+  void NotChecked(std::string_view file, const std::string& why) override {
+    JsonDocument notification = {{"level", "error"}, {"message", Message(why)}};
+    notification["locations"] =
+        JsonDocument::array({PhysicalLocation(ArtifactLocation(file))});
+    notifications_.push_back(std::move(notification));
+    failed_ = true;
+  }
+
+  int Finish(int status) override {
+    JsonDocument invocation = {
+        {"executionSuccessful", !failed_},
+        {"exitCode", status},
+        {"toolExecutionNotifications", std::move(notifications_)}};
+    JsonDocument run = {
+        {"tool",
+         {{"driver", {{"name", "fsmgen-check"}, {"version", FSMGEN_VERSION}}}}},
+        {"invocations", JsonDocument::array({std::move(invocation)})},
+        {"artifacts", std::move(artifacts_)},
+        {"columnKind", "utf16CodeUnits"},
+        {"results", std::move(results_)}};
+    const JsonDocument log = {
+        {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
+        {"version", "2.1.0"},
+        {"runs", JsonDocument::array({std::move(run)})}};
+    const int written = WriteJsonDocument(log);
+    return written != 0 ? written : status;
+  }
+
+ private:
+  // The location of the file: its index among the run's artifacts, listed
+  // there once each, and its URI (standard input has none).
+  JsonDocument ArtifactLocation(std::string_view file) {
+    const bool standardInput = file == kStandardInput;
+    const std::string uri = standardInput ? std::string() : FileUri(file);
+    auto [at, added] = artifactIndex_.emplace(
+        standardInput ? std::string(kStandardInput) : uri, artifacts_.size());
+    JsonDocument location = JsonDocument::object();
+    if (!standardInput) location["uri"] = uri;
+    location["index"] = at->second;
+    if (added) {
+      JsonDocument artifact = JsonDocument::object();
+      if (standardInput)
+        artifact["roles"] =
+            JsonDocument::array({"analysisTarget", "standardStream"});
+      else
+        artifact = {{"location", {{"uri", uri}}},
+                    {"roles", JsonDocument::array({"analysisTarget"})}};
+      artifacts_.push_back(std::move(artifact));
+    }
+    return location;
+  }
+
+  JsonDocument Result(const Finding& finding, const SarifPlaces& places) const {
+    JsonDocument result = {
+        {"level", IsError(finding, werror_) ? "error" : "warning"},
+        {"message", Message(finding.text)},
+        {"locations", JsonDocument::array({places.Location(finding.pos)})}};
+    if (!finding.notes.empty()) {
+      JsonDocument related = JsonDocument::array();
+      for (const FindingNote& note : finding.notes) {
+        JsonDocument location = {{"id", related.size()}};
+        location.update(places.Location(note.pos));
+        location["message"] = Message(note.text);
+        related.push_back(std::move(location));
+      }
+      result["relatedLocations"] = std::move(related);
+    }
+    if (!finding.fixIts.empty()) {
+      JsonDocument fixes = JsonDocument::array();
+      for (const FixIt& fix : finding.fixIts) fixes.push_back(places.Fix(fix));
+      result["fixes"] = std::move(fixes);
+    }
+    return result;
+  }
+
+  const bool werror_;
+  bool failed_ = false;
+  std::map<std::string, size_t> artifactIndex_;
+  JsonDocument artifacts_ = JsonDocument::array();
+  JsonDocument results_ = JsonDocument::array();
+  JsonDocument notifications_ = JsonDocument::array();
+};
+
+}  // namespace
+
+std::unique_ptr<RunReport> MakeSarifReport(bool werror) {
+  return std::make_unique<SarifReport>(werror);
+}
+
+int Utf16Column(std::string_view text, int line, int column) {
+  return LineStarts(text).Column(line, column);
+}
+
+std::string FileUri(std::string_view name) {
+  std::string uri = !name.empty() && name[0] == '/' ? "file://" : "";
+  for (const char c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (Unreserved(byte)) {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    }
+  }
+  return uri;
+}
