@@ -55,3 +55,19 @@ FILE* OpenText(std::string_view text) {
   if (in == nullptr) throw std::bad_alloc();
   return in;
 }
+
+bool ReadAll(FILE* in, std::string& text) {
+  struct stat file;
+  if (fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode))
+    text.reserve(static_cast<size_t>(file.st_size));
+  char block[1 << 16];
+  for (;;) {
+    errno = 0;
+    const size_t got = std::fread(block, 1, sizeof block, in);
+    text.append(block, got);
+    if (got == sizeof block) continue;
+    if (!std::ferror(in)) return true;
+    if (errno != EINTR) return false;
+    std::clearerr(in);
+  }
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 // How messages name the input: the file's name, or "<stdin>" for standard
@@ -17,6 +18,10 @@ FILE* OpenInput(const char* path, const char* program);
 
 // Closes what OpenInput opened (never standard input).
 void CloseInput(FILE* in);
+
+// The whole content of a stream; a read the system interrupts is made
+// again. False when a read fails, errno then telling why.
+bool ReadAll(FILE* in, std::string& text);
 
 // A stream that reads text, which must outlive it, from its start: a text
 // in memory read as a description is. Throws std::bad_alloc when the

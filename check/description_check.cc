@@ -144,14 +144,3 @@ bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings) {
   findings = FindingsOfRun(status, refusal, text);
   return true;
 }
-
-bool ReadAll(FILE* in, std::string& text) {
-  struct stat file;
-  if (fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode))
-    text.reserve(static_cast<size_t>(file.st_size));
-  char block[1 << 16];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0)
-    text.append(block, got);
-  return !std::ferror(in);
-}

@@ -22,6 +22,4 @@ std::vector<Finding> CheckDescription(std::string_view text);
 // fails.
 bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings);
 
-// The whole content of a stream; false when a read fails.
-bool ReadAll(FILE* in, std::string& text);
 

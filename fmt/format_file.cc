@@ -1,4 +1,5 @@
 #include "fmt/format_file.h"
+#include "base/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/input_file.h"
 #include "fmt/format.h"
 #include "fmt/unified_diff.h"
 
@@ -24,14 +26,6 @@ int Failed(std::string_view name, int error) {
                static_cast<int>(name.size()), name.data(),
                std::strerror(error));
   return 2;
-}
-
-bool ReadAll(FILE* in, std::string& text) {
-  char block[1 << 16];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0)
-    text.append(block, got);
-  return !std::ferror(in);
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -59,10 +53,13 @@ bool Rewrite(const char* path, std::string_view text) {
   if (fd < 0) return false;
   bool done = fchmod(fd, file.st_mode & 07777) == 0 && WriteAll(fd, text) &&
               fsync(fd) == 0;
-  const int error = errno;
-  done = close(fd) == 0 && done;
+  int failure = done ? 0 : errno;
+  if (close(fd) != 0 && done) {
+    done = false;
+    failure = errno;
+  }
   if (done && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-  const int failure = done ? errno : error;
+  if (done) failure = errno;
   unlink(temporary.c_str());
   errno = failure;
   return false;

@@ -94,14 +94,29 @@ CASES = {
          (1, b"", b"fsmgen-sim: lost the dot process: No child processes\n",
           [])),
     ],
+    "fsmgen-fmt": [
+        ("an interrupted read of a file is read again", ["a.fsm"],
+         {"a.fsm": CHECKED}, b"", "fread:0:EINTR:1", SAME),
+        ("a named file whose read fails", ["a.fsm"], {"a.fsm": CHECKED}, b"",
+         "fread:0:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"])),
+        ("standard output that cannot be written", ["a.fsm"],
+         {"a.fsm": CHECKED}, b"", "fflush:0:ENOSPC",
+         (2, b"", b"fsmgen-fmt: standard output: No space left on device\n",
+          ["a.fsm"])),
+        ("a rewrite whose temporary file cannot be closed leaves the file "
+         "as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
+         "close:0:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"])),
+    ],
     "fsmgen-check": [
         ("a named file whose read fails", ["a.fsm"], {"a.fsm": CHECKED}, b"",
          "fread:0:EIO",
          (2, b"", b"fsmgen-check: a.fsm: Input/output error\n", ["a.fsm"])),
-        # The reader's pass takes four reads; the fifth begins the second
+        # The reader's pass takes three reads; the fourth begins the second
         # pass, which reads the text again for the stray character.
         ("the second read of a file with stray characters fails", ["a.fsm"],
-         {"a.fsm": CHECKED}, b"", "fread:4:EIO",
+         {"a.fsm": CHECKED}, b"", "fread:3:EIO",
          (2, b"", b"fsmgen-check: a.fsm: Input/output error\n", ["a.fsm"])),
         ("files that cannot be examined are still read", ["a.fsm"],
          {"a.fsm": CHECKED}, b"", "fstat:0:EIO", SAME),
