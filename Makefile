@@ -36,9 +36,12 @@ test: build sanitize-build
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Debian package, $(BUILD)/fsmgen_<version>_<arch>.deb; install it with
-# apt-get install ./$(BUILD)/fsmgen_*.deb
+# apt-get install ./$(BUILD)/fsmgen_*.deb. Beside it the VS Code extension,
+# $(BUILD)/fsmgen-<version>.vsix; install it with
+# code --install-extension $(BUILD)/fsmgen-*.vsix
 package: build
 	cd $(BUILD) && cpack -G DEB
+	cmake --build $(BUILD) --target fsmgen_vscode_extension
 
 # Not part of the tests: times fsmgen on generated descriptions of doubling
 # size beside a cat copy of the same bytes (see docs/performance.md).

@@ -100,8 +100,9 @@ install(FILES cmake/fsmgenConfig.cmake cmake/fsmgenGenerate.cmake
         DESTINATION ${FSMGEN_PACKAGE_DIR})
 
 # Editor highlighting: the Vim syntax and file-type detection where Vim
-# looks for system-wide additions, and the TextMate grammar with the
-# manifest that makes its folder a VS Code extension.
+# looks for system-wide additions, and the TextMate grammar for editors
+# that take one (the VS Code extension is a .vsix of its own, see
+# cmake/vscode_extension.cmake).
 install(FILES editors/vim/syntax/fsm.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
 install(FILES editors/vim/ftdetect/fsm.vim
@@ -110,19 +111,5 @@ install(FILES editors/vim/ftplugin/fsm.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftplugin)
 install(FILES editors/vim/compiler/fsmgen-check.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/compiler)
-# The installed manifest carries the project's version in place of the
-# one the folder has for use from the source tree.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             "${PROJECT_SOURCE_DIR}/editors/textmate/package.json")
-file(READ editors/textmate/package.json manifest)
-string(REGEX REPLACE "\n  \"version\": \"[^\"]*\""
-       "\n  \"version\": \"${PROJECT_VERSION}\"" versioned "${manifest}")
-if(NOT manifest MATCHES "\n  \"version\": \"[^\"]*\"")
-  message(FATAL_ERROR "editors/textmate/package.json has no version field")
-endif()
-fsmgen_write_changed(${PROJECT_BINARY_DIR}/textmate/package.json
-                     "${versioned}")
 install(FILES editors/textmate/fsm.tmLanguage.json
-              ${PROJECT_BINARY_DIR}/textmate/package.json
-              editors/textmate/language-configuration.json
         DESTINATION ${CMAKE_INSTALL_DATADIR}/fsmgen/textmate)

@@ -7,10 +7,10 @@ set -e
 NEEDED="cmake:cmake g++:g++ clang++:clang make:make re2c:re2c bison:bison python3:python3"
 NEEDED="$NEEDED dot:graphviz groff:groff-base man:man-db"
 NEEDED="$NEEDED chromium:chromium node:nodejs npm:npm setpriv:util-linux"
-# Vim runs the Vim syntax in the editor tests; Ninja is one of the
-# generators that the package tests build a project with; lintian checks
-# the Debian package.
-NEEDED="$NEEDED vim:vim ninja:ninja-build lintian:lintian"
+# Vim runs the Vim syntax in the editor tests, Neovim its built-in language
+# client on fsmgen-lsp; Ninja is one of the generators that the package
+# tests build a project with; lintian checks the Debian package.
+NEEDED="$NEEDED vim:vim nvim:neovim ninja:ninja-build lintian:lintian"
 NEEDED="$NEEDED ${FSMGEN_EXTRA_TOOLS:-}"
 
 missing=""
@@ -52,7 +52,8 @@ install_missing() {
 
 # The npm packages of the tests, as pinned by their lock files: the browser
 # tests' one (which brings no browser of its own: they run Debian's
-# chromium), and the TextMate tokenizer of the editor tests. They are
+# chromium), the TextMate tokenizer of the editor tests, and the VS Code
+# extension's language client with the packager that makes its .vsix. They are
 # installed again whenever the lock file changed since the last install.
 install_npm_packages() {
   stamp="$1/node_modules/.fsmgen-installed-lock.json"
@@ -66,3 +67,4 @@ install_npm_packages() {
 tests="$(dirname "$0")/../tests"
 install_npm_packages "$tests/sim/browser" "browser tests"
 install_npm_packages "$tests/editors" "editor tests"
+install_npm_packages "$(dirname "$0")/../editors/vscode" "VS Code extension"

@@ -98,7 +98,7 @@ test('the problem matcher reads fsmgen-check output', () => {
   const { spawnSync } = require('node:child_process');
   const os = require('node:os');
   const manifest = JSON.parse(fs.readFileSync(path.join(
-    process.env.FSMGEN_EDITORS, 'textmate', 'package.json')));
+    process.env.FSMGEN_EDITORS, 'vscode', 'package.json')));
   const [matcher] = manifest.contributes.problemMatchers;
   assert.strictEqual(matcher.name, 'fsmgen-check');
   const { regexp, ...groups } = matcher.pattern;
