@@ -116,9 +116,19 @@ bool IsSyntaxError(const Refusal& refusal) {
 // After this many refusals the rest of a text is left unchecked.
 constexpr int kMostRefusals = 100;
 
-// What the machine lacks because a mend dropped it: not a finding.
-bool FollowsFromMends(const Finding& finding, bool initialDropped) {
-  return initialDropped && finding.text.rfind("no Initial item", 0) == 0;
+// A warning that follows from a mend: the machine lacks what a mend
+// dropped (its Initial item), or the warning is about a name a mend put
+// aside (a state no transition enters once the transitions that named it
+// were blanked out).
+bool FollowsFromMends(const Finding& finding, bool initialDropped,
+                      const std::set<std::string>& putAside) {
+  if (finding.severity != Severity::kWarning) return false;
+  if (initialDropped && finding.text.rfind("no Initial item", 0) == 0)
+    return true;
+  const size_t open = finding.text.find('\'');
+  const size_t close = finding.text.find('\'', open + 1);
+  return close != std::string::npos &&
+         putAside.count(finding.text.substr(open + 1, close - open - 1)) != 0;
 }
 
 // Each refusal of the text in turn, told in the user's terms, the text
@@ -133,7 +143,7 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
                         std::vector<Finding>& findings) {
   size_t lastRead = MatchBegin();
   RepairedText repaired(std::move(text));
-  std::set<std::string> putAside;
+  std::set<std::string> putAside, quietNames;
   bool initialDropped = false;
   size_t quietBefore = 0;
   for (int refusals = 1;; ++refusals) {
@@ -150,6 +160,8 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
       return;
     }
     putAside.insert(explanation.putAside.begin(), explanation.putAside.end());
+    quietNames.insert(explanation.quietNames.begin(),
+                      explanation.quietNames.end());
     initialDropped = initialDropped || explanation.initialDropped;
     quietBefore = explanation.quietBefore;
     FILE* in = OpenText(repaired.Text());
@@ -165,7 +177,8 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
       std::vector<Finding> model;
       CheckModel(model);
       for (Finding& finding : model)
-        if (!FollowsFromMends(finding, initialDropped))
+        if (!FollowsFromMends(finding, initialDropped, putAside) &&
+            !FollowsFromMends(finding, false, quietNames))
           findings.push_back(std::move(finding));
       return;
     }

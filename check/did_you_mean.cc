@@ -41,5 +41,7 @@ std::string ClosestName(std::string_view name,
       tied = true;
     }
   }
-  return best <= limit && !tied ? std::string(found) : std::string();
+  // A name all of whose characters change is no slip of the hand.
+  const bool near = best < int(name.size()) && best < int(found.size());
+  return best <= limit && near && !tied ? std::string(found) : std::string();
 }

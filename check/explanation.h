@@ -20,6 +20,9 @@ struct Explanation {
   // Names that a mend put aside or made up: what a later refusal says of
   // them follows from this one.
   std::set<std::string> putAside;
+  // Names whose warnings follow from this finding: the state a mistyped
+  // target meant, which no transition enters while the typo stands.
+  std::set<std::string> quietNames;
   // An Initial item was blanked out: the machine's missing initial state
   // follows from this finding.
   bool initialDropped = false;

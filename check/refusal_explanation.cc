@@ -125,9 +125,14 @@ class ModelRefusal {
     if (Is(i, '*')) return i + 1;
     return AfterTransition(i);
   }
+  // Blanks out the tokens [first, after), putting their names aside.
   void BlankTokens(size_t first, size_t after) {
-    const size_t end = after < tokens_.size() ? tokens_[after - 1].end
-                                              : text_.Text().size();
+    after = std::min(after, tokens_.size());
+    for (size_t i = first; i < after; ++i)
+      if (Is(i, NAME))
+        explanation_.putAside.insert(std::string(text_.TokenText(tokens_[i])));
+    const size_t end = after > first ? tokens_[after - 1].end
+                                     : tokens_[first].end;
     text_.Blank(tokens_[first].begin, std::min(end, text_.Text().size()));
     explanation_.repaired = true;
   }
@@ -156,6 +161,7 @@ class ModelRefusal {
   void Suggest(const std::vector<std::string_view>& candidates) {
     const std::string closest = ClosestName(name(), candidates);
     if (closest.empty()) return;
+    explanation_.quietNames.insert(closest);
     finding().notes.push_back(
         {finding().pos, "did you mean " + QuotedText(closest) + "?"});
     finding().fixIts.push_back(

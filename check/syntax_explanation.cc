@@ -147,12 +147,15 @@ class SyntaxError {
     if (Previous() == nullptr) return "";
     const int code = PreviousCode();
     if (IsKeyword(code)) return "";  // the role names the keyword
+    if (code == VERSION) return " after the version line";
     const std::string shown = QuotedText(PreviousText());
     if (code == NAME && NameRole() == "a target state")
       return " after event " + shown;
     if (code == NAME && NameRole() == "an action" && Expects('{'))
       return " after target " + shown;
-    if (code == '(' || code == ':' || code == '<' || code == '>') return "";
+    if (code == '(' || code == ':' || code == '<' || code == '>' ||
+        code == '{' || code == '}')
+      return "";
     return " after " + shown;
   }
 
@@ -188,14 +191,31 @@ class SyntaxError {
     }
   }
 
-  // The innermost '{' open before token index end.
-  const TextToken* OpenBrace(size_t end) const {
+  // The innermost '{' open before token index end, or none; depth
+  // receives how many are open.
+  const TextToken* OpenBrace(size_t end, size_t& depth) const {
     std::vector<const TextToken*> open;
     for (size_t i = 0; i < end; ++i) {
       if (tokens_[i].code == '{') open.push_back(&tokens_[i]);
       if (tokens_[i].code == '}' && !open.empty()) open.pop_back();
     }
+    depth = open.size();
     return open.empty() ? nullptr : open.back();
+  }
+
+  // What the '{' at index i opens, in words, when depth are open with it.
+  std::string BraceOwner(size_t i, size_t depth) const {
+    if (depth == 1) return " of the state list";
+    if (depth > 2 || i == 0) return " of the transition's actions";
+    auto is = [this](size_t at, int code) {
+      return at < tokens_.size() && tokens_[at].code == code;
+    };
+    size_t name = i - 1;
+    if (is(name, ')')) --name;
+    else if (is(name - 1, ':')) name -= 2;
+    else if (is(name - 1, '<') || is(name - 1, '>')) return "";
+    if (!is(name, NAME)) return "";
+    return " of state " + QuotedText(text_.TokenText(tokens_[name]));
   }
 
   // Whether the mended text reads further than the text did.
@@ -245,26 +265,19 @@ class SyntaxError {
     while (first > 0 && text_.PosAt(tokens_[first - 1].begin).line == line)
       --first;
     if (first == 0) return false;
-    const TextToken* open = OpenBrace(first);
+    size_t depth = 0;
+    const TextToken* open = OpenBrace(first, depth);
     if (open == nullptr) return false;
     std::string mended = text_.Text();
     mended.insert(tokens_[first - 1].end, 1, '}');
     if (!Helps(mended)) return false;
-    std::string owner;
-    if (open > tokens_.data()) {
-      const TextToken& before = *(open - 1);
-      const TextToken* name = before.code == ')' && open - 2 > tokens_.data()
-                                  ? open - 2
-                                  : &before;
-      if (name->code == NAME)
-        owner = "state " + QuotedText(text_.TokenText(*name));
-    }
     const std::string where =
         atEnd_ ? "the end of the text"
-               : "line " + std::to_string(text_.PosAt(tokens_[first].begin).line);
+               : "line " +
+                     std::to_string(text_.PosAt(tokens_[first].begin).line);
     explanation_.finding.notes.push_back(
         {text_.PosAt(open->begin),
-         "the '{'" + (owner.empty() ? "" : " of " + owner) +
+         "the '{'" + BraceOwner(size_t(open - tokens_.data()), depth) +
              " is not closed before " + where});
     text_.Insert(tokens_[first - 1].end, '}');
     return true;
@@ -297,9 +310,18 @@ class SyntaxError {
     for (size_t i = tokens_[event].begin; i < end; ++i)
       if (mended[i] != '\n') mended[i] = ' ';
     if (!Helps(mended)) return false;
-    explanation_.putAside.insert(std::string(text_.TokenText(tokens_[event])));
+    PutAside(tokens_[event].begin, end);
     text_.Blank(tokens_[event].begin, end);
     return true;
+  }
+
+  // The names in [begin, end) of the text, which a mend blanks out.
+  void PutAside(size_t begin, size_t end) {
+    const std::vector<TextToken>& all = text_.Tokens();
+    for (size_t i = text_.TokenAt(begin); i < all.size() && all[i].end <= end;
+         ++i)
+      if (all[i].code == NAME)
+        explanation_.putAside.insert(std::string(text_.TokenText(all[i])));
   }
 
   bool MendByBlanking() {
@@ -309,8 +331,7 @@ class SyntaxError {
     for (size_t i = token.begin; i < token.end; ++i)
       if (mended[i] != '\n') mended[i] = ' ';
     if (SyntaxError::ErrorOffset(mended) <= token.begin) return false;
-    if (token.code == NAME)
-      explanation_.putAside.insert(std::string(text_.TokenText(token)));
+    PutAside(token.begin, token.end);
     text_.Blank(token.begin, token.end);
     const std::vector<TextToken>& all = text_.Tokens();
     const size_t next = text_.TokenAt(token.end);
