@@ -114,7 +114,7 @@ bool IsSyntaxError(const Refusal& refusal) {
 }
 
 // After this many refusals the rest of a text is left unchecked.
-constexpr int kMostRefusals = 100;
+constexpr int kMostRefusals = 50;
 
 // A warning that follows from a mend: the machine lacks what a mend
 // dropped (its Initial item), or the warning is about a name a mend put
@@ -151,12 +151,15 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
         IsSyntaxError(refusal)
             ? ExplainSyntaxError(refusal, repaired, quietBefore)
             : ExplainModelRefusal(refusal, repaired, lastRead, putAside);
-    if (!explanation.cascade) findings.push_back(std::move(explanation.finding));
+    if (!explanation.cascade)
+      findings.push_back(std::move(explanation.finding));
     if (!explanation.repaired) return;
     if (refusals == kMostRefusals) {
-      findings.push_back({findings.back().pos, Severity::kError,
+      findings.push_back({findings.back().pos,
+                          Severity::kError,
                           "too many errors: the rest of the text is not "
-                          "checked", {}});
+                          "checked",
+                          {}});
       return;
     }
     putAside.insert(explanation.putAside.begin(), explanation.putAside.end());

@@ -4,8 +4,7 @@
 
 int EditDistance(std::string_view a, std::string_view b) {
   // Three rows of the table: two back for a swap, one back, this one.
-  std::vector<int> before(b.size() + 1), last(b.size() + 1),
-      row(b.size() + 1);
+  std::vector<int> before(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
   for (size_t j = 0; j <= b.size(); ++j) last[j] = int(j);
   for (size_t i = 1; i <= a.size(); ++i) {
     row[0] = int(i);

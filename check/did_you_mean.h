@@ -7,9 +7,10 @@
 
 // The candidate closest to name by edits of one character (an insertion,
 // a deletion, a change, or two neighbours swapped), when it is within a
-// third of the name's length, rounded up (at least one edit) and no other candidate is
-// as close, and some of the name is left; "" otherwise. Case counts: a name differing only in case is
-// one or more edits away like any other.
+// third of the name's length, rounded up (at least one edit) and no other
+// candidate is as close, and some of the name is left; "" otherwise. Case
+// counts: a name differing only in case is one or more edits away like any
+// other.
 std::string ClosestName(std::string_view name,
                         const std::vector<std::string_view>& candidates);
 

@@ -58,8 +58,7 @@ class ModelRefusal {
                       : facts_.kind == RefusalKind::kSuperstate ? Superstate()
                       : facts_.kind == RefusalKind::kPlainState ? PlainState()
                                                                 : false;
-    if (told)
-      finding().notes.push_back(FsmgenNote(finding().pos, refusal_));
+    if (told) finding().notes.push_back(FsmgenNote(finding().pos, refusal_));
     return std::move(explanation_);
   }
 
@@ -76,9 +75,7 @@ class ModelRefusal {
   bool Is(size_t i, int code) const {
     return i < tokens_.size() && tokens_[i].code == code;
   }
-  SourcePos PosOfToken(size_t i) const {
-    return text_.PosAt(tokens_[i].begin);
-  }
+  SourcePos PosOfToken(size_t i) const { return text_.PosAt(tokens_[i].begin); }
   int LineOfToken(size_t i) const { return PosOfToken(i).line; }
 
   // Whether the refused run had read the whole state list: the refusal
@@ -113,9 +110,7 @@ class ModelRefusal {
     return Is(i, '{') ? AfterBlock(i) : Is(i, NAME) ? i + 1 : i;
   }
   // The index after the transition whose event is at i.
-  size_t AfterTransition(size_t i) const {
-    return AfterActionPart(i + 2);
-  }
+  size_t AfterTransition(size_t i) const { return AfterActionPart(i + 2); }
   // The index after the state definition whose head begins at i.
   size_t AfterDefinition(size_t i) const {
     i += Is(i, '(') ? 3 : 1;
@@ -131,8 +126,8 @@ class ModelRefusal {
     for (size_t i = first; i < after; ++i)
       if (Is(i, NAME))
         explanation_.putAside.insert(std::string(text_.TokenText(tokens_[i])));
-    const size_t end = after > first ? tokens_[after - 1].end
-                                     : tokens_[first].end;
+    const size_t end =
+        after > first ? tokens_[after - 1].end : tokens_[first].end;
     text_.Blank(tokens_[first].begin, std::min(end, text_.Text().size()));
     explanation_.repaired = true;
   }
@@ -145,9 +140,7 @@ class ModelRefusal {
     return tokens_.size();
   }
 
-  static SourcePos DeclaredAt(const ModelNode* state) {
-    return PosOf(state);
-  }
+  static SourcePos DeclaredAt(const ModelNode* state) { return PosOf(state); }
   const ModelNode* State() const {
     const Name* found = FindName(name());
     return found == nullptr ? nullptr : FindState(found);
@@ -164,8 +157,7 @@ class ModelRefusal {
     explanation_.quietNames.insert(closest);
     finding().notes.push_back(
         {finding().pos, "did you mean " + QuotedText(closest) + "?"});
-    finding().fixIts.push_back(
-        {finding().pos, int(name().size()), closest});
+    finding().fixIts.push_back({finding().pos, int(name().size()), closest});
   }
   std::vector<std::string_view> PlainStates() const {
     std::vector<std::string_view> names;
@@ -211,8 +203,8 @@ class ModelRefusal {
           return;
         const size_t at = text_.TokenAt(text_.OffsetOf(PosOf(t)));
         if (at >= tokens_.size()) return;
-        const bool better = chosen == tokens_.size() ||
-                            (atEnd ? at < chosen : at > chosen);
+        const bool better =
+            chosen == tokens_.size() || (atEnd ? at < chosen : at > chosen);
         if (better && (atEnd || at <= lastRead_)) {
           chosen = at;
           owner = state;
@@ -245,8 +237,8 @@ class ModelRefusal {
       return true;
     }
     const ModelNode* owner = nullptr;
-    const size_t event = AtEnd() ? RefusedTransition(false, owner)
-                                 : tokens_.size();
+    const size_t event =
+        AtEnd() ? RefusedTransition(false, owner) : tokens_.size();
     if (event < tokens_.size()) {
       finding().pos = PosOfToken(event + 1);
       finding().text = "target state " + quoted() + " is not declared";
@@ -267,8 +259,8 @@ class ModelRefusal {
     if (later < tokens_.size()) {
       finding().text = quoted() + " is declared as a superstate only at " +
                        At(PosOfToken(later)) + ", after this use";
-      finding().notes.push_back({PosOfToken(later),
-                                 "superstate " + quoted() + " is declared here"});
+      finding().notes.push_back(
+          {PosOfToken(later), "superstate " + quoted() + " is declared here"});
     } else {
       finding().text = "superstate " + quoted() + " is not declared";
       Suggest(Superstates());
@@ -319,7 +311,8 @@ class ModelRefusal {
     finding().text = quoted() + " is declared as a superstate at " +
                      At(DeclaredAt(state)) +
                      " and cannot also be a plain state; its head is "
-                     "written (" + name() + ")";
+                     "written '(" +
+                     name() + ")'";
     Declared(state, "superstate");
     BlankTokens(head, AfterDefinition(head));
     return true;
@@ -330,13 +323,15 @@ class ModelRefusal {
   bool PlainState() {
     const ModelNode* state = State();
     const size_t head = LastBeforeRead([this](size_t i) {
-      return IsName(i) && (Is(i - 1, ':') || (Is(i - 1, '(') && Is(i + 1, ')')));
+      return IsName(i) &&
+             (Is(i - 1, ':') || (Is(i - 1, '(') && Is(i + 1, ')')));
     });
     if (head >= tokens_.size() || state == nullptr) return false;
     finding().pos = PosOfToken(head);
     if (Is(head - 1, '(')) {
       finding().text = quoted() + " is declared as a plain state at " +
-                       At(DeclaredAt(state)) + " and cannot become a superstate";
+                       At(DeclaredAt(state)) +
+                       " and cannot become a superstate";
       Declared(state, "state");
       explanation_.putAside.insert(name());
       BlankTokens(head - 1, AfterDefinition(head - 1));

@@ -36,9 +36,9 @@ std::string_view RepairedText::TokenText(const TextToken& token) const {
 }
 
 SourcePos RepairedText::PosAt(size_t offset) const {
-  const size_t line = size_t(std::upper_bound(lineStarts_.begin(),
-                                              lineStarts_.end(), offset) -
-                             lineStarts_.begin());
+  const size_t line =
+      size_t(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) -
+             lineStarts_.begin());
   return {int(line), int(offset - lineStarts_[line - 1]) + 1};
 }
 

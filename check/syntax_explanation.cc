@@ -35,9 +35,10 @@ class SyntaxError {
       // The grammar alone takes the text: nothing to tell beyond fsmgen's
       // message. (Not met: fsmgen reads the same tokens.)
       Explanation unexplained;
-      unexplained.finding = {
-          {refusal_.line, refusal_.column}, Severity::kError, refusal_.message,
-          {}};
+      unexplained.finding = {{refusal_.line, refusal_.column},
+                             Severity::kError,
+                             refusal_.message,
+                             {}};
       return unexplained;
     }
     tokens_ = stream.tokens;
@@ -92,15 +93,24 @@ class SyntaxError {
   // What a name stands for where the grammar expects one.
   std::string NameRole() const {
     switch (PreviousCode()) {
-      case FSMNAME: return "the machine's name";
-      case CONTEXT: return "the context class's name";
-      case INITIAL: return "the initial state's name";
-      case HEADER: return "a header's name";
-      case '(': return "a superstate's name";
-      case ':': return "a superstate's name";
-      case '<': return "an entry action";
-      case '>': return "an exit action";
-      default: break;
+      case FSMNAME:
+        return "the machine's name";
+      case CONTEXT:
+        return "the context class's name";
+      case INITIAL:
+        return "the initial state's name";
+      case HEADER:
+        return "a header's name";
+      case '(':
+        return "a superstate's name";
+      case ':':
+        return "a superstate's name";
+      case '<':
+        return "an entry action";
+      case '>':
+        return "an exit action";
+      default:
+        break;
     }
     if (Expects('*') && !Expects('}')) {
       if (Expects('{') || Expects('<')) return "a transition";
@@ -172,8 +182,8 @@ class SyntaxError {
                NameRole() + " cannot be named so";
     }
     if (expected_.size() == 1 && expected_[0] == 0)
-      return "expected the end of the text after the state list's closing "
-             "'}', found " +
+      return "expected the end of the text after the closing '}' of the "
+             "state list, found " +
              Found();
     return "expected " + ExpectedWords() + After() + ", found " + Found();
   }
@@ -211,9 +221,12 @@ class SyntaxError {
       return at < tokens_.size() && tokens_[at].code == code;
     };
     size_t name = i - 1;
-    if (is(name, ')')) --name;
-    else if (is(name - 1, ':')) name -= 2;
-    else if (is(name - 1, '<') || is(name - 1, '>')) return "";
+    if (is(name, ')'))
+      --name;
+    else if (is(name - 1, ':'))
+      name -= 2;
+    else if (is(name - 1, '<') || is(name - 1, '>'))
+      return "";
     if (!is(name, NAME)) return "";
     return " of state " + QuotedText(text_.TokenText(tokens_[name]));
   }
@@ -272,9 +285,9 @@ class SyntaxError {
     mended.insert(tokens_[first - 1].end, 1, '}');
     if (!Helps(mended)) return false;
     const std::string where =
-        atEnd_ ? "the end of the text"
-               : "line " +
-                     std::to_string(text_.PosAt(tokens_[first].begin).line);
+        atEnd_
+            ? "the end of the text"
+            : "line " + std::to_string(text_.PosAt(tokens_[first].begin).line);
     explanation_.finding.notes.push_back(
         {text_.PosAt(open->begin),
          "the '{'" + BraceOwner(size_t(open - tokens_.data()), depth) +
@@ -335,8 +348,8 @@ class SyntaxError {
     text_.Blank(token.begin, token.end);
     const std::vector<TextToken>& all = text_.Tokens();
     const size_t next = text_.TokenAt(token.end);
-    explanation_.quietBefore = next + 3 < all.size() ? all[next + 3].begin
-                                                     : text_.Text().size() + 1;
+    explanation_.quietBefore =
+        next + 3 < all.size() ? all[next + 3].begin : text_.Text().size() + 1;
     return true;
   }
 

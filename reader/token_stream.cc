@@ -32,8 +32,8 @@ int Read(std::string_view text, bool parse, Refusal& refusal) {
   RunSettings settings;
   settings.messages = settings.errors = nullptr;
   settings.strayRecorder = RecordStray;
-  const int status = RunSyntax(in, settings, parse, RecordToken, &refusal,
-                               &Current->expected);
+  const int status =
+      RunSyntax(in, settings, parse, RecordToken, &refusal, &Current->expected);
   std::fclose(in);
   return status;
 }
