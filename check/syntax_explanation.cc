@@ -270,8 +270,22 @@ class SyntaxError {
     return true;
   }
 
+  // Whether the line that token index first begins is indented no deeper
+  // than the line of the open '{': a line that goes on inside the block
+  // is not one its missing '}' would have ended.
+  bool OutdentedFrom(size_t first, const TextToken& open) const {
+    if (atEnd_) return true;
+    size_t lineStart = size_t(&open - tokens_.data());
+    const int line = text_.PosAt(open.begin).line;
+    while (lineStart > 0 &&
+           text_.PosAt(tokens_[lineStart - 1].begin).line == line)
+      --lineStart;
+    return text_.PosAt(tokens_[first].begin).column <=
+           text_.PosAt(tokens_[lineStart].begin).column;
+  }
+
   // A '}' missing before the line the error stands on: put where the line
-  // before ends, if the grammar then reads past the error.
+  // before ends, if the grammar then reads that line to its end.
   bool MendOpenBrace() {
     size_t first = found_;
     const int line = text_.PosAt(foundAt_).line;
@@ -280,10 +294,13 @@ class SyntaxError {
     if (first == 0) return false;
     size_t depth = 0;
     const TextToken* open = OpenBrace(first, depth);
-    if (open == nullptr) return false;
+    if (open == nullptr || !OutdentedFrom(first, *open)) return false;
     std::string mended = text_.Text();
     mended.insert(tokens_[first - 1].end, 1, '}');
-    if (!Helps(mended)) return false;
+    // The line must read to its end once the '}' is back.
+    const size_t lineEnd =
+        std::min(text_.Text().find('\n', foundAt_), text_.Text().size());
+    if (SyntaxError::ErrorOffset(mended) <= lineEnd + 1) return false;
     const std::string where =
         atEnd_
             ? "the end of the text"
