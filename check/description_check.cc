@@ -147,13 +147,15 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
   bool initialDropped = false;
   size_t quietBefore = 0;
   for (int refusals = 1;; ++refusals) {
+    const int changes = repaired.Changes();
     Explanation explanation =
         IsSyntaxError(refusal)
             ? ExplainSyntaxError(refusal, repaired, quietBefore)
             : ExplainModelRefusal(refusal, repaired, lastRead, putAside);
     if (!explanation.cascade)
       findings.push_back(std::move(explanation.finding));
-    if (!explanation.repaired) return;
+    // A mend that changed nothing would meet the same refusal again.
+    if (!explanation.repaired || repaired.Changes() == changes) return;
     if (refusals == kMostRefusals) {
       findings.push_back({findings.back().pos,
                           Severity::kError,

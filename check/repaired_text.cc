@@ -12,6 +12,7 @@ void RepairedText::Changed() {
   for (size_t i = 0; i < text_.size(); ++i)
     if (text_[i] == '\n') lineStarts_.push_back(i + 1);
   tokensRead_ = false;
+  ++changes_;
 }
 
 const std::vector<TextToken>& RepairedText::Tokens() {
@@ -48,13 +49,19 @@ size_t RepairedText::OffsetOf(SourcePos pos) const {
 }
 
 void RepairedText::Blank(size_t begin, size_t end) {
-  for (size_t i = begin; i < end && i < text_.size(); ++i)
-    if (text_[i] != '\n') text_[i] = ' ';
-  Changed();
+  bool changed = false;
+  for (size_t i = begin; i < end && i < text_.size(); ++i) {
+    if (text_[i] == '\n' || text_[i] == ' ') continue;
+    text_[i] = ' ';
+    changed = true;
+  }
+  if (changed) Changed();
 }
 
 void RepairedText::Overwrite(size_t offset, std::string_view text) {
-  text_.replace(offset, std::min(text.size(), text_.size() - offset), text);
+  const size_t length = std::min(text.size(), text_.size() - offset);
+  if (text_.compare(offset, length, text.substr(0, length)) == 0) return;
+  text_.replace(offset, length, text.substr(0, length));
   Changed();
 }
 

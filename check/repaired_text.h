@@ -18,6 +18,8 @@ class RepairedText {
   explicit RepairedText(std::string text);
 
   const std::string& Text() const { return text_; }
+  // How many changes the text has had.
+  int Changes() const { return changes_; }
 
   // The tokens of the text as it stands (the scanner alone), read again
   // after each change.
@@ -43,4 +45,5 @@ class RepairedText {
   std::vector<size_t> lineStarts_;
   std::vector<TextToken> tokens_;
   bool tokensRead_ = false;
+  int changes_ = -1;
 };
