@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "base/input_file.h"
 #include "base/run.h"
+#include "check/explanation.h"
 #include "check/model_check.h"
+#include "check/repaired_text.h"
 #include "check/report.h"
 #include "model/model.h"
 #include "reader/reader.h"
@@ -91,26 +95,113 @@ std::vector<Finding> FindingsOfReadModel(std::string_view text) {
   return findings;
 }
 
-// Runs the reader over in with nothing printed and the stray characters
-// recorded; fsmgen's status for the description.
-int ReadQuietly(FILE* in, Refusal& refusal) {
+// Runs the reader over in with nothing printed and, when record is set,
+// the stray characters recorded; fsmgen's status for the description.
+int ReadQuietly(FILE* in, Refusal& refusal, bool record = true) {
   Strays.clear();
   RunSettings settings;
   settings.messages = settings.errors = nullptr;
   settings.keepPlaces = true;
-  settings.strayRecorder = RecordStray;
+  settings.strayRecorder = record ? RecordStray : nullptr;
   return RunDescription(in, settings, &refusal);
 }
 
-// The findings once the reader has run: those of the model it accepted,
-// or its refusal, beside those of the stray characters in text.
+bool IsSyntaxError(const Refusal& refusal) {
+  static const std::string_view kParseError = ":parse error";
+  return refusal.message.size() >= kParseError.size() &&
+         refusal.message.compare(refusal.message.size() - kParseError.size(),
+                                 kParseError.size(), kParseError) == 0;
+}
+
+// After this many refusals the rest of a text is left unchecked.
+constexpr int kMostRefusals = 50;
+
+// A warning that follows from a mend: the machine lacks what a mend
+// dropped (its Initial item), or the warning is about a name a mend put
+// aside (a state no transition enters once the transitions that named it
+// were blanked out).
+bool FollowsFromMends(const Finding& finding, bool initialDropped,
+                      const std::set<std::string>& putAside) {
+  if (finding.severity != Severity::kWarning) return false;
+  if (initialDropped && finding.text.rfind("no Initial item", 0) == 0)
+    return true;
+  const size_t open = finding.text.find('\'');
+  const size_t close = finding.text.find('\'', open + 1);
+  return close != std::string::npos &&
+         putAside.count(finding.text.substr(open + 1, close - open - 1)) != 0;
+}
+
+// Each refusal of the text in turn, told in the user's terms, the text
+// mended after each (the construct refused blanked out, or replaced with
+// bytes of its length) and read again, until the reader accepts it: then
+// the findings of its model. The first run is fsmgen's own, untouched;
+// only the checker's later runs read mended text, so that fsmgen's parse,
+// model and messages stay what they are. A refusal that only follows from
+// an earlier mend (about a name it put aside, a syntax error right after a
+// token it blanked) is not reported.
+void FindingsOfRefusals(std::string text, Refusal refusal,
+                        std::vector<Finding>& findings) {
+  size_t lastRead = MatchBegin();
+  RepairedText repaired(std::move(text));
+  std::set<std::string> putAside, quietNames;
+  bool initialDropped = false;
+  size_t quietBefore = 0;
+  for (int refusals = 1;; ++refusals) {
+    const int changes = repaired.Changes();
+    Explanation explanation =
+        IsSyntaxError(refusal)
+            ? ExplainSyntaxError(refusal, repaired, quietBefore)
+            : ExplainModelRefusal(refusal, repaired, lastRead, putAside);
+    if (!explanation.cascade)
+      findings.push_back(std::move(explanation.finding));
+    // A mend that changed nothing would meet the same refusal again.
+    if (!explanation.repaired || repaired.Changes() == changes) return;
+    if (refusals == kMostRefusals) {
+      findings.push_back({findings.back().pos,
+                          Severity::kError,
+                          "too many errors: the rest of the text is not "
+                          "checked",
+                          {}});
+      return;
+    }
+    putAside.insert(explanation.putAside.begin(), explanation.putAside.end());
+    quietNames.insert(explanation.quietNames.begin(),
+                      explanation.quietNames.end());
+    initialDropped = initialDropped || explanation.initialDropped;
+    quietBefore = explanation.quietBefore;
+    FILE* in = OpenText(repaired.Text());
+    refusal = Refusal();
+    const int status = ReadQuietly(in, refusal, false);
+    lastRead = MatchBegin();
+    std::fclose(in);
+    if (status == 2) {
+      findings.push_back(RefusalFinding(refusal));
+      return;
+    }
+    if (status == 0) {
+      std::vector<Finding> model;
+      CheckModel(model);
+      for (Finding& finding : model)
+        if (!FollowsFromMends(finding, initialDropped, putAside) &&
+            !FollowsFromMends(finding, false, quietNames))
+          findings.push_back(std::move(finding));
+      return;
+    }
+  }
+}
+
+// The findings once the reader has run over text: those of the model it
+// accepted, or of its refusals, beside those of the stray characters.
 std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
                                    std::string_view text) {
   if (status == 0) return FindingsOfReadModel(text);
   std::vector<Finding> findings;
   StrayFindings(text, findings);
   Strays.clear();
-  findings.push_back(RefusalFinding(refusal));
+  if (status == 1)
+    FindingsOfRefusals(std::string(text), refusal, findings);
+  else
+    findings.push_back(RefusalFinding(refusal));
   SortInTextOrder(findings);
   return findings;
 }
@@ -133,10 +224,10 @@ bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings) {
   Refusal refusal;
   const int status = ReadQuietly(in, refusal);
   if (std::ferror(in)) return false;
-  // Only the stray characters need the text, and most descriptions have
-  // none: it is read again, whole, for those that do.
+  // Only the stray characters and the refusals need the text, and most
+  // descriptions have neither: it is read again, whole, for those that do.
   std::string text;
-  if (!Strays.empty()) {
+  if (!Strays.empty() || status == 1) {
     std::rewind(in);
     if (!ReadAll(in, text)) return false;
     if (!IsScannedText(text)) text = ScannedText(text);

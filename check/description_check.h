@@ -21,5 +21,3 @@ std::vector<Finding> CheckDescription(std::string_view text);
 // holds stray characters. False, with errno telling why, when a read
 // fails.
 bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings);
-
-

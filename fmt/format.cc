@@ -7,7 +7,7 @@
 #include "fmt/layout.h"
 #include "fmt/pieces.h"
 #include "fmt/source_text.h"
-#include "fmt/token_stream.h"
+#include "reader/token_stream.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fmt/token_stream.h"
+#include "reader/token_stream.h"
 
 enum class PieceKind : uint8_t {
   kToken,

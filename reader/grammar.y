@@ -8,6 +8,7 @@
 %{
 #include <string>
 #include <utility>
+#include <vector>
 
 #ifdef READER_SYNTAX_ONLY
 #include "reader/syntax_only.h"
@@ -105,11 +106,39 @@ static int yylex() {
   return token;
 }
 
+static std::vector<int>* Expected = nullptr;
+
 static void yyerror(const char*) {}
 
-int ParseSyntax(void (*tokenRead)(int token)) {
+/* The syntax build reports its errors here: its error form is "custom" and
+   its lookahead correction full, so that the tokens listed are exactly
+   those the grammar takes where the error stands. Each is given as
+   NextToken returns it: a character, a token number, 0 for the end of
+   input. */
+static int yyreport_syntax_error(const yypcontext_t* context) {
+  if (Expected == nullptr) return 0;
+  yysymbol_kind_t kinds[YYNTOKENS];
+  const int count = yypcontext_expected_tokens(context, kinds, YYNTOKENS);
+  static const std::pair<const char*, int> kNamed[] = {
+      {"NAME", NAME},       {"VERSION", VERSION}, {"FSMNAME", FSMNAME},
+      {"CONTEXT", CONTEXT}, {"HEADER", HEADER},   {"INITIAL", INITIAL}};
+  for (int i = 0; i < count; ++i) {
+    const std::string name = yysymbol_name(kinds[i]);
+    int code = name.size() == 3 && name[0] == '\'' ? name[1] : 0;
+    for (const auto& named : kNamed)
+      if (name == named.first) code = named.second;
+    Expected->push_back(code);
+  }
+  return 0;
+}
+
+int ParseSyntax(void (*tokenRead)(int token), std::vector<int>* expected) {
   TokenRead = tokenRead;
-  return yyparse();
+  Expected = expected;
+  if (expected != nullptr) expected->clear();
+  const int status = yyparse();
+  Expected = nullptr;
+  return status;
 }
 #else
 /* The parser keeps its own copy of a token's text: the scanner overwrites

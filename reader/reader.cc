@@ -61,13 +61,14 @@ class SettingsInPlace {
 }  // namespace
 
 int RunSyntax(FILE* in, const RunSettings& settings, bool parse,
-              void (*tokenRead)(int token), Refusal* refused) {
+              void (*tokenRead)(int token), Refusal* refused,
+              std::vector<int>* expected) {
   const SettingsInPlace inPlace(settings);
   LineNumber = 1;
   return RunProtected(
-      [in, parse, tokenRead] {
+      [in, parse, tokenRead, expected] {
         ResetScanner(in);
-        if (parse) EndRun(ParseSyntax(tokenRead));
+        if (parse) EndRun(ParseSyntax(tokenRead, expected));
         int token;
         do tokenRead(token = NextToken());
         while (token != 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "reader/reader.h"
 
@@ -11,9 +12,12 @@
 // of its actions and printing nothing; calls tokenRead with each token's
 // code (0 for the end of input) as soon as NextToken has returned it.
 // Returns 0 when the text parses, 1 at the first token out of place (the
-// last one tokenRead received). A fatal scanner condition ends the run
-// through ScannerFatal, as in fsmgen.
-int ParseSyntax(void (*tokenRead)(int token));
+// last one tokenRead received), with, when expected is given, the tokens
+// the grammar would have taken there in *expected (codes as NextToken
+// returns them, 0 for the end of input). A fatal scanner condition ends
+// the run through ScannerFatal, as in fsmgen.
+int ParseSyntax(void (*tokenRead)(int token),
+                std::vector<int>* expected = nullptr);
 
 // One run over in, as RunDescription makes one, of the grammar alone
 // (ParseSyntax) or, without parse, of the scanner alone up to the end of
@@ -21,5 +25,8 @@ int ParseSyntax(void (*tokenRead)(int token));
 // places, no model). Returns 0, 1 after a syntax error (no message; none
 // in *refused either), or 2 after a fatal scanner condition or memory run
 // out, whose record goes to *refused when given.
+// After a syntax error, *expected (when given) holds the tokens the grammar
+// would have taken (see ParseSyntax).
 int RunSyntax(FILE* in, const RunSettings& settings, bool parse,
-              void (*tokenRead)(int token), Refusal* refused = nullptr);
+              void (*tokenRead)(int token), Refusal* refused = nullptr,
+              std::vector<int>* expected = nullptr);

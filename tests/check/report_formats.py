@@ -19,7 +19,8 @@ import tempfile
 FILES = {
     b"notes.fsm": b"FSMName M Context C Initial A\n"
                   b"{ A { Tick A {} Tick A {} } }\n",
-    b"refused.fsm": b"FSMName M Context C Initial A\n{ A { Go B {} }\n}\n",
+    b"refused.fsm": b"FSMName M Context C Initial Idle\n"
+                   b"{ Idle { Go Idel {} }\n}\n",
     b"clean.fsm": b"FSMName M Context C Initial A\n{ A { Go A {} } }\n",
     b"bad\xff name.fsm": b"FSMName M Context C\n{ A { Go A {} } }\n",
 }
@@ -27,6 +28,7 @@ STDIN = b"FSMName M Context C Initial A\n{ A { Go A {} } }\n  B {}\n}\n"
 ARGUMENTS = [b"notes.fsm", b"refused.fsm", b"missing.fsm", b"folder",
              b"clean.fsm", b"-", b"bad\xff name.fsm"]
 LINE = re.compile(rb"^(.*):(\d+):(\d+): (error|warning|note): (.*)$")
+FIX_IT = re.compile(rb'^fix-it:"(.*)":\{(\d+):(\d+)-(\d+):(\d+)\}:"(.*)"$')
 LEVELS = {"none", "note", "warning", "error"}
 URI = re.compile(r"^(file://)?([A-Za-z0-9._~/-]|%[0-9A-F]{2})*$")
 
@@ -47,10 +49,17 @@ def run(binary, folder, options):
 
 def gnu_findings(out):
     """The findings of the compilers' lines: (file, level, line, column,
-    text, [(line, column, text) of each note]), the file as UTF-8 text
-    with bytes that are none replaced, as the JSON document gives it."""
+    text, [(line, column, text) of each note], [(line, column, length,
+    replacement) of each fix-it]), the file as UTF-8 text with bytes that
+    are none replaced, as the JSON document gives it."""
     findings = []
     for raw in out.splitlines():
+        fix = FIX_IT.match(raw)
+        if fix:
+            line, column, end = (int(fix.group(i)) for i in (2, 3, 5))
+            findings[-1][6].append((line, column, end - column,
+                                    fix.group(6).decode()))
+            continue
         m = LINE.match(raw)
         expect(m, f"not a finding's line: {raw!r}")
         file, line, column, kind, text = m.groups()
@@ -59,7 +68,7 @@ def gnu_findings(out):
         if kind == b"note":
             findings[-1][5].append(place)
         else:
-            findings.append((file, kind.decode(), *place, []))
+            findings.append((file, kind.decode(), *place, [], []))
     return findings
 
 
@@ -155,9 +164,20 @@ def check_sarif(log):
             notes.append((region["startLine"], region["startColumn"],
                           r["message"]["text"]))
         region = result["locations"][0]["physicalLocation"]["region"]
+        fixes = []
+        for fix in result.get("fixes", []):
+            for change in fix["artifactChanges"]:
+                expect(change["artifactLocation"] ==
+                       result["locations"][0]["physicalLocation"]
+                       ["artifactLocation"], f"{where}: fix elsewhere")
+                for r in change["replacements"]:
+                    d = r["deletedRegion"]
+                    fixes.append((d["startLine"], d["startColumn"],
+                                  d["endColumn"] - d["startColumn"],
+                                  r["insertedContent"]["text"]))
         results.append((uri, result["level"], region["startLine"],
                         region["startColumn"], result["message"]["text"],
-                        notes))
+                        notes, fixes))
     return results, notified
 
 
@@ -172,7 +192,9 @@ def json_findings(document, status):
             findings.append((entry["file"], f["severity"], f["line"],
                              f["column"], f["message"],
                              [(n["line"], n["column"], n["message"])
-                              for n in f["notes"]]))
+                              for n in f["notes"]],
+                             [(x["line"], x["column"], x["length"],
+                               x["replacement"]) for x in f["fixes"]]))
     return findings, failed
 
 
@@ -195,8 +217,9 @@ def main():
             expect(status == 2, f"{werror}: gnu status {status}")
             lines = gnu_findings(out)
             expect(any(f[5] for f in lines), "no finding with a note")
-            expect(any(f[4].startswith("Line ") for f in lines),
-                   "no refusal")
+            expect(any(n[2].startswith("fsmgen reports: Line ")
+                       for f in lines for n in f[5]), "no refusal")
+            expect(any(f[6] for f in lines), "no finding with a fix-it")
             unreadable = [("missing.fsm", "No such file or directory"),
                           ("folder", "Is a directory")]
             for form in ("sarif", "json"):

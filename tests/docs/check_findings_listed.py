@@ -3,8 +3,8 @@
 checker's cases name the same kinds of finding: every error and warning
 that a case of tests/check/cases expects has an example in the table, and
 every example in the table is expected by some case. A kind is a
-finding's text with the quoted names left out, as the compile judge
-counts them, and with the kind of name a row speaks of for several
+finding's text with the quoted names and the places (line:column) it
+names left out, as the compile judge counts them, and with the kind of name a row speaks of for several
 (machine, context, event, action) left out too; its severity does not
 count (--werror makes every warning an error). fsmgen's refusals, whose
 texts are fsmgen's own messages, are one kind.
@@ -22,7 +22,11 @@ FINDING = re.compile(r"(?:^|: )(error|warning): (.*)$")
 def kind(severity, text):
     if re.match(r"Line:? ?\d", text):
         return "<fsmgen's refusal>"
+    # Every token out of place is one kind, whatever was expected.
+    if text.startswith("expected ") and ", found " in text:
+        return "expected _, found _"
     text = re.sub(r"'[^']*'", "'_'", text)
+    text = re.sub(r"\b\d+:\d+\b", "L:C", text)
     text = re.sub(r"^(machine name|context name|event|action) '_' ",
                   "<name> '_' ", text)
     text = re.sub(r"s\.\S+\(\)", "s._()", text)

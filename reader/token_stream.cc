@@ -1,4 +1,4 @@
-#include "fmt/token_stream.h"
+#include "reader/token_stream.h"
 
 #include <cstdio>
 #include <new>
@@ -13,7 +13,10 @@ namespace {
 TokenStream* Current = nullptr;  // the stream being read
 
 void RecordToken(int code) {
-  if (code == 0) return;
+  if (code == 0) {
+    Current->endRead = true;
+    return;
+  }
   Current->tokens.push_back({code, static_cast<uint32_t>(MatchBegin()),
                              static_cast<uint32_t>(MatchEnd())});
 }
@@ -29,7 +32,8 @@ int Read(std::string_view text, bool parse, Refusal& refusal) {
   RunSettings settings;
   settings.messages = settings.errors = nullptr;
   settings.strayRecorder = RecordStray;
-  const int status = RunSyntax(in, settings, parse, RecordToken, &refusal);
+  const int status =
+      RunSyntax(in, settings, parse, RecordToken, &refusal, &Current->expected);
   std::fclose(in);
   return status;
 }

@@ -1,6 +1,7 @@
 // One read of a description's text by fsmgen's own scanner and grammar,
 // keeping what fsmgen drops: where each token and each stray character
-// stands in the text.
+// stands in the text, and what the grammar expected where it stopped. The
+// formatter reads its texts so, and the checker those it explains.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,11 @@ struct TokenStream {
   // Where the parse or the scan stopped, and why, when status is not 0.
   SourcePos stoppedAt;
   std::string message;
+  // After a token out of place (the last of tokens, or the end of input
+  // when stoppedAt is past them), the tokens the grammar would have taken
+  // there, as NextToken returns them (0 for the end of input).
+  std::vector<int> expected;
+  bool endRead = false;  // the scanner reached the end of input
 };
 
 // Reads text (as SplitSource gives it: no carriage return, no Ctrl-Z) with

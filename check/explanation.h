@@ -1,0 +1,55 @@
+// What the checker makes of one refusal of fsmgen's: the finding in the
+// user's terms, and how to mend the text so that a further run of the
+// reader can find the errors behind it.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "base/run.h"
+#include "check/finding.h"
+#include "check/repaired_text.h"
+
+struct Explanation {
+  Finding finding;
+  // An error that follows only from an earlier one: not reported.
+  bool cascade = false;
+  // Whether the text was mended; when not, no later error can be told.
+  bool repaired = false;
+  // Names that a mend put aside or made up: what a later refusal says of
+  // them follows from this one.
+  std::set<std::string> putAside;
+  // Names whose warnings follow from this finding: the state a mistyped
+  // target meant, which no transition enters while the typo stands.
+  std::set<std::string> quietNames;
+  // An Initial item was blanked out: the machine's missing initial state
+  // follows from this finding.
+  bool initialDropped = false;
+  // A mend that guessed (a token blanked out): a syntax error before this
+  // offset of the mended text may follow from it.
+  size_t quietBefore = 0;
+};
+
+// The note that gives fsmgen's own message at the finding's place.
+inline FindingNote FsmgenNote(SourcePos at, const Refusal& refusal) {
+  return {at, "fsmgen reports: " + refusal.message};
+}
+
+inline std::string QuotedText(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// A refusal of fsmgen's model (a name declared or used as it must not
+// be), explained from the model the refused run left and the text; text is
+// mended by this. lastRead is the offset of the last token that run read;
+// a refusal about a name put aside by an earlier mend is a cascade.
+Explanation ExplainModelRefusal(const Refusal& refusal, RepairedText& text,
+                                size_t lastRead,
+                                const std::set<std::string>& putAside);
+
+// A syntax error of fsmgen's grammar in text, explained from the grammar's
+// own run over it; text is mended by this. One that stands before offset
+// quietBefore is a cascade.
+Explanation ExplainSyntaxError(const Refusal& refusal, RepairedText& text,
+                               size_t quietBefore);

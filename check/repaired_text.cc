@@ -1,0 +1,71 @@
+#include "check/repaired_text.h"
+
+#include <algorithm>
+#include <utility>
+
+RepairedText::RepairedText(std::string text) : text_(std::move(text)) {
+  Changed();
+}
+
+void RepairedText::Changed() {
+  lineStarts_.assign(1, 0);
+  for (size_t i = 0; i < text_.size(); ++i)
+    if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+  tokensRead_ = false;
+  ++changes_;
+}
+
+const std::vector<TextToken>& RepairedText::Tokens() {
+  if (!tokensRead_) {
+    tokens_ = ReadTokens(text_, false).tokens;
+    tokensRead_ = true;
+  }
+  return tokens_;
+}
+
+size_t RepairedText::TokenAt(size_t offset) {
+  const std::vector<TextToken>& tokens = Tokens();
+  return size_t(std::lower_bound(tokens.begin(), tokens.end(), offset,
+                                 [](const TextToken& token, size_t at) {
+                                   return token.begin < at;
+                                 }) -
+                tokens.begin());
+}
+
+std::string_view RepairedText::TokenText(const TextToken& token) const {
+  return std::string_view(text_).substr(token.begin, token.end - token.begin);
+}
+
+SourcePos RepairedText::PosAt(size_t offset) const {
+  const size_t line =
+      size_t(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) -
+             lineStarts_.begin());
+  return {int(line), int(offset - lineStarts_[line - 1]) + 1};
+}
+
+size_t RepairedText::OffsetOf(SourcePos pos) const {
+  if (pos.line < 1 || size_t(pos.line) > lineStarts_.size()) return 0;
+  return lineStarts_[size_t(pos.line) - 1] + size_t(pos.column) - 1;
+}
+
+void RepairedText::Blank(size_t begin, size_t end) {
+  bool changed = false;
+  for (size_t i = begin; i < end && i < text_.size(); ++i) {
+    if (text_[i] == '\n' || text_[i] == ' ') continue;
+    text_[i] = ' ';
+    changed = true;
+  }
+  if (changed) Changed();
+}
+
+void RepairedText::Overwrite(size_t offset, std::string_view text) {
+  const size_t length = std::min(text.size(), text_.size() - offset);
+  if (text_.compare(offset, length, text.substr(0, length)) == 0) return;
+  text_.replace(offset, length, text.substr(0, length));
+  Changed();
+}
+
+void RepairedText::Insert(size_t offset, char c) {
+  text_.insert(text_.begin() + std::ptrdiff_t(offset), c);
+  Changed();
+}

@@ -1,0 +1,390 @@
+// A syntax error told as the grammar sees it: what it expected where the
+// error stands and what it found there, with a note at the cause when one
+// is likely (a '{' left open, a version line that took a '{'), and the
+// smallest mend of the text after which the grammar reads on.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "check/explanation.h"
+#include "reader/grammar.hh"
+#include "reader/token_stream.h"
+
+namespace {
+
+bool IsKeyword(int code) {
+  return code == FSMNAME || code == CONTEXT || code == INITIAL ||
+         code == HEADER;
+}
+
+// The first word of a token's text, shortened for a message.
+std::string Shown(std::string_view text) {
+  const size_t word = std::min(text.find_first_of(" \t\n"), text.size());
+  if (word <= 24) return std::string(text.substr(0, word));
+  return std::string(text.substr(0, 24)) + "...";
+}
+
+class SyntaxError {
+ public:
+  SyntaxError(const Refusal& refusal, RepairedText& text, size_t quietBefore)
+      : refusal_(refusal), text_(text), quietBefore_(quietBefore) {}
+
+  Explanation Explain() {
+    const TokenStream stream = ReadTokens(text_.Text(), true);
+    if (stream.status != 1) {
+      // The grammar alone takes the text: nothing to tell beyond fsmgen's
+      // message. (Not met: fsmgen reads the same tokens.)
+      Explanation unexplained;
+      unexplained.finding = {{refusal_.line, refusal_.column},
+                             Severity::kError,
+                             refusal_.message,
+                             {}};
+      return unexplained;
+    }
+    tokens_ = stream.tokens;
+    expected_ = stream.expected;
+    std::sort(expected_.begin(), expected_.end());
+    atEnd_ = stream.endRead;
+    found_ = atEnd_ ? tokens_.size() : tokens_.size() - 1;
+    foundAt_ = atEnd_ ? text_.Text().size() : tokens_[found_].begin;
+    explanation_.cascade = foundAt_ < quietBefore_;
+    explanation_.finding.pos = text_.PosAt(foundAt_);
+    explanation_.finding.severity = Severity::kError;
+    explanation_.finding.text = Message();
+    NoteSwallowingVersionLine();
+    Mend();
+    explanation_.finding.notes.push_back(
+        FsmgenNote(explanation_.finding.pos, refusal_));
+    return std::move(explanation_);
+  }
+
+  // Where the error of a later run stands, to tell whether a mend helps.
+  static size_t ErrorOffset(const std::string& text) {
+    const TokenStream stream = ReadTokens(text, true);
+    if (stream.status == 0) return text.size() + 1;
+    if (stream.status != 1 || stream.endRead) return text.size();
+    return stream.tokens.back().begin;
+  }
+
+ private:
+  bool Expects(int code) const {
+    return std::binary_search(expected_.begin(), expected_.end(), code);
+  }
+  const TextToken* Previous() const {
+    return found_ == 0 ? nullptr : &tokens_[found_ - 1];
+  }
+  int PreviousCode() const {
+    return Previous() == nullptr ? 0 : Previous()->code;
+  }
+  std::string PreviousText() const {
+    return Previous() == nullptr ? std::string()
+                                 : Shown(text_.TokenText(*Previous()));
+  }
+
+  std::string Found() const {
+    if (atEnd_) return "the end of the text";
+    const TextToken& token = tokens_[found_];
+    const std::string shown = QuotedText(Shown(text_.TokenText(token)));
+    if (IsKeyword(token.code)) return "the keyword " + shown;
+    if (token.code == VERSION) return "the version line " + shown;
+    return shown;
+  }
+
+  // What a name stands for where the grammar expects one.
+  std::string NameRole() const {
+    switch (PreviousCode()) {
+      case FSMNAME:
+        return "the machine's name";
+      case CONTEXT:
+        return "the context class's name";
+      case INITIAL:
+        return "the initial state's name";
+      case HEADER:
+        return "a header's name";
+      case '(':
+        return "a superstate's name";
+      case ':':
+        return "a superstate's name";
+      case '<':
+        return "an entry action";
+      case '>':
+        return "an exit action";
+      default:
+        break;
+    }
+    if (Expects('*') && !Expects('}')) {
+      if (Expects('{') || Expects('<')) return "a transition";
+      return "a target state";
+    }
+    if (Expects('{') && !Expects('(')) return "an action";
+    if (Expects('(')) return "a state";
+    if (Expects('*')) return "a transition";
+    return "an action";
+  }
+
+  // The expected tokens in words: the grammar's own list, named as a user
+  // would name them.
+  std::string ExpectedWords() const {
+    std::vector<std::string> words;
+    if (Expects(FSMNAME)) words.push_back("a header item");
+    if (Expects(NAME)) words.push_back(NameRole());
+    const std::string role = Expects(NAME) ? NameRole() : "";
+    for (int code : expected_) {
+      if (code == NAME || IsKeyword(code) || code == VERSION) continue;
+      if (code == 0) {
+        words.push_back("the end of the text");
+        continue;
+      }
+      // A '*' is a transition, or a target, where a name is one too; a
+      // '(' begins a state where a name does.
+      if (code == '*' && (role == "a transition" || role == "a target state"))
+        continue;
+      if (code == '(' && role == "a state") continue;
+      words.push_back(code == '*' && role == "a target state"
+                          ? "'*'"
+                          : QuotedText(std::string(1, char(code))));
+    }
+    if (role == "a target state") words.insert(words.begin() + 1, "'*'");
+    std::string joined;
+    for (size_t i = 0; i < words.size(); ++i) {
+      if (i > 0) joined += i + 1 == words.size() ? " or " : ", ";
+      joined += words[i];
+    }
+    return joined;
+  }
+
+  std::string After() const {
+    if (Previous() == nullptr) return "";
+    const int code = PreviousCode();
+    if (IsKeyword(code)) return "";  // the role names the keyword
+    if (code == VERSION) return " after the version line";
+    const std::string shown = QuotedText(PreviousText());
+    if (code == NAME && NameRole() == "a target state")
+      return " after event " + shown;
+    if (code == NAME && NameRole() == "an action" && Expects('{'))
+      return " after target " + shown;
+    if (code == '(' || code == ':' || code == '<' || code == '>' ||
+        code == '{' || code == '}')
+      return "";
+    return " after " + shown;
+  }
+
+  std::string Message() {
+    if (!atEnd_) {
+      const TextToken& token = tokens_[found_];
+      const std::string shown = QuotedText(Shown(text_.TokenText(token)));
+      if (IsKeyword(token.code) && Expects(NAME))
+        return shown + " is a keyword; " + NameRole() + " cannot be named so";
+      if (token.code == VERSION && Expects(NAME))
+        return shown +
+               " begins with 'version', so the rest of its line is read as "
+               "a version line; " +
+               NameRole() + " cannot be named so";
+    }
+    if (expected_.size() == 1 && expected_[0] == 0)
+      return "expected the end of the text after the closing '}' of the "
+             "state list, found " +
+             Found();
+    return "expected " + ExpectedWords() + After() + ", found " + Found();
+  }
+
+  // A version line before the error that took a '{' of the text with it.
+  void NoteSwallowingVersionLine() {
+    for (size_t i = 0; i < found_; ++i) {
+      const std::string_view line = text_.TokenText(tokens_[i]);
+      if (tokens_[i].code != VERSION || line.find('{') == std::string::npos)
+        continue;
+      explanation_.finding.notes.push_back(
+          {text_.PosAt(tokens_[i].begin),
+           "the version line takes the rest of its line, its '{' with it"});
+      swallowing_ = &tokens_[i];
+    }
+  }
+
+  // The innermost '{' open before token index end, or none; depth
+  // receives how many are open.
+  const TextToken* OpenBrace(size_t end, size_t& depth) const {
+    std::vector<const TextToken*> open;
+    for (size_t i = 0; i < end; ++i) {
+      if (tokens_[i].code == '{') open.push_back(&tokens_[i]);
+      if (tokens_[i].code == '}' && !open.empty()) open.pop_back();
+    }
+    depth = open.size();
+    return open.empty() ? nullptr : open.back();
+  }
+
+  // What the '{' at index i opens, in words, when depth are open with it.
+  std::string BraceOwner(size_t i, size_t depth) const {
+    if (depth == 1) return " of the state list";
+    if (depth > 2 || i == 0) return " of the transition's actions";
+    auto is = [this](size_t at, int code) {
+      return at < tokens_.size() && tokens_[at].code == code;
+    };
+    size_t name = i - 1;
+    if (is(name, ')'))
+      --name;
+    else if (is(name - 1, ':'))
+      name -= 2;
+    else if (is(name - 1, '<') || is(name - 1, '>'))
+      return "";
+    if (!is(name, NAME)) return "";
+    return " of state " + QuotedText(text_.TokenText(tokens_[name]));
+  }
+
+  // Whether the mended text reads further than the text did.
+  bool Helps(const std::string& mended) const {
+    return SyntaxError::ErrorOffset(mended) > foundAt_ + 1;
+  }
+
+  void Mend() {
+    explanation_.repaired = MendName() || MendVersionLine() ||
+                            MendTextAfterEnd() || MendOpenBrace() ||
+                            MendTransition() || MendByBlanking();
+  }
+
+  // A keyword, or a word that began a version line, where a name belongs:
+  // a made-up name of the same length in its place.
+  bool MendName() {
+    if (atEnd_ || !Expects(NAME)) return false;
+    const TextToken& token = tokens_[found_];
+    if (!IsKeyword(token.code) && token.code != VERSION) return false;
+    const std::string word = Shown(text_.TokenText(token));
+    std::string madeUp(word.size(), 'x');
+    madeUp[0] = 'X';
+    text_.Overwrite(token.begin, madeUp);
+    explanation_.putAside.insert(madeUp);
+    return true;
+  }
+
+  bool MendVersionLine() {
+    if (swallowing_ == nullptr) return false;
+    const size_t brace =
+        swallowing_->begin + text_.TokenText(*swallowing_).find('{');
+    text_.Blank(swallowing_->begin, brace);
+    return true;
+  }
+
+  bool MendTextAfterEnd() {
+    if (atEnd_ || expected_.size() != 1 || expected_[0] != 0) return false;
+    text_.Blank(foundAt_, text_.Text().size());
+    return true;
+  }
+
+  // Whether the line that token index first begins is indented no deeper
+  // than the line of the open '{': a line that goes on inside the block
+  // is not one its missing '}' would have ended.
+  bool OutdentedFrom(size_t first, const TextToken& open) const {
+    if (atEnd_) return true;
+    size_t lineStart = size_t(&open - tokens_.data());
+    const int line = text_.PosAt(open.begin).line;
+    while (lineStart > 0 &&
+           text_.PosAt(tokens_[lineStart - 1].begin).line == line)
+      --lineStart;
+    return text_.PosAt(tokens_[first].begin).column <=
+           text_.PosAt(tokens_[lineStart].begin).column;
+  }
+
+  // A '}' missing before the line the error stands on: put where the line
+  // before ends, if the grammar then reads that line to its end.
+  bool MendOpenBrace() {
+    size_t first = found_;
+    const int line = text_.PosAt(foundAt_).line;
+    while (first > 0 && text_.PosAt(tokens_[first - 1].begin).line == line)
+      --first;
+    if (first == 0) return false;
+    size_t depth = 0;
+    const TextToken* open = OpenBrace(first, depth);
+    if (open == nullptr || !OutdentedFrom(first, *open)) return false;
+    std::string mended = text_.Text();
+    mended.insert(tokens_[first - 1].end, 1, '}');
+    // The line must read to its end once the '}' is back.
+    const size_t lineEnd =
+        std::min(text_.Text().find('\n', foundAt_), text_.Text().size());
+    if (SyntaxError::ErrorOffset(mended) <= lineEnd + 1) return false;
+    const std::string where =
+        atEnd_
+            ? "the end of the text"
+            : "line " + std::to_string(text_.PosAt(tokens_[first].begin).line);
+    explanation_.finding.notes.push_back(
+        {text_.PosAt(open->begin),
+         "the '{'" + BraceOwner(size_t(open - tokens_.data()), depth) +
+             " is not closed before " + where});
+    text_.Insert(tokens_[first - 1].end, '}');
+    return true;
+  }
+
+  // A transition left unfinished: its tokens from its event on blanked
+  // out (with the block the error stands on, when it is a '{').
+  bool MendTransition() {
+    size_t event;
+    if (NameRole() == "a target state" && found_ >= 1)
+      event = found_ - 1;
+    else if (NameRole() == "an action" && Expects('{') && found_ >= 2)
+      event = found_ - 2;
+    else
+      return false;
+    if (tokens_[event].code != NAME) return false;
+    size_t end = foundAt_;
+    if (!atEnd_ && tokens_[found_].code == '{') {
+      int depth = 0;
+      const std::vector<TextToken>& all = text_.Tokens();
+      for (size_t i = text_.TokenAt(foundAt_); i < all.size(); ++i) {
+        depth += all[i].code == '{' ? 1 : all[i].code == '}' ? -1 : 0;
+        if (depth == 0) {
+          end = all[i].end;
+          break;
+        }
+      }
+    }
+    std::string mended = text_.Text();
+    for (size_t i = tokens_[event].begin; i < end; ++i)
+      if (mended[i] != '\n') mended[i] = ' ';
+    if (!Helps(mended)) return false;
+    PutAside(tokens_[event].begin, end);
+    text_.Blank(tokens_[event].begin, end);
+    return true;
+  }
+
+  // The names in [begin, end) of the text, which a mend blanks out.
+  void PutAside(size_t begin, size_t end) {
+    const std::vector<TextToken>& all = text_.Tokens();
+    for (size_t i = text_.TokenAt(begin); i < all.size() && all[i].end <= end;
+         ++i)
+      if (all[i].code == NAME)
+        explanation_.putAside.insert(std::string(text_.TokenText(all[i])));
+  }
+
+  bool MendByBlanking() {
+    if (atEnd_) return false;
+    const TextToken& token = tokens_[found_];
+    std::string mended = text_.Text();
+    for (size_t i = token.begin; i < token.end; ++i)
+      if (mended[i] != '\n') mended[i] = ' ';
+    if (SyntaxError::ErrorOffset(mended) <= token.begin) return false;
+    PutAside(token.begin, token.end);
+    text_.Blank(token.begin, token.end);
+    const std::vector<TextToken>& all = text_.Tokens();
+    const size_t next = text_.TokenAt(token.end);
+    explanation_.quietBefore =
+        next + 3 < all.size() ? all[next + 3].begin : text_.Text().size() + 1;
+    return true;
+  }
+
+  const Refusal& refusal_;
+  RepairedText& text_;
+  const size_t quietBefore_;
+  Explanation explanation_;
+  std::vector<TextToken> tokens_;  // read up to the error, which is last
+  std::vector<int> expected_;      // sorted
+  bool atEnd_ = false;             // the error stands at the end of input
+  size_t found_ = 0;               // the index of the token found
+  size_t foundAt_ = 0;             // its offset
+  const TextToken* swallowing_ = nullptr;
+};
+
+}  // namespace
+
+Explanation ExplainSyntaxError(const Refusal& refusal, RepairedText& text,
+                               size_t quietBefore) {
+  return SyntaxError(refusal, text, quietBefore).Explain();
+}

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""The compilers judge the checker on descriptions with several errors:
+into a clean machine (one the checker passes and whose code compiles) it
+plants errors of several kinds at distinct transitions. Each planted error
+alone must be a real one (fsmgen refuses the description or its code
+fails to compile with g++ -std=c++20 -Wall -Wextra -Werror) and get
+exactly one error from the checker; all of them together must get exactly
+those errors, at the same places: none missed, none that only follows from
+another.
+
+  planted_errors.py <fsmgen> <fsmgen-check> <count> <seed>
+"""
+import concurrent.futures
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+
+FLAGS = ["-fsyntax-only", "-std=c++20", "-Wall", "-Wextra", "-Werror",
+         "-Wno-unused-variable", "-Wno-unused-parameter"]
+ERROR = re.compile(r"^<stdin>:(\d+):(\d+): error: (.*)$", re.M)
+
+
+def machine(rng):
+    """A clean machine: plain states, one superstate with two of them, one
+    transition a line, every state entered; (lines, transitions), where
+    each transition is [line index, state, event, target, action]."""
+    count = rng.randint(4, 7)
+    states = ["S%d" % i for i in range(count)]
+    lines = ["FSMName M", "Context Ctx", "Initial S0", "{", "  (Group)",
+             "  {", "    Reset S0 {}", "  }"]
+    transitions = []
+    for i, state in enumerate(states):
+        head = "  %s : Group" % state if i < 2 else "  " + state
+        lines += [head, "  {"]
+        for j in range(rng.randint(2, 3)):
+            target = states[(i + j + 1) % count]
+            transitions.append([len(lines), state, "Ev%d" % j, target,
+                                "Act%d" % rng.randint(0, 3)])
+            lines.append(None)  # written from the transition
+        lines.append("  }")
+    lines.append("}")
+    return lines, transitions
+
+
+def text_of(lines, transitions):
+    out = list(lines)
+    for at, _, event, target, action in transitions:
+        out[at] = "    %s %s { %s }" % (event, target, action)
+    return "\n".join(out) + "\n"
+
+
+# Each kind of planted error: how it changes a transition (the others of
+# its state given, to find a clashing event), and the column of the error
+# on its line.
+def typo(t, others, n):
+    t[3] = t[3] + "x"
+    return 4 + len(t[2]) + 2
+
+
+# Each planted keyword its own (n is the plant's number), since the
+# checker reports an event once, at its first transition.
+KEYWORDS = ["delete", "new", "union", "while", "switch", "friend", "goto",
+            "typedef"]
+
+
+def keyword_event(t, others, n):
+    t[2] = KEYWORDS[n]
+    return 5
+
+
+def superstate_target(t, others, n):
+    t[3] = "Group"
+    return 4 + len(t[2]) + 2
+
+
+def duplicate_event(t, others, n):
+    t[2] = others[0][2]
+    return 5
+
+
+def keyword_action(t, others, n):
+    t[4] = KEYWORDS[4 + n]
+    return 4 + len(t[2]) + 1 + len(t[3]) + 4
+
+
+def missing_target(t, others, n):
+    t[3] = ""
+    return 4 + len(t[2]) + 3
+
+
+KINDS = [typo, keyword_event, superstate_target, duplicate_event,
+         keyword_action, missing_target]
+
+
+def errors(checker, text):
+    run = subprocess.run([checker], input=text.encode(), capture_output=True)
+    return [(int(m.group(1)), int(m.group(2)))
+            for m in ERROR.finditer(run.stdout.decode("latin-1"))], run
+
+
+def real(fsmgen, text):
+    """Whether fsmgen refuses text or its code fails to compile."""
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run([fsmgen], input=text.encode(), cwd=folder,
+                             capture_output=True)
+        if run.returncode != 0:
+            return True
+        actions = sorted(set(re.findall(r"\{ (\w+) \}", text)))
+        with open(os.path.join(folder, "ctx.h"), "w") as f:
+            f.write("class Ctx {\npublic:\n%s};\n" %
+                    "".join("  void %s();\n" % a for a in actions))
+        source = [n for n in os.listdir(folder) if n.endswith(".cpp")][0]
+        return subprocess.run(["g++", *FLAGS, "-include", "ctx.h", "-I", ".",
+                               source], cwd=folder,
+                              capture_output=True).returncode != 0
+
+
+def judge(job):
+    fsmgen, checker, seed = job
+    rng = random.Random(seed)
+    lines, transitions = machine(rng)
+    clean = text_of(lines, transitions)
+    found, _ = errors(checker, clean)
+    if found or real(fsmgen, clean):
+        return "seed %d: the clean machine is not clean:\n%s" % (seed, clean)
+    # Planted at transitions of distinct states, never at the first of a
+    # state (a duplicate takes the first one's event).
+    by_state = {}
+    for t in transitions:
+        by_state.setdefault(t[1], []).append(t)
+    chosen = rng.sample(sorted(by_state), rng.randint(2, 4))
+    planted, places = [], []
+    for state in chosen:
+        others = by_state[state]
+        t = rng.choice(others[1:])
+        kind = rng.choice(KINDS)
+        planted.append((t, kind, [o for o in others if o is not t]))
+    combined = [list(t) for t in transitions]
+    for n, (t, kind, others) in enumerate(planted):
+        alone = [list(x) for x in transitions]
+        index = transitions.index(t)
+        column = kind(alone[index], [alone[transitions.index(o)]
+                                     for o in others], n)
+        kind(combined[index], [combined[transitions.index(o)]
+                               for o in others], n)
+        place = (t[0] + 1, column)
+        places.append(place)
+        text = text_of(lines, alone)
+        found, run = errors(checker, text)
+        if found != [place]:
+            return "seed %d: %s alone: want %s, got\n%s%s" % (
+                seed, kind.__name__, [place], run.stdout.decode(), text)
+        if not real(fsmgen, text):
+            return "seed %d: %s alone compiles:\n%s" % (seed, kind.__name__,
+                                                      text)
+    text = text_of(lines, combined)
+    found, run = errors(checker, text)
+    if found != sorted(places):
+        return "seed %d: together: want %s, got\n%s%s" % (
+            seed, sorted(places), run.stdout.decode(), text)
+    return None
+
+
+def main():
+    fsmgen, checker = (os.path.abspath(p) for p in sys.argv[1:3])
+    count, seed = int(sys.argv[3]), int(sys.argv[4])
+    jobs = [(fsmgen, checker, seed * 100003 + i) for i in range(count)]
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        failures = [f for f in pool.map(judge, jobs) if f]
+    if failures:
+        sys.exit("\n\n".join(failures[:5]))
+
+
+if __name__ == "__main__":
+    main()
