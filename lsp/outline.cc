@@ -1,0 +1,3 @@
+#include "lsp/document_index.h"
+
+std::vector<OutlineItem> Outline(const DocumentIndex&) { return {}; }
