@@ -22,6 +22,23 @@ int DocumentIndex::FindSymbol(SymbolKind kind, std::string_view name) const {
   return found == names.end() ? -1 : found->second;
 }
 
+int DocumentIndex::SymbolAt(TextPoint at, int* token) const {
+  const int found = TokenAt(at);
+  if (token != nullptr) *token = found;
+  return found < 0 ? -1 : tokens[found].symbol;
+}
+
+const StateEntry* DocumentIndex::StateOf(int symbol) const {
+  if (symbol < 0 || symbols[symbol].kind != SymbolKind::kState ||
+      symbols[symbol].state < 0)
+    return nullptr;
+  return &states[symbols[symbol].state];
+}
+
+int DocumentIndex::DefinitionStart(int head) const {
+  return head > 0 && tokens[head - 1].code == '(' ? head - 1 : head;
+}
+
 uint32_t DocumentIndex::OriginalOffset(uint32_t scannedOffset) const {
   return scannedOffset + static_cast<uint32_t>(
                              std::upper_bound(droppedAt_.begin(),
@@ -157,9 +174,11 @@ class IndexBuilder {
 
   void MatchBraces() {
     x_.braceMatch.assign(x_.tokens.size(), -1);
+    x_.enclosingBrace.assign(x_.tokens.size(), -1);
     std::vector<int> open;
     for (size_t i = 0; i < x_.tokens.size(); ++i) {
       const int code = x_.tokens[i].code;
+      x_.enclosingBrace[i] = open.empty() ? -1 : open.back();
       if (code == '{') {
         if (open.empty() && x_.stateListOpen < 0)
           x_.stateListOpen = static_cast<int>(i);
@@ -235,8 +254,11 @@ class IndexBuilder {
     // Where the reader stopped: the model knows nothing of what follows.
     const int stop = x_.status == 0 ? -1 : TokenAtPos({TokenLine, TokenColumn});
     stopToken_ = stop >= 0 ? stop : static_cast<int>(x_.tokens.size());
+    x_.unread = stopToken_;
     CopyHeaders();
     CopyStates();
+    // Everything needed is copied: the model's memory goes back now.
+    ResetModel();
   }
 
   void CopyHeaders() {
@@ -278,7 +300,7 @@ class IndexBuilder {
   }
 
   void CopyStates() {
-    std::vector<int> stateOf;  // by record number, the state index
+    x_.transitionOf.assign(x_.tokens.size(), -1);
     ForEachState([&](const ModelNode* state) {
       const int index = static_cast<int>(x_.states.size());
       x_.states.emplace_back();
@@ -310,7 +332,7 @@ class IndexBuilder {
       ForEachTransition(state,
                         [&](const ModelNode* t) { newestFirst.push_back(t); });
       for (auto t = newestFirst.rbegin(); t != newestFirst.rend(); ++t)
-        CopyTransition(index, state, *t);
+        CopyTransition(index, *t);
     });
     // The children lists grow at their head in the model: text order is
     // the reverse, and so is the top level's.
@@ -319,7 +341,7 @@ class IndexBuilder {
       std::reverse(state.children.begin(), state.children.end());
   }
 
-  void CopyTransition(int state, const ModelNode* owner, const ModelNode* t) {
+  void CopyTransition(int state, const ModelNode* t) {
     TransitionEntry entry;
     entry.state = state;
     entry.eventToken = TokenAtPos(PosOf(t));
@@ -330,7 +352,6 @@ class IndexBuilder {
       entry.targetToken = -1;
     entry.stays =
         entry.targetToken >= 0 && x_.tokens[entry.targetToken].code == '*';
-    (void)owner;
     Mark(entry.eventToken, TokenRole::kEvent, SymbolKind::kEvent);
     if (entry.stays)
       MarkPlain(entry.targetToken, TokenRole::kStay);
@@ -347,10 +368,17 @@ class IndexBuilder {
     // A braced action list ends at its closing brace.
     const int open = entry.targetToken >= 0 ? entry.targetToken + 1 : -1;
     if (open > 0 && open < static_cast<int>(x_.tokens.size()) &&
-        x_.tokens[open].code == '{' && x_.braceMatch[open] >= 0)
-      entry.lastToken = x_.braceMatch[open];
-    x_.states[state].transitions.push_back(
-        static_cast<int>(x_.transitions.size()));
+        x_.tokens[open].code == '{' && x_.braceMatch[open] > open) {
+      int close = open + 1;
+      while (close < x_.braceMatch[open] && x_.tokens[close].code == NAME)
+        ++close;
+      if (close == x_.braceMatch[open]) entry.lastToken = close;
+    }
+    const int number = static_cast<int>(x_.transitions.size());
+    if (entry.eventToken >= 0)
+      for (int token = entry.eventToken; token <= entry.lastToken; ++token)
+        x_.transitionOf[token] = number;
+    x_.states[state].transitions.push_back(number);
     x_.transitions.push_back(std::move(entry));
   }
 
@@ -396,7 +424,7 @@ class IndexBuilder {
                          : std::min<int>(stopToken_, x_.tokens.size() - 1);
     for (size_t h = 0; h < heads.size(); ++h) {
       int end = last;
-      if (h + 1 < heads.size()) end = DefinitionStart(heads[h + 1]) - 1;
+      if (h + 1 < heads.size()) end = x_.DefinitionStart(heads[h + 1]) - 1;
       StateEntry* state = StateOfToken(heads[h]);
       if (state == nullptr) continue;
       state->heads.push_back(heads[h]);
@@ -404,12 +432,6 @@ class IndexBuilder {
     }
   }
 
- public:
-  int DefinitionStart(int head) const {
-    return head > 0 && x_.tokens[head - 1].code == '(' ? head - 1 : head;
-  }
-
- private:
   StateEntry* StateOfToken(int token) {
     const int symbol = x_.tokens[token].symbol;
     if (symbol < 0 || x_.symbols[symbol].state < 0) return nullptr;
