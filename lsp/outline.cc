@@ -6,15 +6,21 @@
 
 namespace {
 
-// The protocol's SymbolKind numbers.
-enum : int {
-  kFile = 1,
-  kModule = 2,
-  kClass = 5,
-  kInterface = 11,
-  kConstant = 14,
-  kString = 15,
-  kEvent = 24,
+// The protocol's SymbolKind numbers of the items.
+constexpr int kModule = 2, kClass = 5, kEvent = 24;
+
+// A header item's SymbolKind and detail, by the role of its name.
+struct HeaderKind {
+  TokenRole role;
+  int kind;
+  const char* detail;
+};
+constexpr HeaderKind kHeaderKinds[] = {
+    {TokenRole::kMachineName, 5, "machine"},         // Class
+    {TokenRole::kContextName, 11, "context"},        // Interface
+    {TokenRole::kInitialName, 14, "initial state"},  // Constant
+    {TokenRole::kHeaderName, 1, "header"},           // File
+    {TokenRole::kVersion, 15, "version"},            // String
 };
 
 bool Precedes(TextPoint a, TextPoint b) {
@@ -27,32 +33,15 @@ OutlineItem HeaderItemOf(const DocumentIndex& index, const HeaderEntry& h) {
   item.range = {index.SpanOf(h.keywordToken).start, index.SpanOf(last).end};
   item.selection = index.SpanOf(last);
   item.name = std::string(index.TokenText(last));
-  switch (h.role) {
-    case TokenRole::kMachineName:
-      item.kind = kClass;
-      item.detail = "machine";
-      break;
-    case TokenRole::kContextName:
-      item.kind = kInterface;
-      item.detail = "context";
-      break;
-    case TokenRole::kInitialName:
-      item.kind = kConstant;
-      item.detail = "initial state";
-      break;
-    case TokenRole::kHeaderName:
-      item.kind = kFile;
-      item.detail = "header";
-      break;
-    default:
-      item.kind = kString;
-      item.detail = "version";
-      // The line's text without its newline.
-      while (!item.name.empty() &&
-             (item.name.back() == '\n' || item.name.back() == ' '))
-        item.name.pop_back();
-      break;
-  }
+  // A version line's text without its newline.
+  while (!item.name.empty() &&
+         (item.name.back() == '\n' || item.name.back() == ' '))
+    item.name.pop_back();
+  for (const HeaderKind& kind : kHeaderKinds)
+    if (kind.role == h.role) {
+      item.kind = kind.kind;
+      item.detail = kind.detail;
+    }
   return item;
 }
 

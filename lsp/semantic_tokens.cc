@@ -35,35 +35,35 @@ enum TokenType {
 };
 constexpr unsigned kDeclaration = 1;
 
-// The token type of a token by its role; -1 for none.
+// The token type of each role, in the order of TokenRole; -1 for none.
+constexpr int kTypeOfRole[] = {
+    -1,         // kNone: told by its code below
+    kKeyword,   // kKeyword
+    -1,         // kVersion: split in two
+    kClass,     // kMachineName
+    kClass,     // kContextName
+    kString,    // kHeaderName
+    kType,      // kInitialName
+    kType,      // kHead
+    kType,      // kSuperstateRef
+    kFunction,  // kEvent
+    kType,      // kTarget
+    kOperator,  // kStay
+    kMethod,    // kEntryAction
+    kMethod,    // kExitAction
+    kMethod,    // kAction
+};
+static_assert(sizeof kTypeOfRole / sizeof *kTypeOfRole ==
+                  static_cast<size_t>(TokenRole::kAction) + 1,
+              "a type for each role");
+
+// The token type of a token; -1 for none.
 int TypeOf(const IndexToken& token) {
-  switch (token.role) {
-    case TokenRole::kKeyword:
-      return kKeyword;
-    case TokenRole::kMachineName:
-    case TokenRole::kContextName:
-      return kClass;
-    case TokenRole::kHeaderName:
-      return kString;
-    case TokenRole::kInitialName:
-    case TokenRole::kHead:
-    case TokenRole::kSuperstateRef:
-    case TokenRole::kTarget:
-      return kType;
-    case TokenRole::kEvent:
-      return kFunction;
-    case TokenRole::kEntryAction:
-    case TokenRole::kExitAction:
-    case TokenRole::kAction:
-      return kMethod;
-    case TokenRole::kStay:
-      return kOperator;
-    case TokenRole::kVersion:
-    case TokenRole::kNone:
-      break;
-  }
+  if (token.role != TokenRole::kNone)
+    return kTypeOfRole[static_cast<int>(token.role)];
   if (token.code == '<' || token.code == '>' || token.code == '*')
     return kOperator;
+  // A keyword the model did not read, behind a refusal.
   if (token.code == FSMNAME || token.code == CONTEXT || token.code == INITIAL ||
       token.code == HEADER)
     return kKeyword;
