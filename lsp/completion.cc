@@ -9,22 +9,19 @@
 namespace {
 
 // The protocol's CompletionItemKind numbers.
-enum : int {
-  kMethod = 2,
-  kClass = 7,
-  kKeyword = 14,
-  kEvent = 23,
-  kOperator = 24
-};
+constexpr int kMethod = 2, kClass = 7, kKeyword = 14, kEvent = 23,
+              kOperator = 24;
 
+// What the grammar takes next; a name there is what it stands for.
 enum class Expect {
   kNothing,
   kHeader,
-  kState,
+  kState,       // a head
+  kPlainState,  // Initial's
   kSuperstate,
-  kTarget,
+  kTarget,  // a plain state or '*'
   kAction,
-  kEvent
+  kEvent,
 };
 
 bool IsActionBlock(const DocumentIndex& index, int brace) {
@@ -33,8 +30,36 @@ bool IsActionBlock(const DocumentIndex& index, int brace) {
   return before == TokenRole::kTarget || before == TokenRole::kStay;
 }
 
-// What may follow the token `before`, in the state list.
-Expect AfterInStateList(const DocumentIndex& index, int before) {
+// What may follow a transition's last action: another transition in a
+// transition list, else a head. block is the '{' around the action.
+Expect AfterTransition(const DocumentIndex& index, int block) {
+  return block == index.stateListOpen || block < 0 ? Expect::kState
+                                                   : Expect::kEvent;
+}
+
+// What may follow a name that stood where `expected` was expected.
+Expect AfterName(const DocumentIndex& index, int name, Expect expected) {
+  switch (expected) {
+    case Expect::kEvent:
+      return Expect::kTarget;
+    case Expect::kTarget:
+      return Expect::kAction;
+    case Expect::kAction: {
+      const int block = index.enclosingBrace[name];
+      return IsActionBlock(index, block) ? Expect::kAction
+                                         : AfterTransition(index, block);
+    }
+    case Expect::kState:
+    case Expect::kSuperstate:
+      return Expect::kEvent;
+    default:
+      return Expect::kNothing;
+  }
+}
+
+// What may follow the token `before` in the state list, as far as its
+// role or its code tell.
+Expect AfterKnown(const DocumentIndex& index, int before) {
   const IndexToken& t = index.tokens[before];
   switch (t.role) {
     case TokenRole::kEvent:
@@ -50,31 +75,43 @@ Expect AfterInStateList(const DocumentIndex& index, int before) {
     default:
       break;
   }
-  if (t.code == ':') return Expect::kSuperstate;
+  if (t.code == ':' || t.code == '(') return Expect::kSuperstate;
   if (t.code == '<' || t.code == '>') return Expect::kAction;
   if (t.code == ')') return Expect::kEvent;
-  if (t.code == '(') return Expect::kSuperstate;
   if (t.code == '{') {
     if (before == index.stateListOpen) return Expect::kState;
     return IsActionBlock(index, before) ? Expect::kAction : Expect::kEvent;
   }
-  // The end of a transition: another one in a transition list, else a head.
   int block = index.enclosingBrace[before];
   if (t.role == TokenRole::kAction && IsActionBlock(index, block))
     return Expect::kAction;
-  if (t.code == '}' && block >= 0 && index.braceMatch[before] >= 0)
+  // A closing brace ends what its '{' began.
+  if (t.code == '}' && index.braceMatch[before] >= 0)
     block = index.enclosingBrace[index.braceMatch[before]];
   if (t.role == TokenRole::kAction || t.code == '}' || t.code == '*')
-    return block == index.stateListOpen || block < 0 ? Expect::kState
-                                                     : Expect::kEvent;
+    return AfterTransition(index, block);
   return Expect::kNothing;
+}
+
+// The same for any token: the names that the model did not read (behind
+// a refusal or a syntax error) are taken for what the grammar expected
+// where they stand, from the last token it knows.
+Expect AfterInStateList(const DocumentIndex& index, int before) {
+  int first = before;
+  while (first > index.stateListOpen && index.tokens[first].code == NAME &&
+         index.tokens[first].role == TokenRole::kNone)
+    --first;
+  Expect expect = AfterKnown(index, first);
+  for (int name = first + 1; name <= before; ++name)
+    expect = AfterName(index, name, expect);
+  return expect;
 }
 
 Expect ExpectedAfter(const DocumentIndex& index, int before) {
   if (index.stateListOpen < 0 || before < index.stateListOpen) {
     if (before < 0) return Expect::kHeader;
     const int code = index.tokens[before].code;
-    if (code == INITIAL) return Expect::kState;
+    if (code == INITIAL) return Expect::kPlainState;
     if (code == FSMNAME || code == CONTEXT || code == HEADER)
       return Expect::kNothing;
     return Expect::kHeader;
@@ -84,33 +121,45 @@ Expect ExpectedAfter(const DocumentIndex& index, int before) {
   return AfterInStateList(index, before);
 }
 
-void AddSymbols(const DocumentIndex& index, Expect expect,
+bool StateFits(const StateEntry& state, Expect expect) {
+  switch (expect) {
+    case Expect::kState:
+      return true;
+    case Expect::kSuperstate:
+      return state.superstate;
+    case Expect::kTarget:
+    case Expect::kPlainState:
+      return !state.superstate;
+    default:
+      return false;
+  }
+}
+
+// The names of the kind expected, in the order they first appear; the
+// token being typed (typed) names nothing yet.
+void AddSymbols(const DocumentIndex& index, Expect expect, int typed,
                 std::vector<CompletionEntry>& entries) {
   for (const Symbol& symbol : index.symbols) {
-    if (symbol.tokens.empty()) continue;
-    switch (symbol.kind) {
-      case SymbolKind::kState: {
-        const StateEntry* s =
-            index.StateOf(index.FindSymbol(SymbolKind::kState, symbol.name));
-        if (s == nullptr) break;
-        const bool fits = expect == Expect::kState ||
-                          (expect == Expect::kSuperstate && s->superstate) ||
-                          (expect == Expect::kTarget && !s->superstate);
-        if (fits)
-          entries.push_back(
-              {symbol.name, kClass, s->superstate ? "superstate" : "state"});
-        break;
-      }
-      case SymbolKind::kEvent:
-        if (expect == Expect::kEvent)
-          entries.push_back({symbol.name, kEvent, "event"});
-        break;
-      case SymbolKind::kAction:
-        if (expect == Expect::kAction)
-          entries.push_back({symbol.name, kMethod, "action"});
-        break;
+    if (symbol.tokens.empty() ||
+        (symbol.tokens.size() == 1 && symbol.tokens[0] == typed))
+      continue;
+    if (symbol.kind == SymbolKind::kState && symbol.state >= 0) {
+      const StateEntry& state = index.states[symbol.state];
+      if (StateFits(state, expect))
+        entries.push_back(
+            {symbol.name, kClass, state.superstate ? "superstate" : "state"});
+    } else if (symbol.kind == SymbolKind::kEvent && expect == Expect::kEvent) {
+      entries.push_back({symbol.name, kEvent, "event"});
+    } else if (symbol.kind == SymbolKind::kAction &&
+               expect == Expect::kAction) {
+      entries.push_back({symbol.name, kMethod, "action"});
     }
   }
+}
+
+bool IsWord(int code) {
+  return code == NAME || code == FSMNAME || code == CONTEXT ||
+         code == INITIAL || code == HEADER;
 }
 
 }  // namespace
@@ -119,14 +168,11 @@ std::vector<CompletionEntry> Completions(const DocumentIndex& index,
                                          TextPoint at) {
   std::vector<CompletionEntry> entries;
   int before = index.TokenBefore(at);
-  // A name the cursor ends is the word being completed.
+  // A word the cursor ends is the word being completed.
+  int typed = -1;
   if (before >= 0 && index.tokens[before].end == index.OffsetOf(at) &&
-      (index.tokens[before].code == NAME ||
-       index.tokens[before].code == FSMNAME ||
-       index.tokens[before].code == CONTEXT ||
-       index.tokens[before].code == INITIAL ||
-       index.tokens[before].code == HEADER))
-    --before;
+      IsWord(index.tokens[before].code))
+    typed = before--;
   const Expect expect = ExpectedAfter(index, before);
   if (expect == Expect::kHeader) {
     for (const char* keyword :
@@ -135,6 +181,6 @@ std::vector<CompletionEntry> Completions(const DocumentIndex& index,
     return entries;
   }
   if (expect == Expect::kTarget) entries.push_back({"*", kOperator, "stays"});
-  AddSymbols(index, expect, entries);
+  AddSymbols(index, expect, typed, entries);
   return entries;
 }

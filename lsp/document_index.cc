@@ -107,12 +107,14 @@ int DocumentIndex::TokenAt(TextPoint at) const {
       tokens.begin(), tokens.end(), offset,
       [](const IndexToken& t, uint32_t o) { return t.end < o; });
   if (it == tokens.end() || it->begin > offset) return -1;
-  // Between two touching tokens, the one that starts here if it is a name.
+  const int found = static_cast<int>(it - tokens.begin());
+  if (it->end != offset) return found;
+  // The cursor stands between a token that ends here and maybe one that
+  // begins here: the name of the two, else the one that begins here.
   const auto next = it + 1;
-  if (it->end == offset && next != tokens.end() && next->begin == offset &&
-      next->symbol >= 0)
-    return static_cast<int>(next - tokens.begin());
-  return static_cast<int>(it - tokens.begin());
+  const bool nextHere = next != tokens.end() && next->begin == offset;
+  if (nextHere && (next->symbol >= 0 || it->symbol < 0)) return found + 1;
+  return found;
 }
 
 int DocumentIndex::TokenBefore(TextPoint at) const {

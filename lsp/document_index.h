@@ -89,7 +89,9 @@ class DocumentIndex {
   std::vector<TextSpan> comments;  // one line each
   std::vector<uint32_t> strays;    // scanned offsets
   std::vector<Symbol> symbols;
-  std::vector<StateEntry> states;            // in pre-order, as declared
+  // In the model's pre-order: each state before those declared in it,
+  // the states of one list newest first.
+  std::vector<StateEntry> states;
   std::vector<TransitionEntry> transitions;  // by state, in text order
   std::vector<HeaderEntry> headers;          // in text order
   std::vector<int> topStates;                // in text order

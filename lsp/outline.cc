@@ -127,7 +127,10 @@ std::vector<OutlineItem> Outline(const DocumentIndex& index) {
     else
       top.push_back(std::move(own));
   }
-  std::reverse(top.begin(), top.end());
+  std::stable_sort(top.begin(), top.end(),
+                   [](const OutlineItem& a, const OutlineItem& b) {
+                     return Precedes(a.range.start, b.range.start);
+                   });
   for (OutlineItem& item : top) items.push_back(std::move(item));
   return items;
 }
