@@ -83,3 +83,48 @@ TEST(DocumentIndexTest, BrokenTextsGiveWhatCouldBeRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether span lies in text, on whole lines of it.
+bool InText(std::string_view text, const TextSpan& span) {
+  const TextPoint end = PointAt(text, text.size());
+  auto le = [](TextPoint a, TextPoint b) {
+    return a.line != b.line ? a.line < b.line : a.byte <= b.byte;
+  };
+  return le({0, 0}, span.start) && le(span.start, span.end) &&
+         le(span.end, end);
+}
+
+// Every query at every byte of every prefix of the pump machine: broken
+// texts of every kind, each answered with places inside the text.
+TEST(DocumentIndexTest, EveryPrefixOfATextIsServed) {
+  const std::string_view pump = kPump;
+  for (size_t length = 0; length <= pump.size(); ++length) {
+    const std::string_view text = pump.substr(0, length);
+    const auto index = IndexDocument(text);
+    for (const SemanticToken& t : SemanticTokens(*index))
+      ASSERT_TRUE(InText(text, t.span)) << length;
+    Outline(*index);
+    FoldingRanges(*index);
+    for (size_t at = 0; at <= length; at += 3) {
+      const TextPoint point = PointAt(text, at);
+      for (const TextSpan& span : References(*index, point, true))
+        ASSERT_TRUE(InText(text, span)) << length << " " << at;
+      const std::vector<TextSpan> definitions = Definition(*index, point);
+      ASSERT_LE(definitions.size(), 2u);
+      EXPECT_EQ(Highlights(*index, point).size(),
+                References(*index, point, true).size());
+      std::string markdown;
+      TextSpan span;
+      if (Hover(*index, point, markdown, span)) {
+        ASSERT_TRUE(InText(text, span)) << length << " " << at;
+      }
+      Completions(*index, point);
+      std::string refusal;
+      PrepareRename(*index, point, span, refusal);
+    }
+  }
+}
+
+}  // namespace
