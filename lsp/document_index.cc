@@ -89,10 +89,7 @@ TextSpan DocumentIndex::SpanOf(uint32_t begin, uint32_t end) const {
 }
 
 TextSpan DocumentIndex::SpanOf(int token) const {
-  const IndexToken& t = tokens[token];
-  uint32_t end = t.end;
-  if (t.code == VERSION && end > t.begin && scanned[end - 1] == '\n') --end;
-  return SpanOf(t.begin, end);
+  return SpanOf(tokens[token].begin, tokens[token].end);
 }
 
 std::string_view DocumentIndex::TokenText(int token) const {
@@ -157,8 +154,12 @@ class IndexBuilder {
   void ReadTokenStream() {
     const TokenStream stream = ReadTokens(x_.scanned, false);
     x_.tokens.reserve(stream.tokens.size());
+    // A version line's token holds the newline that ends it; the line is
+    // all the index keeps of it.
     for (const TextToken& t : stream.tokens)
-      x_.tokens.push_back({t.begin, t.end, t.code});
+      x_.tokens.push_back(
+          {t.begin, t.code == VERSION && t.end > t.begin ? t.end - 1 : t.end,
+           t.code});
     x_.strays = stream.strays;
     // After a fatal condition of the scanner the gap behind the last token
     // is no gap: the comments are looked for up to that token only.
@@ -404,9 +405,7 @@ class IndexBuilder {
       else if (before == '<')
         Mark(i, TokenRole::kEntryAction, SymbolKind::kAction);
       else if (i < stopToken_ &&
-               x_.FindSymbol(SymbolKind::kState, x_.TokenText(i)) >= 0 &&
-               x_.symbols[x_.FindSymbol(SymbolKind::kState, x_.TokenText(i))]
-                       .state >= 0)
+               x_.StateOf(x_.FindSymbol(SymbolKind::kState, x_.TokenText(i))))
         Mark(i, TokenRole::kHead, SymbolKind::kState);
     }
     for (size_t i = 0; i < x_.tokens.size(); ++i)

@@ -35,9 +35,9 @@ enum class TokenRole : uint8_t {
 enum class SymbolKind : uint8_t { kState, kEvent, kAction };
 
 struct IndexToken {
-  uint32_t begin;  // bytes of the scanned text: [begin, end)
-  uint32_t end;
-  int code;  // as the scanner returns it
+  uint32_t begin;  // bytes of the scanned text: [begin, end), a version
+  uint32_t end;    // line's without its newline
+  int code;        // as the scanner returns it
   TokenRole role = TokenRole::kNone;
   int symbol = -1;  // the state, event or action it names
 };
@@ -141,6 +141,9 @@ class DocumentIndex {
   std::vector<uint32_t> droppedAt_;
   uint32_t ScannedOffset(uint32_t originalOffset) const;
 };
+
+// IndexDocument runs fsmgen's reader, whose model is global: one index is
+// built at a time, in one thread.
 
 // The text the model is read from: the whole description, for now.
 std::string_view ModelText(std::string_view scanned);

@@ -33,9 +33,9 @@ OutlineItem HeaderItemOf(const DocumentIndex& index, const HeaderEntry& h) {
   item.range = {index.SpanOf(h.keywordToken).start, index.SpanOf(last).end};
   item.selection = index.SpanOf(last);
   item.name = std::string(index.TokenText(last));
-  // A version line's text without its newline.
+  // A version line's text without the blanks at its end.
   while (!item.name.empty() &&
-         (item.name.back() == '\n' || item.name.back() == ' '))
+         (item.name.back() == ' ' || item.name.back() == '\t'))
     item.name.pop_back();
   for (const HeaderKind& kind : kHeaderKinds)
     if (kind.role == h.role) {
