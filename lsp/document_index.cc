@@ -1,6 +1,7 @@
 #include "lsp/document_index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -129,6 +130,13 @@ class IndexBuilder {
   explicit IndexBuilder(DocumentIndex& index) : x_(index) {}
 
   void Build(std::string_view input) {
+    // Offsets are 32 bits wide, as the token stream's are.
+    if (input.size() >= UINT32_MAX) {
+      x_.status = 2;
+      x_.refusal = "description too large to index";
+      x_.lineStarts_.push_back(0);
+      return;
+    }
     x_.text.assign(input.data(), input.size());
     x_.scanned = IsScannedText(input) ? x_.text : ScannedText(input);
     SplitLines();

@@ -63,7 +63,8 @@ TEST(OutlineTest, DeepNestingIsCutShort) {
   ASSERT_EQ(index->status, 0) << index->refusal;
   size_t states = 0, depth = 0;
   std::vector<std::pair<const OutlineItem*, size_t>> open;
-  for (const OutlineItem& item : Outline(*index)) open.push_back({&item, 1});
+  const std::vector<OutlineItem> outline = Outline(*index);
+  for (const OutlineItem& item : outline) open.push_back({&item, 1});
   while (!open.empty()) {
     const auto [item, level] = open.back();
     open.pop_back();
