@@ -167,6 +167,7 @@ bool IsWord(int code) {
 std::vector<CompletionEntry> Completions(const DocumentIndex& index,
                                          TextPoint at) {
   std::vector<CompletionEntry> entries;
+  if (index.InCommentOrVersion(at)) return entries;
   int before = index.TokenBefore(at);
   // A word the cursor ends is the word being completed.
   int typed = -1;

@@ -61,6 +61,14 @@ TEST(CompletionTest, HeaderKeywordsBeforeTheStateList) {
   EXPECT_EQ(LabelsAt("Initial I|\n{ A { Go A {} } (S) {} }\n"), Labels{"A"});
 }
 
+TEST(CompletionTest, NothingInCommentsOrVersionLines) {
+  EXPECT_EQ(LabelsAt("Version 1.|0\n{ A { Go A {} } }\n"), Labels{});
+  EXPECT_EQ(LabelsAt("{ A { Go // here| A\n A {} } }\n"), Labels{});
+  EXPECT_EQ(LabelsAt("{ A { Go /* | */ A {} } }\n"), Labels{});
+  // Right behind a comment's end the grammar goes on.
+  EXPECT_EQ(LabelsAt("{ A { Go /* */| A {} } }\n"), (Labels{"*", "A"}));
+}
+
 TEST(CompletionTest, ABrokenTextStillOffersWhatWasRead) {
   // The text breaks off in the middle of a transition.
   EXPECT_EQ(LabelsAt("{\n  A { Go A {} }\n  B { Go |"),

@@ -123,6 +123,25 @@ int DocumentIndex::TokenBefore(TextPoint at) const {
   return static_cast<int>(it - tokens.begin()) - 1;
 }
 
+bool DocumentIndex::InCommentOrVersion(TextPoint at) const {
+  auto before = [](TextPoint a, TextPoint b) {
+    return a.line != b.line ? a.line < b.line : a.byte < b.byte;
+  };
+  // The last comment that begins before `at`.
+  const auto comment = std::lower_bound(
+      comments.begin(), comments.end(), at,
+      [&](const Comment& c, TextPoint p) { return before(c.span.start, p); });
+  // The end of a line comment is still in it, that of a block comment not.
+  if (comment != comments.begin()) {
+    const Comment& c = *(comment - 1);
+    if (before(at, c.span.end) || (c.toLineEnd && !before(c.span.end, at)))
+      return true;
+  }
+  const int token = TokenAt(at);
+  return token >= 0 && tokens[token].code == VERSION &&
+         tokens[token].begin < OffsetOf(at);
+}
+
 // Builds the index of one text: the tokens from the scanner, then what the
 // model read of the text, copied out before the next run resets it.
 class IndexBuilder {
@@ -180,7 +199,8 @@ class IndexBuilder {
     for (const Piece& piece : SplitPieces(read, stream))
       if (piece.kind == PieceKind::kLineComment ||
           piece.kind == PieceKind::kBlockComment)
-        x_.comments.push_back(x_.SpanOf(piece.begin, piece.end));
+        x_.comments.push_back({x_.SpanOf(piece.begin, piece.end),
+                               piece.kind == PieceKind::kLineComment});
   }
 
   void MatchBraces() {

@@ -86,8 +86,12 @@ class DocumentIndex {
   std::string text;
   std::string scanned;
   std::vector<IndexToken> tokens;
-  std::vector<TextSpan> comments;  // one line each
-  std::vector<uint32_t> strays;    // scanned offsets
+  struct Comment {
+    TextSpan span;   // on one line
+    bool toLineEnd;  // a "//" comment, not a "/* */" one
+  };
+  std::vector<Comment> comments;
+  std::vector<uint32_t> strays;  // scanned offsets
   std::vector<Symbol> symbols;
   // In the model's pre-order: each state before those declared in it,
   // the states of one list newest first.
@@ -125,6 +129,9 @@ class DocumentIndex {
   int TokenAt(TextPoint at) const;
   // The last token that ends at or before `at`; -1 none.
   int TokenBefore(TextPoint at) const;
+  // Whether `at` stands inside a comment or a version line, past its
+  // first byte.
+  bool InCommentOrVersion(TextPoint at) const;
   TextSpan SpanOf(int token) const;
   TextSpan SpanOf(uint32_t begin, uint32_t end) const;
   TextPoint PointOf(uint32_t scannedOffset) const;

@@ -103,8 +103,8 @@ std::vector<SemanticToken> SemanticTokens(const DocumentIndex& index) {
   // Both lists are in text order: one merge puts the comments in place.
   std::vector<SemanticToken> comments;
   comments.reserve(index.comments.size());
-  for (const TextSpan& comment : index.comments)
-    comments.push_back({comment, kComment, 0});
+  for (const DocumentIndex::Comment& comment : index.comments)
+    comments.push_back({comment.span, kComment, 0});
   std::vector<SemanticToken> merged(result.size() + comments.size());
   std::merge(result.begin(), result.end(), comments.begin(), comments.end(),
              merged.begin(), Before);
