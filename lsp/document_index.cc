@@ -187,7 +187,6 @@ class IndexBuilder {
       x_.tokens.push_back(
           {t.begin, t.code == VERSION && t.end > t.begin ? t.end - 1 : t.end,
            t.code});
-    x_.strays = stream.strays;
     // After a fatal condition of the scanner the gap behind the last token
     // is no gap: the comments are looked for up to that token only.
     const std::string_view read =

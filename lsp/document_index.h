@@ -91,7 +91,6 @@ class DocumentIndex {
     bool toLineEnd;  // a "//" comment, not a "/* */" one
   };
   std::vector<Comment> comments;
-  std::vector<uint32_t> strays;  // scanned offsets
   std::vector<Symbol> symbols;
   // In the model's pre-order: each state before those declared in it,
   // the states of one list newest first.

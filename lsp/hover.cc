@@ -106,12 +106,14 @@ std::vector<std::string> Codes(const std::vector<std::string>& names) {
 
 std::string StateHover(const DocumentIndex& index, const Symbol& symbol) {
   const StateEntry* s =
-      index.StateOf(index.FindSymbol(SymbolKind::kState, symbol.name));
+      symbol.state < 0 ? nullptr : &index.states[symbol.state];
   if (s == nullptr) return "**state** " + Code(symbol.name) + ": not defined\n";
   std::string out =
       std::string(s->superstate ? "**superstate** " : "**state** ") +
       Code(symbol.name) + ", class " +
       Code(StateClassName(index.machineName, symbol.name).Text()) + "\n\n";
+  if (symbol.name == index.initialState)
+    out += "The initial state: the machine's constructor starts in it.\n\n";
   std::vector<std::string> supers;
   for (int p = s->parent; p >= 0; p = index.states[p].parent)
     supers.push_back(Code(NameOf(index, index.states[p])));

@@ -73,7 +73,7 @@ TEST(HoverTest, StatesEventsAndActions) {
   const Case cases[] = {
       {"Idle",
        2,
-       {"**state** `Idle`", "superstates: `Powered`",
+       {"**state** `Idle`", "The initial state", "superstates: `Powered`",
         "entry actions: `resetTimer`", "exit actions: none",
         "handles: `Start` → `Running`, `Tick` (stays), `Reset` → `Idle`",
         "inherits: `PowerFail` → `Off` from `Powered`"}},
@@ -92,6 +92,8 @@ TEST(HoverTest, StatesEventsAndActions) {
   }
   std::string markdown;
   TextSpan span;
+  ASSERT_TRUE(Hover(*index, InWord(kPump, "Running", 1), markdown, span));
+  EXPECT_EQ(markdown.find("initial"), std::string::npos) << markdown;
   EXPECT_FALSE(Hover(*index, InWord(kPump, "Version", 0), markdown, span));
   EXPECT_FALSE(Hover(*index, {4, 0}, markdown, span));  // the '{'
 }
