@@ -91,14 +91,28 @@ TEST(HoverTest, StepsAreTheGeneratedFunctionsCalls) {
   return ::testing::AssertionSuccess();
 }
 
+// A hover on the nth word of the pump machine: the pieces it shows in
+// their order, and one it does not show.
+struct Case {
+  const char* word;
+  int nth;
+  std::initializer_list<const char*> pieces;
+  const char* absent = "\x01";
+};
+
+void ExpectHover(const DocumentIndex& index, const Case& c) {
+  std::string markdown;
+  TextSpan span;
+  ASSERT_TRUE(Hover(index, InWord(kPump, c.word, c.nth), markdown, span))
+      << c.word;
+  EXPECT_EQ(span, WordSpan(kPump, c.word, c.nth));
+  EXPECT_TRUE(InOrder(markdown, c.pieces)) << c.word;
+  EXPECT_EQ(markdown.find(c.absent), std::string::npos) << c.word << ":\n"
+                                                        << markdown;
+}
+
 TEST(HoverTest, WhatATransitionRunsInTheGeneratedCodesOrder) {
   const auto index = IndexDocument(kPump);
-  struct Case {
-    const char* word;
-    int nth;
-    std::initializer_list<const char*> pieces;
-    const char* absent;
-  };
   const Case cases[] = {
       // Leaves: the switch, the target's entry actions (both of its
       // definitions'), the transition's actions, the owner's exit action.
@@ -122,25 +136,11 @@ TEST(HoverTest, WhatATransitionRunsInTheGeneratedCodesOrder) {
         "Inherited by `Idle`, `Running`"},
        "entry action"},
   };
-  for (const Case& c : cases) {
-    std::string markdown;
-    TextSpan span;
-    ASSERT_TRUE(Hover(*index, InWord(kPump, c.word, c.nth), markdown, span))
-        << c.word;
-    EXPECT_EQ(span, WordSpan(kPump, c.word, c.nth));
-    EXPECT_TRUE(InOrder(markdown, c.pieces)) << c.word;
-    EXPECT_EQ(markdown.find(c.absent), std::string::npos) << c.word << ":\n"
-                                                          << markdown;
-  }
+  for (const Case& c : cases) ExpectHover(*index, c);
 }
 
 TEST(HoverTest, StatesEventsAndActions) {
   const auto index = IndexDocument(kPump);
-  struct Case {
-    const char* word;
-    int nth;
-    std::initializer_list<const char*> pieces;
-  };
   const Case cases[] = {
       {"Idle",
        2,
@@ -148,23 +148,18 @@ TEST(HoverTest, StatesEventsAndActions) {
         "entry actions: `resetTimer`", "exit actions: none",
         "handles: `Start` → `Running`, `Tick` (stays), `Reset` → `Idle`",
         "inherits: `PowerFail` → `Off` from `Powered`"}},
-      {"Powered", 1, {"**superstate** `Powered`", "exit actions: `powerDown`"}},
+      {"Powered",
+       1,
+       {"**superstate** `Powered`", "exit actions: `powerDown`"},
+       "initial"},
       {"stopMotor", 0, {"**action** `stopMotor`", "exit of `Running`"}},
       {"resetTimer", 1, {"entry of `Idle`", "`Reset` → `Idle` in `Idle`"}},
       // The event of a transition: the transition, then every handler.
       {"Tick", 0, {"handled by `Idle`: `Tick` (stays), `Running`: `Tick`"}},
   };
-  for (const Case& c : cases) {
-    std::string markdown;
-    TextSpan span;
-    ASSERT_TRUE(Hover(*index, InWord(kPump, c.word, c.nth), markdown, span))
-        << c.word;
-    EXPECT_TRUE(InOrder(markdown, c.pieces)) << c.word;
-  }
+  for (const Case& c : cases) ExpectHover(*index, c);
   std::string markdown;
   TextSpan span;
-  ASSERT_TRUE(Hover(*index, InWord(kPump, "Running", 1), markdown, span));
-  EXPECT_EQ(markdown.find("initial"), std::string::npos) << markdown;
   EXPECT_FALSE(Hover(*index, InWord(kPump, "Version", 0), markdown, span));
   EXPECT_FALSE(Hover(*index, {4, 0}, markdown, span));  // the '{'
 }
