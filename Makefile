@@ -44,12 +44,18 @@ package: build
 	cmake --build $(BUILD) --target fsmgen_vscode_extension
 
 # Not part of the tests: times fsmgen on generated descriptions of doubling
-# size beside a cat copy of the same bytes (see docs/performance.md).
+# size beside a cat copy of the same bytes (see docs/performance.md), then
+# the language features of fsmgen-lsp on 5,000 and 50,000 transitions.
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
 	  --check $(BUILD)/fsmgen-check --fmt $(BUILD)/fsmgen-fmt \
 	  --work $(BUILD)/bench
+	cmake --build $(BUILD) --target lsp_language_bench -j $(JOBS)
+	for n in 5000 50000; do python3 bench/generate.py --seed 1 \
+	  --transitions $$n --output $(BUILD)/bench/lsp-$$n.fsm; done
+	$(BUILD)/lsp/lsp_language_bench $(BUILD)/bench/lsp-5000.fsm \
+	  $(BUILD)/bench/lsp-50000.fsm
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and
