@@ -8,7 +8,7 @@
 #include "base/input_file.h"
 #include "base/run.h"
 #include "fmt/pieces.h"
-#include "fmt/token_stream.h"
+#include "reader/token_stream.h"
 #include "model/model.h"
 #include "reader/grammar.hh"
 #include "reader/reader.h"
