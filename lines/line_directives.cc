@@ -1,6 +1,7 @@
 #include "lines/line_directives.h"
 
-#include <vector>
+#include <charconv>
+#include <initializer_list>
 
 #include "base/escape_quotes.h"
 #include "model/generated_names.h"
@@ -8,92 +9,84 @@
 
 namespace {
 
-// The lines of a text, each without its newline; false when the text does
-// not end in one, as no file fsmgen writes does.
-bool SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    if (end == std::string_view::npos) return false;
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(end + 1);
+// Whether line is the pieces one after the other, and nothing else.
+bool LineIs(std::string_view line,
+            std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) {
+    if (line.compare(0, piece.size(), piece) != 0) return false;
+    line.remove_prefix(piece.size());
   }
-  return true;
+  return line.empty();
 }
 
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-std::string Text(const Name* name) { return std::string(NameText(name)); }
-
-// The copy as it is written: each generated line in turn, checked against
-// the line the writer writes there, with the directives around the lines
-// that the description's lines stand for.
-class DirectedCopy {
+// Reads the generated text a line at a time, each checked against the line
+// the writer writes there, and notes the directives that the lines
+// standing for the description's need. Nothing is copied: the copy is
+// written from the text and the directives once all lines matched.
+class LineMatcher {
  public:
-  DirectedCopy(const std::vector<std::string_view>& lines,
-               const DirectiveFiles& files)
-      : lines_(lines), files_(files) {
-    text_.reserve(lines.size() * 40 + 4096);
-  }
+  LineMatcher(std::string_view text, std::vector<LineDirective>& directives)
+      : text_(text), directives_(directives) {}
 
   // Whether every line so far was the one expected, and all are read.
   bool Matched() const { return matched_; }
-  bool AtEnd() const { return next_ == lines_.size(); }
-  const std::string& Text() const { return text_; }
+  bool AtEnd() const { return next_ == text_.size(); }
 
-  // The next line, when it is expected, copied as it stands.
-  void Copy(std::string_view expected) {
-    if (Take([expected](std::string_view line) { return line == expected; }))
-      Put(lines_[next_ - 1]);
+  // The next line, when it is the pieces.
+  void Expect(std::initializer_list<std::string_view> pieces) {
+    const std::string_view line = NextLine();
+    if (matched_ && !LineIs(line, pieces)) matched_ = false;
   }
-  // The next line, when it starts with start, copied as it stands.
-  void CopyStartingWith(std::string_view start) {
-    if (Take(
-            [start](std::string_view line) { return StartsWith(line, start); }))
-      Put(lines_[next_ - 1]);
+  // The next line, when it starts with start.
+  void ExpectStart(std::string_view start) {
+    const std::string_view line = NextLine();
+    if (matched_ && line.compare(0, start.size(), start) != 0) matched_ = false;
   }
-  // The next line, when it is expected, reported at the description's line.
-  void CopyAt(std::string_view expected, int line) {
+  // The next line, when it is the pieces, reported at the description's
+  // line.
+  void ExpectAt(int line, std::initializer_list<std::string_view> pieces) {
     if (line <= 0) matched_ = false;
-    if (!Take([expected](std::string_view l) { return l == expected; })) return;
-    if (reported_ != line) {
-      Directive(line, files_.description);
-      reported_ = line;
-    }
-    Put(expected);
+    const size_t offset = next_;
+    Expect(pieces);
+    if (!matched_) return;
+    if (reported_ != line)
+      Note(offset, line,
+           reported_ == 0 ? LineDirective::kFirstOfStretch
+                          : LineDirective::kInStretch);
+    reported_ = line + 1;
   }
   // Back to the copy's own lines after lines reported at the description's.
   void Back() {
-    if (reported_ == 0) return;
+    if (!matched_ || reported_ == 0) return;
     // The line after the directive is the copy's next one.
-    Directive(written_ + 2, files_.copy);
+    Note(next_, lines_ + static_cast<int>(directives_.size()) + 2,
+         LineDirective::kBack);
     reported_ = 0;
   }
 
  private:
-  template <typename Test>
-  bool Take(Test test) {
-    if (!matched_ || next_ == lines_.size() || !test(lines_[next_]))
-      return matched_ = false;
-    ++next_;
-    return true;
+  // The next line without its newline; none, and no match, at the end of
+  // the text or where a line has no newline.
+  std::string_view NextLine() {
+    const size_t end = text_.find('\n', next_);
+    if (end == std::string_view::npos) {
+      matched_ = false;
+      next_ = text_.size();
+      return {};
+    }
+    const std::string_view line = text_.substr(next_, end - next_);
+    next_ = end + 1;
+    ++lines_;
+    return line;
   }
-  void Put(std::string_view line) {
-    text_.append(line.data(), line.size()) += '\n';
-    ++written_;
-    if (reported_ != 0) ++reported_;
-  }
-  void Directive(int line, const std::string& file) {
-    text_ += "#line " + std::to_string(line) + " \"" + file + "\"\n";
-    ++written_;
+  void Note(size_t offset, int line, LineDirective::Kind kind) {
+    directives_.push_back({offset, line, kind});
   }
 
-  const std::vector<std::string_view>& lines_;
-  const DirectiveFiles& files_;
-  std::string text_;
-  size_t next_ = 0;   // the next generated line to read
-  int written_ = 0;   // the lines of text_
+  std::string_view text_;
+  size_t next_ = 0;  // the offset of the next line
+  int lines_ = 0;    // the lines read
+  std::vector<LineDirective>& directives_;
   int reported_ = 0;  // the description's line of the next line, or 0
   bool matched_ = true;
 };
@@ -103,34 +96,31 @@ class DirectedCopy {
 // actions, the transition's actions and the state's exit actions. The
 // head, the switch and the closing brace stand for the transition (the
 // place of its event), each call for the action it names.
-void CopyTransitions(DirectedCopy& copy, const ModelNode* state) {
-  const std::string& fsm = Model.FsmName;
-  const std::string head =
-      "void " + StateClassName(fsm, NameText(StateName(state))).Text() + "::";
-  const auto call = [](const Name* action) {
-    return "  s." + Text(action) + "();";
+void MatchTransitions(LineMatcher& lines, const ModelNode* state) {
+  const std::string_view fsm = Model.FsmName;
+  const std::string_view stateName = NameText(StateName(state));
+  const auto call = [&lines](int line, const Name* action) {
+    lines.ExpectAt(line, {"  s.", NameText(action), "();"});
   };
   ForEachTransition(state, [&](const ModelNode* t) {
     const int line = PosOf(t).line;
-    copy.CopyAt(head + Text(EventOf(t)) + "(" + fsm + "& s) {", line);
+    lines.ExpectAt(line, {"void ", fsm, stateName, kStateSuffix,
+                          "::", NameText(EventOf(t)), "(", fsm, "& s) {"});
     if (!StaysIn(t, state)) {
-      copy.CopyAt("  s." FSMGEN_SET_STATE "(" + fsm + "::" +
-                      StaticInstanceName(NameText(TargetOf(t))).Text() + ");",
-                  line);
+      lines.ExpectAt(line, {"  s." FSMGEN_SET_STATE "(", fsm,
+                            "::", NameText(TargetOf(t)), kStateSuffix, ");"});
       ForEachEntryAction(TargetOf(t), [&](const EntryActionItem* i) {
-        copy.CopyAt(call(EntryActionName(i)), PosOf(i).line);
+        call(PosOf(i).line, EntryActionName(i));
       });
     }
-    ForEachAction(t, [&](const ModelNode* a) {
-      copy.CopyAt(call(ActionName(a)), PosOf(a).line);
-    });
-    ForEachExitAction(state, [&](const ModelNode* a) {
-      copy.CopyAt(call(ActionName(a)), PosOf(a).line);
-    });
-    copy.CopyAt("}", line);
+    ForEachAction(
+        t, [&](const ModelNode* a) { call(PosOf(a).line, ActionName(a)); });
+    ForEachExitAction(
+        state, [&](const ModelNode* a) { call(PosOf(a).line, ActionName(a)); });
+    lines.ExpectAt(line, {"}"});
   });
-  copy.Back();
-  copy.Copy("");
+  lines.Back();
+  lines.Expect({""});
 }
 
 }  // namespace
@@ -141,34 +131,67 @@ bool DirectiveFileName(std::string_view name, std::string& quoted) {
   return true;
 }
 
-std::string WithLineDirectives(std::string_view generated,
-                               const DirectiveFiles& files) {
-  std::vector<std::string_view> lines;
-  if (!SplitLines(generated, lines)) return std::string(generated);
-  const std::string& fsm = Model.FsmName;
-  DirectedCopy copy(lines, files);
-  copy.CopyStartingWith("#include \"");
-  copy.Copy("");
-  copy.CopyStartingWith("static char _versID[] = \"");
-  copy.Copy("");
+bool FindLineDirectives(std::string_view generated,
+                        std::vector<LineDirective>& directives) {
+  directives.clear();
+  const std::string_view fsm = Model.FsmName;
+  LineMatcher lines(generated, directives);
+  lines.ExpectStart("#include \"");
+  lines.Expect({""});
+  lines.ExpectStart("static char _versID[] = \"");
+  lines.Expect({""});
   ForEachPlainStateName([&](const Name* state) {
-    const std::string name = Text(state);
-    copy.Copy(StateClassName(fsm, name).Text() + " " + fsm +
-              "::" + StaticInstanceName(name).Text() + ";");
+    const std::string_view name = NameText(state);
+    lines.Expect(
+        {fsm, name, kStateSuffix, " ", fsm, "::", name, kStateSuffix, ";"});
   });
-  copy.Copy("");
+  lines.Expect({""});
   ForEachEvent([&](const Name* event) {
-    copy.Copy("void " + BaseClassName(fsm).Text() + "::" + Text(event) + "( " +
-              fsm + "& ) {}");
+    lines.Expect({"void ", fsm, kStateSuffix, "::", NameText(event), "( ", fsm,
+                  "& ) {}"});
   });
-  copy.Copy("");
+  lines.Expect({""});
   ForEachState(
-      [&copy](const ModelNode* state) { CopyTransitions(copy, state); });
+      [&lines](const ModelNode* state) { MatchTransitions(lines, state); });
   if (HasInitialState()) {
-    copy.Copy(fsm + "::" + fsm + "() : " FSMGEN_STATE_POINTER "(&" +
-              StaticInstanceName(NameText(InitialStateName())).Text() + ") {");
-    copy.Copy("}");
+    lines.Expect({fsm, "::", fsm, "() : " FSMGEN_STATE_POINTER "(&",
+                  NameText(InitialStateName()), kStateSuffix, ") {"});
+    lines.Expect({"}"});
   }
-  if (!copy.Matched() || !copy.AtEnd()) return std::string(generated);
-  return copy.Text();
+  if (lines.Matched() && lines.AtEnd()) return true;
+  directives.clear();
+  return false;
+}
+
+bool WriteDirectedCopy(std::string_view generated,
+                       const std::vector<LineDirective>& directives,
+                       const DirectiveFiles& files, FILE* out) {
+  bool written = true;
+  const auto put = [&written, out](std::string_view piece) {
+    if (written &&
+        std::fwrite(piece.data(), 1, piece.size(), out) != piece.size())
+      written = false;
+  };
+  size_t copied = 0;
+  for (const LineDirective& d : directives) {
+    put(generated.substr(copied, d.offset - copied));
+    copied = d.offset;
+    char line[32] = "#line ";
+    const char* end = std::to_chars(line + 6, line + sizeof line, d.line).ptr;
+    // Only the first directive of a stretch names the description: the
+    // others keep the file name it set.
+    const std::string_view file =
+        d.kind == LineDirective::kFirstOfStretch ? files.description
+        : d.kind == LineDirective::kBack         ? files.copy
+                                                 : std::string_view();
+    put({line, static_cast<size_t>(end - line)});
+    if (!file.empty()) {
+      put(" \"");
+      put(file);
+      put("\"");
+    }
+    put("\n");
+  }
+  put(generated.substr(copied));
+  return written;
 }

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/input_file.h"
-#include "base/write_product.h"
 #include "lines/line_directives.h"
 #include "reader/reader.h"
 
@@ -28,23 +28,18 @@ std::string AbsoluteName(const char* path) {
   return error ? std::string(path) : absolute.string();
 }
 
-// The copy with directives, or the generated text when the description
-// cannot be read as fsmgen read it.
-std::string DirectedCopy(const std::string& generated, const char* description,
-                         const char* copy) {
-  DirectiveFiles files;
-  if (!DirectiveFileName(AbsoluteName(description), files.description) ||
-      !DirectiveFileName(copy, files.copy))
-    return generated;
+// Reads the description as fsmgen did, with places kept and nothing
+// printed; whether it was accepted.
+bool ReadDescription(const char* description) {
   FILE* in = std::fopen(description, "r");
-  if (in == nullptr) return generated;
+  if (in == nullptr) return false;
   RunSettings settings;
   settings.messages = settings.errors = nullptr;
   settings.keepPlaces = true;
   const int status = RunDescription(in, settings);
   const bool read = status == 0 && !std::ferror(in);
   std::fclose(in);
-  return read ? WithLineDirectives(generated, files) : generated;
+  return read;
 }
 
 }  // namespace
@@ -63,5 +58,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fclose(generatedFile);
-  return WriteProduct(DirectedCopy(generated, argv[1], argv[3]), kProgram);
+
+  // No directives, and the copy as it stands, for names no directive can
+  // hold or a description read otherwise than fsmgen read it.
+  DirectiveFiles files;
+  std::vector<LineDirective> directives;
+  if (DirectiveFileName(AbsoluteName(argv[1]), files.description) &&
+      DirectiveFileName(argv[3], files.copy) && ReadDescription(argv[1]))
+    FindLineDirectives(generated, directives);
+
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  errno = 0;
+  if (WriteDirectedCopy(generated, directives, files, stdout) &&
+      std::fflush(stdout) == 0)
+    return 0;
+  std::fprintf(stderr, "%s: standard output: %s\n", kProgram,
+               std::strerror(errno != 0 ? errno : EIO));
+  return 1;
 }
