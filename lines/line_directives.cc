@@ -1,6 +1,7 @@
 #include "lines/line_directives.h"
 
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 
 #include "base/escape_quotes.h"
@@ -19,14 +20,62 @@ bool LineIs(std::string_view line,
   return line.empty();
 }
 
-// Reads the generated text a line at a time, each checked against the line
-// the writer writes there, and notes the directives that the lines
-// standing for the description's need. Nothing is copied: the copy is
-// written from the text and the directives once all lines matched.
+// Writes many small pieces on a stream in blocks of its own, so that each
+// costs a copy rather than a call of the stream; a piece of a block's size
+// or more goes to the stream as it is. Keeps the first failure.
+class PieceWriter {
+ public:
+  explicit PieceWriter(FILE* out) : out_(out) {}
+
+  void Put(std::string_view piece) {
+    if (piece.empty()) return;
+    if (piece.size() > sizeof block_ - used_) {
+      Flush();
+      if (piece.size() >= sizeof block_) {
+        Write(piece);
+        return;
+      }
+    }
+    std::memcpy(block_ + used_, piece.data(), piece.size());
+    used_ += piece.size();
+  }
+  void PutNumber(int n) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    Put({digits, static_cast<size_t>(end - digits)});
+  }
+  // Writes what the block holds; whether every write succeeded.
+  bool Flush() {
+    Write({block_, used_});
+    used_ = 0;
+    return written_;
+  }
+
+ private:
+  void Write(std::string_view piece) {
+    if (written_ && !piece.empty() &&
+        std::fwrite(piece.data(), 1, piece.size(), out_) != piece.size())
+      written_ = false;
+  }
+
+  FILE* out_;
+  char block_[1 << 16];
+  size_t used_ = 0;
+  bool written_ = true;
+};
+
+// Reads the generated text a line at a time, each checked against the
+// line the writer writes there. With a writer, it also writes the copy as
+// it goes: the text, and a directive before each line that stands for a
+// description line other than the one the line before it leads to, and
+// one back to the copy's own lines after each stretch of such lines. So a
+// first pass without a writer tells whether the whole text is fsmgen's,
+// and a second writes it, with nothing kept between them.
 class LineMatcher {
  public:
-  LineMatcher(std::string_view text, std::vector<LineDirective>& directives)
-      : text_(text), directives_(directives) {}
+  LineMatcher(std::string_view text, const DirectiveFiles& files,
+              PieceWriter* copy)
+      : text_(text), files_(files), copy_(copy) {}
 
   // Whether every line so far was the one expected, and all are read.
   bool Matched() const { return matched_; }
@@ -43,25 +92,27 @@ class LineMatcher {
     if (matched_ && line.compare(0, start.size(), start) != 0) matched_ = false;
   }
   // The next line, when it is the pieces, reported at the description's
-  // line.
+  // line. Only the first directive of a stretch names the description: the
+  // others keep the file name it set.
   void ExpectAt(int line, std::initializer_list<std::string_view> pieces) {
     if (line <= 0) matched_ = false;
     const size_t offset = next_;
     Expect(pieces);
     if (!matched_) return;
     if (reported_ != line)
-      Note(offset, line,
-           reported_ == 0 ? LineDirective::kFirstOfStretch
-                          : LineDirective::kInStretch);
+      Directive(offset, line, reported_ == 0 ? files_.description : "");
     reported_ = line + 1;
   }
   // Back to the copy's own lines after lines reported at the description's.
   void Back() {
     if (!matched_ || reported_ == 0) return;
     // The line after the directive is the copy's next one.
-    Note(next_, lines_ + static_cast<int>(directives_.size()) + 2,
-         LineDirective::kBack);
+    Directive(next_, lines_ + directives_ + 2, files_.copy);
     reported_ = 0;
+  }
+  // The rest of the text, once every line has matched.
+  void Finish() {
+    if (copy_ != nullptr) copy_->Put(text_.substr(copied_));
   }
 
  private:
@@ -79,14 +130,29 @@ class LineMatcher {
     ++lines_;
     return line;
   }
-  void Note(size_t offset, int line, LineDirective::Kind kind) {
-    directives_.push_back({offset, line, kind});
+  // A directive before the line at offset, naming file unless it is empty.
+  void Directive(size_t offset, int line, std::string_view file) {
+    ++directives_;
+    if (copy_ == nullptr) return;
+    copy_->Put(text_.substr(copied_, offset - copied_));
+    copied_ = offset;
+    copy_->Put("#line ");
+    copy_->PutNumber(line);
+    if (!file.empty()) {
+      copy_->Put(" \"");
+      copy_->Put(file);
+      copy_->Put("\"");
+    }
+    copy_->Put("\n");
   }
 
   std::string_view text_;
-  size_t next_ = 0;  // the offset of the next line
-  int lines_ = 0;    // the lines read
-  std::vector<LineDirective>& directives_;
+  const DirectiveFiles& files_;
+  PieceWriter* copy_;
+  size_t next_ = 0;    // the offset of the next line
+  size_t copied_ = 0;  // how much of the text the copy holds
+  int lines_ = 0;      // the lines read
+  int directives_ = 0;
   int reported_ = 0;  // the description's line of the next line, or 0
   bool matched_ = true;
 };
@@ -123,19 +189,12 @@ void MatchTransitions(LineMatcher& lines, const ModelNode* state) {
   lines.Expect({""});
 }
 
-}  // namespace
-
-bool DirectiveFileName(std::string_view name, std::string& quoted) {
-  if (name.find_first_of("\n\r") != std::string_view::npos) return false;
-  quoted = EscapeQuotes(name);
-  return true;
-}
-
-bool FindLineDirectives(std::string_view generated,
-                        std::vector<LineDirective>& directives) {
-  directives.clear();
+// Reads the generated text through a matcher in the order and with the
+// pieces of the writer; whether every line is the one expected.
+bool Matches(std::string_view generated, const DirectiveFiles& files,
+             PieceWriter* copy) {
   const std::string_view fsm = Model.FsmName;
-  LineMatcher lines(generated, directives);
+  LineMatcher lines(generated, files, copy);
   lines.ExpectStart("#include \"");
   lines.Expect({""});
   lines.ExpectStart("static char _versID[] = \"");
@@ -158,40 +217,26 @@ bool FindLineDirectives(std::string_view generated,
                   NameText(InitialStateName()), kStateSuffix, ") {"});
     lines.Expect({"}"});
   }
-  if (lines.Matched() && lines.AtEnd()) return true;
-  directives.clear();
-  return false;
+  const bool matched = lines.Matched() && lines.AtEnd();
+  if (matched) lines.Finish();
+  return matched;
 }
 
-bool WriteDirectedCopy(std::string_view generated,
-                       const std::vector<LineDirective>& directives,
-                       const DirectiveFiles& files, FILE* out) {
-  bool written = true;
-  const auto put = [&written, out](std::string_view piece) {
-    if (written &&
-        std::fwrite(piece.data(), 1, piece.size(), out) != piece.size())
-      written = false;
-  };
-  size_t copied = 0;
-  for (const LineDirective& d : directives) {
-    put(generated.substr(copied, d.offset - copied));
-    copied = d.offset;
-    char line[32] = "#line ";
-    const char* end = std::to_chars(line + 6, line + sizeof line, d.line).ptr;
-    // Only the first directive of a stretch names the description: the
-    // others keep the file name it set.
-    const std::string_view file =
-        d.kind == LineDirective::kFirstOfStretch ? files.description
-        : d.kind == LineDirective::kBack         ? files.copy
-                                                 : std::string_view();
-    put({line, static_cast<size_t>(end - line)});
-    if (!file.empty()) {
-      put(" \"");
-      put(file);
-      put("\"");
-    }
-    put("\n");
+}  // namespace
+
+bool DirectiveFileName(std::string_view name, std::string& quoted) {
+  if (name.find_first_of("\n\r") != std::string_view::npos) return false;
+  quoted = EscapeQuotes(name);
+  return true;
+}
+
+bool WriteWithLineDirectives(std::string_view generated,
+                             const DirectiveFiles* files, FILE* out) {
+  PieceWriter copy(out);
+  if (files != nullptr && Matches(generated, *files, nullptr)) {
+    Matches(generated, *files, &copy);
+  } else {
+    copy.Put(generated);
   }
-  put(generated.substr(copied));
-  return written;
+  return copy.Flush();
 }

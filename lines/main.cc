@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "base/input_file.h"
 #include "lines/line_directives.h"
@@ -62,15 +61,11 @@ int main(int argc, char** argv) {
   // No directives, and the copy as it stands, for names no directive can
   // hold or a description read otherwise than fsmgen read it.
   DirectiveFiles files;
-  std::vector<LineDirective> directives;
-  if (DirectiveFileName(AbsoluteName(argv[1]), files.description) &&
-      DirectiveFileName(argv[3], files.copy) && ReadDescription(argv[1]))
-    FindLineDirectives(generated, directives);
-
-  static char buffer[1 << 16];
-  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  const bool named =
+      DirectiveFileName(AbsoluteName(argv[1]), files.description) &&
+      DirectiveFileName(argv[3], files.copy) && ReadDescription(argv[1]);
   errno = 0;
-  if (WriteDirectedCopy(generated, directives, files, stdout) &&
+  if (WriteWithLineDirectives(generated, named ? &files : nullptr, stdout) &&
       std::fflush(stdout) == 0)
     return 0;
   std::fprintf(stderr, "%s: standard output: %s\n", kProgram,
