@@ -46,6 +46,7 @@ package: build
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
 	  --check $(BUILD)/fsmgen-check --fmt $(BUILD)/fsmgen-fmt \
+	  --lines $(BUILD)/lines/fsmgen-line-directives \
 	  --work $(BUILD)/bench
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
