@@ -9,7 +9,8 @@ as a string literal wants them.
 
   line_directives_test.py <fsmgen> <fsmgen-line-directives>
 
-A compiler that is not installed is passed over.
+A compiler that is not installed is passed over, and the line tables where
+objdump is not.
 """
 import os
 import shutil
@@ -43,6 +44,8 @@ NOT_GENERATED = [
     ("empty", lambda t: ""),
 ]
 COMPILERS = [c for c in ("g++", "clang++") if shutil.which(c)]
+# The line tables of objects, from the binutils the compilers use.
+OBJDUMP = shutil.which("objdump")
 FLAGS = ["-Wall", "-Wextra", "-Werror", "-Wno-unused-variable",
          "-Wno-unused-parameter"]
 
@@ -101,6 +104,7 @@ def check_golden(program, folder):
         built = compile_copy(compiler, folder, copy)
         if built.returncode != 0:
             fail(f"{compiler} on the copy:\n{built.stderr}")
+        check_line_table(compiler, folder, copy, text)
         for action, line in MISSING:
             context_header(folder, action)
             built = compile_copy(compiler, folder, copy)
@@ -111,6 +115,48 @@ def check_golden(program, folder):
                     or action not in first):
                 fail(f"{compiler} without {action}: expected an error at "
                      f"{DESCRIPTION}:{line}, got\n{built.stderr}")
+
+
+def check_line_table(compiler, folder, copy, text):
+    """What a debugger steps through: the line table of the copy compiled
+    with -g names the description at exactly the lines its directives
+    give, and the copy at the real lines of its other functions (the
+    events' defaults and the constructor)."""
+    if not OBJDUMP:
+        return
+    # The description's line of each line in the stretches, as the
+    # directives number them.
+    described, at, line_number = set(), None, 0
+    for line in text.splitlines():
+        if line.startswith("#line "):
+            fields = line.split(" ", 2)
+            line_number = int(fields[1])
+            if len(fields) > 2:
+                at = "copy" if fields[2].endswith('.cpp"') else "description"
+            continue
+        if at == "description":
+            described.add(line_number)
+        line_number += 1
+    own = set()
+    for number, line in enumerate(text.splitlines(), 1):
+        if line.startswith(("void TrafficLightState::",
+                            "TrafficLight::TrafficLight()")):
+            own.add(number)
+    own.add(max(own) + 1)  # the constructor's closing brace
+    debug = os.path.join(folder, "debug.o")
+    subprocess.run([compiler, "-std=c++17", "-g", "-O0", "-I", folder, "-c",
+                    copy, "-o", debug], check=True)
+    table = subprocess.run([OBJDUMP, "--dwarf=decodedline", debug],
+                           capture_output=True, text=True, check=True).stdout
+    lines = {"lights.fsm": set(), os.path.basename(copy): set()}
+    for row in table.splitlines():
+        fields = row.split()
+        name = os.path.basename(fields[0]) if fields else ""
+        if len(fields) > 1 and name in lines and fields[1].isdigit():
+            lines[name].add(int(fields[1]))
+    if lines != {"lights.fsm": described, os.path.basename(copy): own}:
+        fail(f"{compiler} -g: the line table names {lines}, not the "
+             f"description's lines {described} and the copy's {own}")
 
 
 def check_not_generated(program, folder):
