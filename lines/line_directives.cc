@@ -81,13 +81,16 @@ class LineMatcher {
   bool Matched() const { return matched_; }
   bool AtEnd() const { return next_ == text_.size(); }
 
-  // The next line, when it is the pieces.
+  // The next line, when it is the pieces. Once a line has differed, the
+  // rest is not read.
   void Expect(std::initializer_list<std::string_view> pieces) {
+    if (!matched_) return;
     const std::string_view line = NextLine();
     if (matched_ && !LineIs(line, pieces)) matched_ = false;
   }
   // The next line, when it starts with start.
   void ExpectStart(std::string_view start) {
+    if (!matched_) return;
     const std::string_view line = NextLine();
     if (matched_ && line.compare(0, start.size(), start) != 0) matched_ = false;
   }
