@@ -50,6 +50,7 @@ package: build
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
 	  --check $(BUILD)/fsmgen-check --fmt $(BUILD)/fsmgen-fmt \
+	  --lines $(BUILD)/lines/fsmgen-line-directives \
 	  --work $(BUILD)/bench
 	cmake --build $(BUILD) --target lsp_language_bench -j $(JOBS)
 	for n in 5000 50000; do python3 bench/generate.py --seed 1 \

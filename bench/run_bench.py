@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures fsmgen on generated descriptions of doubling size, beside the
-cost of copying the same bytes with cat, and fsmgen-check and fsmgen-fmt
-(when given) beside fsmgen.
+cost of copying the same bytes with cat, and fsmgen-check, fsmgen-fmt and
+fsmgen-line-directives (when given) beside fsmgen.
 
     run_bench.py --fsmgen build/fsmgen --work build/bench
 
@@ -68,7 +68,8 @@ def timed(argv, cwd, stdin_path=None, stdout_path=None, allowed=(0,)):
 
 def measure(fsmgen, tools, path, scratch, runs):
     """Medians of fsmgen, of cat and of each companion tool (name: argv
-    builder and allowed statuses) over runs alternating runs."""
+    builder, allowed statuses and, for some, a check of the product) over
+    runs alternating runs."""
     os.makedirs(scratch, exist_ok=True)
     copy = os.path.join(scratch, "copy")
     fsm_times, cat_times, peak = [], [], 0
@@ -81,9 +82,11 @@ def measure(fsmgen, tools, path, scratch, runs):
         seconds, _ = timed(["cat", path] + list(OUTPUTS), scratch,
                            stdout_path=copy)
         cat_times.append(seconds)
-        for name, (argv, allowed) in tools.items():
+        for name, (argv, allowed, *product_check) in tools.items():
             seconds, rss = timed(argv(path), scratch, allowed=allowed,
                                  stdout_path=copy)
+            for check in product_check:
+                check(copy)
             tool_times[name].append(seconds)
             tool_peaks[name] = max(tool_peaks[name], rss)
     out_bytes = sum(os.path.getsize(os.path.join(scratch, f)) for f in OUTPUTS)
@@ -98,6 +101,14 @@ def measure(fsmgen, tools, path, scratch, runs):
         result[name] = statistics.median(tool_times[name])
         result[name + "_rss"] = tool_peaks[name]
     return result
+
+
+def directed(copy):
+    """Ends the benchmark unless the copy has the directives: a copy of the
+    .cpp as it stands would time the wrong work."""
+    with open(copy, "rb") as f:
+        if b"\n#line " not in f.read():
+            sys.exit("fsmgen-line-directives wrote no directives")
 
 
 def callgrind_instructions(fsmgen, path, scratch, n):
@@ -174,6 +185,8 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--check", help="fsmgen-check, timed beside fsmgen")
     parser.add_argument("--fmt", help="fsmgen-fmt, timed beside fsmgen")
+    parser.add_argument("--lines", help="fsmgen-line-directives, timed "
+                        "beside fsmgen on the .cpp fsmgen wrote")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", type=int, nargs="+",
@@ -197,6 +210,12 @@ def main():
         tools["fmt"] = (lambda path: [fmt, path], (0,))
     work = os.path.abspath(args.work)
     scratch = os.path.join(work, "run")
+    if args.lines:
+        # Run after fsmgen in the same folder: the copy of its .cpp with
+        # the directives, as fsmgen_generate makes it.
+        lines = os.path.abspath(args.lines)
+        tools["lines"] = (lambda path: [lines, path, OUTPUTS[1], "copy.cpp"],
+                          (0,), directed)
     os.makedirs(work, exist_ok=True)
     print("fsmgen benchmark: seed %d, %d runs per size, medians" %
           (args.seed, args.runs))
@@ -219,6 +238,8 @@ def main():
         print_tool_table(rows, "check", 1)
     if "fmt" in tools:
         print_tool_table(rows, "fmt", 2)
+    if "lines" in tools:
+        print_tool_table(rows, "lines", 3)
     if args.callgrind_size in profiles:
         profile = profiles[args.callgrind_size]
         print("callgrind, %d transitions, instructions by function "

@@ -30,6 +30,14 @@
 # warning. Without it, fsmgen's refusal shows as <description>:line: error:
 # <fsmgen's message>.
 #
+# When the executable fsmgen::fsmgen-line-directives is defined, the
+# compiled copy carries #line directives that put each transition function
+# and each call of the context's members at the description's line that
+# wrote it: a compiler's error in an action (one the context class lacks)
+# names <description>:line, and debuggers step through the description.
+# Without it, or where it cannot map the file, the copy is fsmgen's .cpp as
+# it stands.
+#
 # Expects the imported or aliased executable fsmgen::fsmgen.
 
 function(fsmgen_generate target)
@@ -116,6 +124,13 @@ function(_fsmgen_generate_one target description output_dir include_dirs
     set(check_option "-DFSMGEN_CHECK=$<TARGET_FILE:fsmgen::fsmgen-check>")
     set(check_program fsmgen::fsmgen-check)
   endif()
+  set(lines_option "")
+  set(lines_program "")
+  if(TARGET fsmgen::fsmgen-line-directives)
+    set(lines_option
+        "-DFSMGEN_LINE_DIRECTIVES=$<TARGET_FILE:fsmgen::fsmgen-line-directives>")
+    set(lines_program fsmgen::fsmgen-line-directives)
+  endif()
   get_filename_component(description_name "${description}" NAME)
   # The script beside this file, wherever the caller is.
   set(run_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fsmgenRun.cmake")
@@ -128,9 +143,9 @@ function(_fsmgen_generate_one target description output_dir include_dirs
             "-DOUTPUT_DIRECTORY=${output_dir}"
             "-DSTEM=${stem}"
             "-DSEARCHED=${searched}"
-            ${name_option} ${werror_option} ${check_option}
+            ${name_option} ${werror_option} ${check_option} ${lines_option}
             -P "${run_script}"
-    DEPENDS "${description}" fsmgen::fsmgen ${check_program}
+    DEPENDS "${description}" fsmgen::fsmgen ${check_program} ${lines_program}
             "${run_script}"
     COMMENT "fsmgen: generating the machine of ${description_name}"
     VERBATIM)

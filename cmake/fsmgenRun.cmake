@@ -1,8 +1,9 @@
 # Runs fsmgen for fsmgen_generate at build time: cmake -P with FSMGEN,
 # DESCRIPTION, OUTPUT_DIRECTORY, STEM (the description's name without its
 # extension) and SEARCHED (the target's other include folders, separated by
-# "|") defined, NAME and WERROR when given, and FSMGEN_CHECK when the
-# checker runs first.
+# "|") defined, NAME and WERROR when given, FSMGEN_CHECK when the checker
+# runs first, and FSMGEN_LINE_DIRECTIVES when the compiled copy of the .cpp
+# reports at the description's lines.
 #
 # fsmgen reads the description on standard input and writes into its
 # current folder, even when it then refuses the description; it runs in a
@@ -200,7 +201,24 @@ foreach(name IN ITEMS "${header}" "${implementation}")
   file(COPY_FILE "${scratch}/${name}" "${OUTPUT_DIRECTORY}/${name}"
        ONLY_IF_DIFFERENT)
 endforeach()
-file(COPY_FILE "${scratch}/${implementation}" "${source}" ONLY_IF_DIFFERENT)
+# The copy the build compiles: with FSMGEN_LINE_DIRECTIVES given, the one
+# it writes, whose transition functions report at the description's lines;
+# else, or when it fails, the generated file as it stands. The directives
+# never fail the build.
+set(compiled "${scratch}/${implementation}")
+if(DEFINED FSMGEN_LINE_DIRECTIVES)
+  set(directed "${scratch}/${STEM}.directed")
+  execute_process(COMMAND "${FSMGEN_LINE_DIRECTIVES}" "${DESCRIPTION}"
+                          "${scratch}/${implementation}" "${source}"
+                  OUTPUT_FILE "${directed}"
+                  RESULT_VARIABLE directed_status
+                  ERROR_VARIABLE directed_errors)
+  show_in_log("${directed_errors}")
+  if(directed_status EQUAL 0)
+    set(compiled "${directed}")
+  endif()
+endif()
+file(COPY_FILE "${compiled}" "${source}" ONLY_IF_DIFFERENT)
 file(COPY_FILE "${scratch}/${header}" "${header_copy}" ONLY_IF_DIFFERENT)
 file(WRITE "${record}.new" "${header}\n${implementation}\n")
 file(COPY_FILE "${record}.new" "${record}" ONLY_IF_DIFFERENT)

@@ -1,6 +1,7 @@
-# What cmake --install puts in place: the five executables, their manual
-# pages, the copyright and changelog, and the CMake package that lets
-# another project find_package(fsmgen) and call fsmgen_generate.
+# What cmake --install puts in place: the five executables and an internal
+# one, their manual pages, the copyright and changelog, and the CMake
+# package that lets another project find_package(fsmgen) and call
+# fsmgen_generate.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -9,6 +10,11 @@ set(FSMGEN_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fsmgen)
 install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check fsmgen-fmt
         EXPORT fsmgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program fsmgen_generate runs to make the compiled copy of a generated
+# file, which no user runs: beside the package's other internals.
+install(TARGETS fsmgen-line-directives
+        EXPORT fsmgenTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/fsmgen)
 
 # Installed documents are gzipped, as Debian's policy wants of manual pages
 # and changelogs (man reads them as they are): each <file>.gz in the build

@@ -20,6 +20,15 @@ SAME = "same as the run without the fault"
 ONE = b"FSMName One\nContext C\nInitial Only\n{\n  Only { Poke * Count }\n}\n"
 CHECKED = b"FSMName M Context C Initial A\n{ A { Go A {} } @ }\n"
 ONE_H_AND_CPP = ["one.cpp", "one.h"]
+# fsmgen's .cpp of ONE, which fsmgen-line-directives copies unchanged when
+# it cannot read the description.
+ONE_CPP = (b'#include "one.h"\n\nstatic char _versID[] = "No Version.";\n\n'
+           b"OneOnlyState One::OnlyState;\n\n"
+           b"void OneState::Poke( One& ) {}\n\n"
+           b"void OneOnlyState::Poke(One& s) {\n  s.Count();\n}\n\n"
+           b"One::One() : itsState(&OnlyState) {\n}\n")
+DIRECTED = (["one.fsm", "one.cpp", "one.cpp"],
+            {"one.fsm": ONE, "one.cpp": ONE_CPP}, b"")
 # A machine whose files are each larger than the writer's buffer of 1 MiB,
 # so that each is written in several pieces.
 BIG = (b"FSMName Big\nContext C\nInitial S0\n{\n"
@@ -108,6 +117,21 @@ CASES = {
          "as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
          "close:0:EIO",
          (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"])),
+    ],
+    # The directives never fail the build: a description that cannot be
+    # read gives the generated file unchanged.
+    "fsmgen-line-directives": [
+        ("the generated file's read fails", *DIRECTED, "fread:0:EIO",
+         (1, b"", b"fsmgen-line-directives: one.cpp: Input/output error\n",
+          ["one.cpp", "one.fsm"])),
+        ("the description's read fails", *DIRECTED, "fread:2:EIO",
+         (0, ONE_CPP, b"", ["one.cpp", "one.fsm"])),
+        ("memory refused for the description's records", *DIRECTED,
+         "mprotect:0:ENOMEM", (0, ONE_CPP, b"", ["one.cpp", "one.fsm"])),
+        ("standard output that cannot be written", *DIRECTED,
+         "fflush:0:ENOSPC",
+         (1, b"", b"fsmgen-line-directives: standard output: No space left "
+          b"on device\n", ["one.cpp", "one.fsm"])),
     ],
     "fsmgen-check": [
         ("a named file whose read fails", ["a.fsm"], {"a.fsm": CHECKED}, b"",

@@ -19,6 +19,7 @@
 #include "base/run.h"
 #include "model/output_file_name.h"
 #include "reader/reader.h"
+#include "tests/fuzz/fuzz_folders.h"
 #include "writer/generate_output.h"
 
 namespace {
@@ -103,19 +104,10 @@ void CheckFiles(int status) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ReportFd = dup(2);
-  HomeFolder = open(".", O_RDONLY | O_DIRECTORY);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr ? tmp : "/tmp") + "/fsmgen-fuzz-XXXXXX";
-  std::vector<char> path(pattern.begin(), pattern.end());
-  path.push_back('\0');
-  if (HomeFolder < 0 || mkdtemp(path.data()) == nullptr) {
-    std::perror("fuzz_pipeline: scratch folder");
-    std::exit(1);
-  }
-  ScratchFolder = path.data();
-  std::atexit([] { rmdir(ScratchFolder.c_str()); });
+  const FuzzFolders& folders = SetUpFuzzFolders("fuzz_pipeline");
+  ReportFd = folders.report;
+  HomeFolder = folders.home;
+  ScratchFolder = folders.scratch;
   return 0;
 }
 

@@ -8,7 +8,10 @@ the build, its finding shown as an error; an error fails the build with
 its line; building one of two targets that share a source file runs that
 target's generation only; and where fsmgen_generate runs fsmgen without
 the checker, fsmgen's refusal is shown as <description>:line: error:
-<message>.
+<message>. An action the context class lacks fails the build with the
+compiler's error at the description's line that names it, and a correct
+machine builds and runs; fsmgen's own files stay as fsmgen writes them, and
+without the program of the directives so does the compiled copy.
 
   build_log.py <cmake> <fsmgen build folder> <C++ compiler> <generator>
 """
@@ -39,6 +42,13 @@ CHECKED = [
 SHARING = ("shares_warned", "warned.fsm:6:3: " + LOST, "broken.fsm")
 REFUSED = ("refused", False,
            "refused.fsm:5: error: Line 5: 'Nowhere' not defined")
+# A target whose context class lacks an action, the line of its
+# description that names it, and the action.
+MISSING = ("missing", "missing.fsm", 9, "Beep")
+# What the machine of runs.fsm prints: Switch enters On (its entry action,
+# then the transition's), Tick stays (its action, then On's exit action),
+# Switch leaves On.
+RUNS = "lit\nhello\nhum\nunlit\nunlit\n"
 
 
 class Project:
@@ -65,6 +75,50 @@ class Project:
                      f"once:\n{log}")
         return log
 
+    def expect_error_at(self, target, description, line, action):
+        """The build fails, its first error the compiler's at the line."""
+        built = run([self.cmake, "--build", self.build_dir, "--target",
+                     target])
+        log = built.stdout + built.stderr
+        at = f"{os.path.join(self.source, description)}:{line}:"
+        first = next((l for l in log.splitlines() if " error: " in l), "")
+        if (built.returncode == 0 or not first.startswith(at)
+                or action not in first):
+            sys.exit(f"building {target}: status {built.returncode}, "
+                     f"expected a failure with its first error at {at} "
+                     f"naming {action}, in the log:\n{log}")
+
+    def expect_runs(self, fsmgen, directed):
+        """runs builds and prints RUNS; fsmgen's files are its own, and
+        the compiled copy is fsmgen's .cpp with directives or without."""
+        must(run([self.cmake, "--build", self.build_dir, "--target",
+                  "runs"]), f"building runs in {self.build_dir}")
+        printed = must(run([os.path.join(self.build_dir, "runs")]),
+                       "running runs").stdout
+        if printed != RUNS:
+            sys.exit(f"runs printed {printed!r}, not {RUNS!r}")
+        output = os.path.join(self.build_dir, "runs_fsmgen")
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(self.source, "runs.fsm")) as description:
+                must(run([fsmgen], stdin=description, cwd=folder), "fsmgen")
+            for name in sorted(os.listdir(folder)):
+                if read(os.path.join(output, name)) != \
+                        read(os.path.join(folder, name)):
+                    sys.exit(f"{output}/{name} is not what fsmgen writes")
+            generated = read(os.path.join(folder, "runs.cpp"))
+        copy = read(os.path.join(output, ".fsmgen", "runs.cpp"))
+        plain = "".join(l for l in copy.splitlines(True)
+                        if not l.startswith("#line "))
+        lines = f'"{os.path.join(self.source, "runs.fsm")}"'
+        if plain != generated or (lines in copy) != directed:
+            sys.exit(f"the compiled copy, {'with' if directed else 'without'}"
+                     f" directives expected:\n{copy}")
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
 
 def main():
     cmake, fsmgen_build, compiler, generator = sys.argv[1:5]
@@ -81,6 +135,9 @@ def main():
                                       *common])
         for target, succeeds, line in CHECKED:
             checked.expect(target, succeeds, line)
+        checked.expect_error_at(*MISSING)
+        fsmgen = os.path.join(prefix, "bin", "fsmgen")
+        checked.expect_runs(fsmgen, True)
         target, line, other = SHARING
         log = checked.expect(target, True, line)
         if other in log:
@@ -90,6 +147,7 @@ def main():
                         generator, ["-DWITHOUT_CHECKER=ON",
                                     f"-DFSMGEN_PREFIX={prefix}", *common])
         alone.expect(*REFUSED)
+        alone.expect_runs(fsmgen, False)
 
 
 if __name__ == "__main__":

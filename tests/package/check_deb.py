@@ -27,6 +27,7 @@ CONTENTS = [
     "usr/bin/fsmgen", "usr/bin/fsmgen-dot", "usr/bin/fsmgen-sim",
     "usr/bin/fsmgen-check",
     "usr/bin/fsmgen-fmt",
+    "usr/libexec/fsmgen/fsmgen-line-directives",
     "usr/share/man/man1/fsmgen.1.gz", "usr/share/man/man1/fsmgen-dot.1.gz",
     "usr/share/man/man1/fsmgen-sim.1.gz",
     "usr/share/man/man1/fsmgen-check.1.gz",

@@ -27,6 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 INSTALLED = [
     "bin/fsmgen", "bin/fsmgen-dot", "bin/fsmgen-sim", "bin/fsmgen-check",
     "bin/fsmgen-fmt",
+    "libexec/fsmgen/fsmgen-line-directives",
     "share/man/man1/fsmgen.1.gz", "share/man/man1/fsmgen-dot.1.gz",
     "share/man/man1/fsmgen-sim.1.gz", "share/man/man1/fsmgen-check.1.gz",
     "share/man/man1/fsmgen-fmt.1.gz",

@@ -11,7 +11,7 @@ import os
 import sys
 import tempfile
 
-from commands import run
+from run_script import run_generation
 
 DESCRIPTION = "FSMName Lamp Context Panel Initial Off\n{\n  Off { Push Off {} }\n}\n"
 # NAME (None: not given), whether the generation succeeds, a text its
@@ -31,15 +31,10 @@ CASES = [
 
 
 def generate(cmake, fsmgen, script, folder, name):
-    description = os.path.join(folder, "lamp.fsm")
-    with open(description, "w") as f:
-        f.write(DESCRIPTION)
-    output = os.path.join(folder, "out")
-    command = [cmake, f"-DFSMGEN={fsmgen}", f"-DDESCRIPTION={description}",
-               f"-DOUTPUT_DIRECTORY={output}", "-DSTEM=lamp", "-DSEARCHED="]
-    if name is not None:
-        command.append(f"-DNAME={name}")
-    return run([*command, "-P", script]), output
+    options = [] if name is None else [f"-DNAME={name}"]
+    result, _, output = run_generation(cmake, fsmgen, script, folder,
+                                       DESCRIPTION, *options)
+    return result, output
 
 
 def main():
