@@ -36,6 +36,22 @@ bool ReadLength(std::string_view value, size_t limit, size_t& length) {
   return true;
 }
 
+// The offset of the first line in header from `from` on that names
+// Content-Length, npos when none does.
+size_t NextHeaderLine(std::string_view header, size_t from) {
+  while (from < header.size()) {
+    size_t end = header.find("\r\n", from);
+    if (end == std::string_view::npos) end = header.size();
+    const std::string_view line = header.substr(from, end - from);
+    const size_t colon = line.find(':');
+    if (colon != std::string_view::npos &&
+        SameName(line.substr(0, colon), "Content-Length"))
+      return from;
+    from = end + 2;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 MessageReader::MessageReader(size_t maxBody, size_t maxHeader)
@@ -83,6 +99,11 @@ bool MessageReader::ReadHeader(FramedMessage& message) {
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) {
       message.error = "malformed header line";
+      // Bytes that are no header, before the header of the next message:
+      // the stream is read again from that header's first line.
+      const size_t next = NextHeaderLine(header, at);
+      if (next != std::string_view::npos)
+        start_ -= header.size() + kHeaderEnd.size() - next;
       return true;
     }
     const std::string_view name = line.substr(0, colon);

@@ -52,7 +52,8 @@ install_missing() {
 
 # The npm packages of the tests, as pinned by their lock files: the browser
 # tests' one (which brings no browser of its own: they run Debian's
-# chromium), and the TextMate tokenizer of the editor tests. They are
+# chromium), the TextMate tokenizer of the editor tests and the protocol's
+# node connection of the language server tests. They are
 # installed again whenever the lock file changed since the last install.
 install_npm_packages() {
   stamp="$1/node_modules/.fsmgen-installed-lock.json"
@@ -66,3 +67,4 @@ install_npm_packages() {
 tests="$(dirname "$0")/../tests"
 install_npm_packages "$tests/sim/browser" "browser tests"
 install_npm_packages "$tests/editors" "editor tests"
+install_npm_packages "$tests/lsp" "language server tests"
