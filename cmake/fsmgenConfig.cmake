@@ -1,6 +1,6 @@
 # The fsmgen package: the imported executables fsmgen::fsmgen,
-# fsmgen::fsmgen-dot, fsmgen::fsmgen-sim, fsmgen::fsmgen-check and
-# fsmgen::fsmgen-fmt, and the functions fsmgen_generate, fsmgen_add_pictures
+# fsmgen::fsmgen-dot, fsmgen::fsmgen-sim, fsmgen::fsmgen-check,
+# fsmgen::fsmgen-fmt and fsmgen::fsmgen-lsp, and the functions fsmgen_generate, fsmgen_add_pictures
 # and fsmgen_add_format_check.
 #
 # It needs CMake 3.25 or later: the scripts that run fsmgen and draw the

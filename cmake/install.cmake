@@ -1,4 +1,4 @@
-# What cmake --install puts in place: the five executables, their manual
+# What cmake --install puts in place: the six executables, their manual
 # pages, the copyright and changelog, and the CMake package that lets
 # another project find_package(fsmgen) and call fsmgen_generate.
 include(GNUInstallDirs)
@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 
 set(FSMGEN_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fsmgen)
 
-install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check fsmgen-fmt
+install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check fsmgen-fmt fsmgen-lsp
         EXPORT fsmgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -78,7 +78,8 @@ function(fsmgen_versioned_pages result)
 endfunction()
 
 fsmgen_versioned_pages(pages docs/fsmgen.1 docs/fsmgen-dot.1
-                       docs/fsmgen-sim.1 docs/fsmgen-check.1 docs/fsmgen-fmt.1)
+                       docs/fsmgen-sim.1 docs/fsmgen-check.1 docs/fsmgen-fmt.1
+                       docs/fsmgen-lsp.1)
 fsmgen_gzipped(manual_pages ${pages})
 fsmgen_gzipped(changelog ${PROJECT_BINARY_DIR}/debian/changelog)
 add_custom_target(fsmgen_documents ALL DEPENDS ${manual_pages} ${changelog})
