@@ -47,6 +47,7 @@ bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
 	  --check $(BUILD)/fsmgen-check --fmt $(BUILD)/fsmgen-fmt \
 	  --work $(BUILD)/bench
+	python3 bench/lsp_latency.py --lsp $(BUILD)/fsmgen-lsp
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and

@@ -42,7 +42,9 @@ Incoming ReadIncoming(std::string_view body) {
     return in;
   }
   const auto params = message.find("params");
-  if (params != message.end()) {
+  // A null params, which some clients send with shutdown and exit, is
+  // taken for none.
+  if (params != message.end() && !params->is_null()) {
     if (!params->is_object() && !params->is_array()) {
       in.errorCode = rpc::kInvalidParams;
       in.error = "params is neither an object nor an array";

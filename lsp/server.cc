@@ -328,6 +328,9 @@ void Server::Publish(Document& document) {
                      PublishDiagnosticsParams(
                          document.uri(), document.version(),
                          document.Findings(), document.lines(), encoding_));
+    // While the client shows them, the index that the next request about
+    // the document reads is built.
+    document.Index();
   } catch (const std::bad_alloc&) {
     std::fputs("fsmgen-lsp: out of memory checking a document\n", stderr);
   }

@@ -78,7 +78,10 @@ TEST(Server, RequestsBeforeInitializeAndAfterShutdown) {
   client.Request(7, "textDocument/formatting");
   client.Notify("textDocument/didOpen", {{"bad", 1}});
   client.Initialize({"utf-32", "utf-8"});
-  client.Request(2, "shutdown");
+  client.Send({{"jsonrpc", "2.0"},
+               {"id", 2},
+               {"method", "shutdown"},
+               {"params", nullptr}});
   client.Request(3, "textDocument/hover");
   const std::vector<Json> got = client.Received();
   ASSERT_EQ(got.size(), 4u);
@@ -88,7 +91,7 @@ TEST(Server, RequestsBeforeInitializeAndAfterShutdown) {
   EXPECT_TRUE(got[2]["result"].is_null());
   EXPECT_EQ(ErrorCode(got[3]), rpc::kInvalidRequest);
   EXPECT_FALSE(client.server().exited());
-  client.Notify("exit");
+  client.Send({{"jsonrpc", "2.0"}, {"method", "exit"}, {"params", nullptr}});
   EXPECT_TRUE(client.server().exited());
   EXPECT_EQ(client.server().ExitStatus(), 0);
 }
@@ -197,29 +200,44 @@ TEST(Server, ARequestCancelledBeforeItIsReadIsAnsweredSo) {
 }
 
 TEST(Server, DiagnosticsWaitForTheChangesToPause) {
+  const int quiet = static_cast<int>(kQuietTime.count());
+  const int longest = static_cast<int>(kLongestWait.count());
   Client client;
   client.Initialize();
   client.Open("file:///a", kBroken);
   client.Received();
-  client.Wait(49);
+  client.Wait(quiet - 1);
   EXPECT_TRUE(client.Received().empty());
   // A change restarts the wait, up to the longest wait after the first.
-  for (int version = 2; version <= 6; ++version) {
+  int version = 1, waited = quiet - 1;
+  while (waited + quiet - 1 < longest) {
     client.Notify(
         "textDocument/didChange",
-        {{"textDocument", {{"uri", "file:///a"}, {"version", version}}},
+        {{"textDocument", {{"uri", "file:///a"}, {"version", ++version}}},
          {"contentChanges", {{{"text", kBroken}}}}});
-    client.Wait(40);
+    client.Wait(quiet - 1);
+    waited += quiet - 1;
     EXPECT_TRUE(client.Received().empty()) << version;
   }
-  client.Wait(10);
+  ASSERT_GT(version, 2);
+  client.Wait(longest - waited);
   std::vector<Json> got = client.Received();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0]["method"], "textDocument/publishDiagnostics");
-  EXPECT_EQ(got[0]["params"]["version"], 6);
+  EXPECT_EQ(got[0]["params"]["version"], version);
   EXPECT_EQ(got[0]["params"]["diagnostics"].size(), 1u);
   client.Wait(1000);
   EXPECT_TRUE(client.Received().empty());
+  // A single change is published once its quiet time has passed.
+  client.Notify("textDocument/didChange",
+                {{"textDocument", {{"uri", "file:///a"}, {"version", 99}}},
+                 {"contentChanges", {{{"text", "FSMName M"}}}}});
+  client.Wait(quiet - 1);
+  EXPECT_TRUE(client.Received().empty());
+  client.Wait(1);
+  got = client.Received();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["params"]["version"], 99);
 }
 
 TEST(Server, ARequestOnTheDocumentPublishesItsDiagnosticsFirst) {

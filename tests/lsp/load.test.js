@@ -58,6 +58,7 @@ test('10,000 edits and 200 documents: all answered, memory flat', async () => {
   await openAndClose(client, 200);
   const loaded = client.rss();
   console.log(`VmRSS after the warm-up ${warm} kB, after the load ${loaded} kB`);
-  assert.ok(loaded <= warm * 1.1 + 4096, `${warm} kB -> ${loaded} kB`);
+  if (!process.env.FSMGEN_SANITIZED)
+    assert.ok(loaded <= warm * 1.1 + 4096, `${warm} kB -> ${loaded} kB`);
   assert.strictEqual(await client.stop(), 0);
 });
