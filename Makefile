@@ -41,12 +41,20 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # Not part of the tests: times fsmgen on generated descriptions of doubling
-# size beside a cat copy of the same bytes (see docs/performance.md).
+# size beside a cat copy of the same bytes (see docs/performance.md), then
+# the language features of fsmgen-lsp on 5,000 and 50,000 transitions, and
+# the server's latency (diagnostics after an edit, definition, references,
+# hover) on 5,000.
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
 	  --check $(BUILD)/fsmgen-check --fmt $(BUILD)/fsmgen-fmt \
 	  --work $(BUILD)/bench
+	cmake --build $(BUILD) --target lsp_language_bench -j $(JOBS)
+	for n in 5000 50000; do python3 bench/generate.py --seed 1 \
+	  --transitions $$n --output $(BUILD)/bench/lsp-$$n.fsm; done
+	$(BUILD)/lsp/lsp_language_bench $(BUILD)/bench/lsp-5000.fsm \
+	  $(BUILD)/bench/lsp-50000.fsm
 	python3 bench/lsp_latency.py --lsp $(BUILD)/fsmgen-lsp
 
 # Not part of the tests: the whole suite in a clang coverage build, then a

@@ -1,6 +1,7 @@
 #include "lsp/document_index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -20,6 +21,23 @@ int DocumentIndex::FindSymbol(SymbolKind kind, std::string_view name) const {
   const auto& names = byName_[static_cast<int>(kind)];
   const auto found = names.find(std::string(name));
   return found == names.end() ? -1 : found->second;
+}
+
+int DocumentIndex::SymbolAt(TextPoint at, int* token) const {
+  const int found = TokenAt(at);
+  if (token != nullptr) *token = found;
+  return found < 0 ? -1 : tokens[found].symbol;
+}
+
+const StateEntry* DocumentIndex::StateOf(int symbol) const {
+  if (symbol < 0 || symbols[symbol].kind != SymbolKind::kState ||
+      symbols[symbol].state < 0)
+    return nullptr;
+  return &states[symbols[symbol].state];
+}
+
+int DocumentIndex::DefinitionStart(int head) const {
+  return head > 0 && tokens[head - 1].code == '(' ? head - 1 : head;
 }
 
 uint32_t DocumentIndex::OriginalOffset(uint32_t scannedOffset) const {
@@ -72,10 +90,7 @@ TextSpan DocumentIndex::SpanOf(uint32_t begin, uint32_t end) const {
 }
 
 TextSpan DocumentIndex::SpanOf(int token) const {
-  const IndexToken& t = tokens[token];
-  uint32_t end = t.end;
-  if (t.code == VERSION && end > t.begin && scanned[end - 1] == '\n') --end;
-  return SpanOf(t.begin, end);
+  return SpanOf(tokens[token].begin, tokens[token].end);
 }
 
 std::string_view DocumentIndex::TokenText(int token) const {
@@ -90,12 +105,14 @@ int DocumentIndex::TokenAt(TextPoint at) const {
       tokens.begin(), tokens.end(), offset,
       [](const IndexToken& t, uint32_t o) { return t.end < o; });
   if (it == tokens.end() || it->begin > offset) return -1;
-  // Between two touching tokens, the one that starts here if it is a name.
+  const int found = static_cast<int>(it - tokens.begin());
+  if (it->end != offset) return found;
+  // The cursor stands between a token that ends here and maybe one that
+  // begins here: the name of the two, else the one that begins here.
   const auto next = it + 1;
-  if (it->end == offset && next != tokens.end() && next->begin == offset &&
-      next->symbol >= 0)
-    return static_cast<int>(next - tokens.begin());
-  return static_cast<int>(it - tokens.begin());
+  const bool nextHere = next != tokens.end() && next->begin == offset;
+  if (nextHere && (next->symbol >= 0 || it->symbol < 0)) return found + 1;
+  return found;
 }
 
 int DocumentIndex::TokenBefore(TextPoint at) const {
@@ -106,6 +123,25 @@ int DocumentIndex::TokenBefore(TextPoint at) const {
   return static_cast<int>(it - tokens.begin()) - 1;
 }
 
+bool DocumentIndex::InCommentOrVersion(TextPoint at) const {
+  auto before = [](TextPoint a, TextPoint b) {
+    return a.line != b.line ? a.line < b.line : a.byte < b.byte;
+  };
+  // The last comment that begins before `at`.
+  const auto comment = std::lower_bound(
+      comments.begin(), comments.end(), at,
+      [&](const Comment& c, TextPoint p) { return before(c.span.start, p); });
+  // The end of a line comment is still in it, that of a block comment not.
+  if (comment != comments.begin()) {
+    const Comment& c = *(comment - 1);
+    if (before(at, c.span.end) || (c.toLineEnd && !before(c.span.end, at)))
+      return true;
+  }
+  const int token = TokenAt(at);
+  return token >= 0 && tokens[token].code == VERSION &&
+         tokens[token].begin < OffsetOf(at);
+}
+
 // Builds the index of one text: the tokens from the scanner, then what the
 // model read of the text, copied out before the next run resets it.
 class IndexBuilder {
@@ -113,6 +149,13 @@ class IndexBuilder {
   explicit IndexBuilder(DocumentIndex& index) : x_(index) {}
 
   void Build(std::string_view input) {
+    // Offsets are 32 bits wide, as the token stream's are.
+    if (input.size() >= UINT32_MAX) {
+      x_.status = 2;
+      x_.refusal = "description too large to index";
+      x_.lineStarts_.push_back(0);
+      return;
+    }
     x_.text.assign(input.data(), input.size());
     x_.scanned = IsScannedText(input) ? x_.text : ScannedText(input);
     SplitLines();
@@ -138,9 +181,12 @@ class IndexBuilder {
   void ReadTokenStream() {
     const TokenStream stream = ReadTokens(x_.scanned, false);
     x_.tokens.reserve(stream.tokens.size());
+    // A version line's token holds the newline that ends it; the line is
+    // all the index keeps of it.
     for (const TextToken& t : stream.tokens)
-      x_.tokens.push_back({t.begin, t.end, t.code});
-    x_.strays = stream.strays;
+      x_.tokens.push_back(
+          {t.begin, t.code == VERSION && t.end > t.begin ? t.end - 1 : t.end,
+           t.code});
     // After a fatal condition of the scanner the gap behind the last token
     // is no gap: the comments are looked for up to that token only.
     const std::string_view read =
@@ -152,14 +198,17 @@ class IndexBuilder {
     for (const Piece& piece : SplitPieces(read, stream))
       if (piece.kind == PieceKind::kLineComment ||
           piece.kind == PieceKind::kBlockComment)
-        x_.comments.push_back(x_.SpanOf(piece.begin, piece.end));
+        x_.comments.push_back({x_.SpanOf(piece.begin, piece.end),
+                               piece.kind == PieceKind::kLineComment});
   }
 
   void MatchBraces() {
     x_.braceMatch.assign(x_.tokens.size(), -1);
+    x_.enclosingBrace.assign(x_.tokens.size(), -1);
     std::vector<int> open;
     for (size_t i = 0; i < x_.tokens.size(); ++i) {
       const int code = x_.tokens[i].code;
+      x_.enclosingBrace[i] = open.empty() ? -1 : open.back();
       if (code == '{') {
         if (open.empty() && x_.stateListOpen < 0)
           x_.stateListOpen = static_cast<int>(i);
@@ -235,8 +284,11 @@ class IndexBuilder {
     // Where the reader stopped: the model knows nothing of what follows.
     const int stop = x_.status == 0 ? -1 : TokenAtPos({TokenLine, TokenColumn});
     stopToken_ = stop >= 0 ? stop : static_cast<int>(x_.tokens.size());
+    x_.unread = stopToken_;
     CopyHeaders();
     CopyStates();
+    // Everything needed is copied: the model's memory goes back now.
+    ResetModel();
   }
 
   void CopyHeaders() {
@@ -278,7 +330,7 @@ class IndexBuilder {
   }
 
   void CopyStates() {
-    std::vector<int> stateOf;  // by record number, the state index
+    x_.transitionOf.assign(x_.tokens.size(), -1);
     ForEachState([&](const ModelNode* state) {
       const int index = static_cast<int>(x_.states.size());
       x_.states.emplace_back();
@@ -310,7 +362,7 @@ class IndexBuilder {
       ForEachTransition(state,
                         [&](const ModelNode* t) { newestFirst.push_back(t); });
       for (auto t = newestFirst.rbegin(); t != newestFirst.rend(); ++t)
-        CopyTransition(index, state, *t);
+        CopyTransition(index, *t);
     });
     // The children lists grow at their head in the model: text order is
     // the reverse, and so is the top level's.
@@ -319,7 +371,7 @@ class IndexBuilder {
       std::reverse(state.children.begin(), state.children.end());
   }
 
-  void CopyTransition(int state, const ModelNode* owner, const ModelNode* t) {
+  void CopyTransition(int state, const ModelNode* t) {
     TransitionEntry entry;
     entry.state = state;
     entry.eventToken = TokenAtPos(PosOf(t));
@@ -330,7 +382,6 @@ class IndexBuilder {
       entry.targetToken = -1;
     entry.stays =
         entry.targetToken >= 0 && x_.tokens[entry.targetToken].code == '*';
-    (void)owner;
     Mark(entry.eventToken, TokenRole::kEvent, SymbolKind::kEvent);
     if (entry.stays)
       MarkPlain(entry.targetToken, TokenRole::kStay);
@@ -347,10 +398,17 @@ class IndexBuilder {
     // A braced action list ends at its closing brace.
     const int open = entry.targetToken >= 0 ? entry.targetToken + 1 : -1;
     if (open > 0 && open < static_cast<int>(x_.tokens.size()) &&
-        x_.tokens[open].code == '{' && x_.braceMatch[open] >= 0)
-      entry.lastToken = x_.braceMatch[open];
-    x_.states[state].transitions.push_back(
-        static_cast<int>(x_.transitions.size()));
+        x_.tokens[open].code == '{' && x_.braceMatch[open] > open) {
+      int close = open + 1;
+      while (close < x_.braceMatch[open] && x_.tokens[close].code == NAME)
+        ++close;
+      if (close == x_.braceMatch[open]) entry.lastToken = close;
+    }
+    const int number = static_cast<int>(x_.transitions.size());
+    if (entry.eventToken >= 0)
+      for (int token = entry.eventToken; token <= entry.lastToken; ++token)
+        x_.transitionOf[token] = number;
+    x_.states[state].transitions.push_back(number);
     x_.transitions.push_back(std::move(entry));
   }
 
@@ -374,9 +432,7 @@ class IndexBuilder {
       else if (before == '<')
         Mark(i, TokenRole::kEntryAction, SymbolKind::kAction);
       else if (i < stopToken_ &&
-               x_.FindSymbol(SymbolKind::kState, x_.TokenText(i)) >= 0 &&
-               x_.symbols[x_.FindSymbol(SymbolKind::kState, x_.TokenText(i))]
-                       .state >= 0)
+               x_.StateOf(x_.FindSymbol(SymbolKind::kState, x_.TokenText(i))))
         Mark(i, TokenRole::kHead, SymbolKind::kState);
     }
     for (size_t i = 0; i < x_.tokens.size(); ++i)
@@ -396,7 +452,7 @@ class IndexBuilder {
                          : std::min<int>(stopToken_, x_.tokens.size() - 1);
     for (size_t h = 0; h < heads.size(); ++h) {
       int end = last;
-      if (h + 1 < heads.size()) end = DefinitionStart(heads[h + 1]) - 1;
+      if (h + 1 < heads.size()) end = x_.DefinitionStart(heads[h + 1]) - 1;
       StateEntry* state = StateOfToken(heads[h]);
       if (state == nullptr) continue;
       state->heads.push_back(heads[h]);
@@ -404,12 +460,6 @@ class IndexBuilder {
     }
   }
 
- public:
-  int DefinitionStart(int head) const {
-    return head > 0 && x_.tokens[head - 1].code == '(' ? head - 1 : head;
-  }
-
- private:
   StateEntry* StateOfToken(int token) {
     const int symbol = x_.tokens[token].symbol;
     if (symbol < 0 || x_.symbols[symbol].state < 0) return nullptr;

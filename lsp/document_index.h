@@ -35,9 +35,9 @@ enum class TokenRole : uint8_t {
 enum class SymbolKind : uint8_t { kState, kEvent, kAction };
 
 struct IndexToken {
-  uint32_t begin;  // bytes of the scanned text: [begin, end)
-  uint32_t end;
-  int code;  // as the scanner returns it
+  uint32_t begin;  // bytes of the scanned text: [begin, end), a version
+  uint32_t end;    // line's without its newline
+  int code;        // as the scanner returns it
   TokenRole role = TokenRole::kNone;
   int symbol = -1;  // the state, event or action it names
 };
@@ -86,15 +86,24 @@ class DocumentIndex {
   std::string text;
   std::string scanned;
   std::vector<IndexToken> tokens;
-  std::vector<TextSpan> comments;  // one line each
-  std::vector<uint32_t> strays;    // scanned offsets
+  struct Comment {
+    TextSpan span;   // on one line
+    bool toLineEnd;  // a "//" comment, not a "/* */" one
+  };
+  std::vector<Comment> comments;
   std::vector<Symbol> symbols;
-  std::vector<StateEntry> states;            // in pre-order, as declared
+  // In the model's pre-order: each state before those declared in it,
+  // the states of one list newest first.
+  std::vector<StateEntry> states;
   std::vector<TransitionEntry> transitions;  // by state, in text order
   std::vector<HeaderEntry> headers;          // in text order
   std::vector<int> topStates;                // in text order
-  std::vector<int> braceMatch;  // for each '{' or '}' token, its partner
-  int stateListOpen = -1;       // token index of the state list's braces
+  // For each token, the transition whose event, target or action it is.
+  std::vector<int> transitionOf;
+  std::vector<int> braceMatch;
+  // For each token, the '{' of the innermost block around it; -1 none.
+  std::vector<int> enclosingBrace;  // for each '{' or '}' token, its partner
+  int stateListOpen = -1;           // token index of the state list's braces
   int stateListClose = -1;
   std::string machineName;
   std::string contextName;
@@ -102,17 +111,33 @@ class DocumentIndex {
   // What fsmgen said of the text: its status (0 accepted) and message.
   int status = 0;
   std::string refusal;
+  // The first token the model did not read: tokens.size() when it read
+  // them all.
+  int unread = 0;
 
   int FindSymbol(SymbolKind kind, std::string_view name) const;
+  // The symbol named by the token at `at` (that token in *token when
+  // given); -1 when no state, event or action is named there.
+  int SymbolAt(TextPoint at, int* token = nullptr) const;
+  // The state a symbol names, when the model declared it.
+  const StateEntry* StateOf(int symbol) const;
+  // The first token of the definition a head token begins: its '(' for a
+  // superstate.
+  int DefinitionStart(int head) const;
   // The token whose text holds the byte at `at` or ends there; -1 none.
   int TokenAt(TextPoint at) const;
   // The last token that ends at or before `at`; -1 none.
   int TokenBefore(TextPoint at) const;
+  // Whether `at` stands inside a comment or a version line, past its
+  // first byte.
+  bool InCommentOrVersion(TextPoint at) const;
   TextSpan SpanOf(int token) const;
   TextSpan SpanOf(uint32_t begin, uint32_t end) const;
   TextPoint PointOf(uint32_t scannedOffset) const;
   uint32_t OffsetOf(TextPoint at) const;  // in the scanned text
   std::string_view TokenText(int token) const;
+  // Offsets in the scanned text and in the text as given.
+  uint32_t OriginalOffset(uint32_t scannedOffset) const;
 
  private:
   friend class IndexBuilder;
@@ -120,9 +145,11 @@ class DocumentIndex {
   std::vector<uint32_t> lineStarts_;  // of the text as given
   // The scanned offsets at which a carriage return of the text was dropped.
   std::vector<uint32_t> droppedAt_;
-  uint32_t OriginalOffset(uint32_t scannedOffset) const;
   uint32_t ScannedOffset(uint32_t originalOffset) const;
 };
+
+// IndexDocument runs fsmgen's reader, whose model is global: one index is
+// built at a time, in one thread.
 
 // The text the model is read from: the whole description, for now.
 std::string_view ModelText(std::string_view scanned);

@@ -2,43 +2,129 @@
 
 #include <gtest/gtest.h>
 
+#include "lsp/test_text.h"
+
 namespace {
 
-const char kPump[] =
-    "FSMName Pump\n"
-    "Initial Idle\n"
-    "{\n"
-    "  (Running) > stopMotor { Stop Idle {} }\n"
-    "  Idle { Start Pumping startMotor }\n"
-    "  Pumping : Running < beep { Tick * count }\n"
-    "  Idle Reset Idle clear\n"
-    "}\n";
+TokenRole RoleAt(const DocumentIndex& index, TextPoint at) {
+  const int token = index.TokenAt(at);
+  return token < 0 ? TokenRole::kNone : index.tokens[token].role;
+}
 
 TEST(DocumentIndexTest, RolesOfTheTokens) {
   const auto index = IndexDocument(kPump);
   ASSERT_EQ(index->status, 0) << index->refusal;
   struct Case {
-    TextPoint at;
+    const char* word;
+    int nth;
     TokenRole role;
   };
   const Case cases[] = {
-      {{0, 9}, TokenRole::kMachineName},  {{1, 8}, TokenRole::kInitialName},
-      {{3, 4}, TokenRole::kHead},         {{3, 14}, TokenRole::kExitAction},
-      {{3, 26}, TokenRole::kEvent},       {{3, 31}, TokenRole::kTarget},
-      {{5, 34}, TokenRole::kStay},        {{5, 13}, TokenRole::kSuperstateRef},
-      {{5, 25}, TokenRole::kEntryAction}, {{5, 39}, TokenRole::kAction},
-      {{6, 2}, TokenRole::kHead},         {{6, 18}, TokenRole::kAction},
+      {"FSMName", 0, TokenRole::kKeyword},
+      {"Pump", 0, TokenRole::kMachineName},
+      {"PumpControl", 0, TokenRole::kContextName},
+      {"Idle", 0, TokenRole::kInitialName},
+      {"Version", 0, TokenRole::kVersion},
+      {"comment", 0, TokenRole::kVersion},  // the line is one token
+      {"Powered", 0, TokenRole::kHead},
+      {"powerDown", 0, TokenRole::kExitAction},
+      {"PowerFail", 0, TokenRole::kEvent},
+      {"Off", 0, TokenRole::kTarget},
+      {"Powered", 1, TokenRole::kSuperstateRef},
+      {"resetTimer", 0, TokenRole::kEntryAction},
+      {"*", 0, TokenRole::kStay},
+      {"startMotor", 0, TokenRole::kAction},
+      {"Idle", 4, TokenRole::kHead},  // the second definition
+      {"resetTimer", 1, TokenRole::kAction},
+      {"pump", 0, TokenRole::kNone},  // a comment
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RoleAt(*index, InWord(kPump, c.word, c.nth)), c.role)
+        << c.word << " " << c.nth;
+  const StateEntry* idle =
+      index->StateOf(index->FindSymbol(SymbolKind::kState, "Idle"));
+  ASSERT_NE(idle, nullptr);
+  EXPECT_EQ(idle->heads.size(), 2u);
+  EXPECT_EQ(idle->transitions.size(), 3u);
+  EXPECT_EQ(index->states[idle->parent].superstate, true);
+}
+
+TEST(DocumentIndexTest, BrokenTextsGiveWhatCouldBeRead) {
+  struct Case {
+    const char* text;
+    int status;
+    const char* word;  // a name and the role it has all the same
+    TokenRole role;
+  };
+  const Case cases[] = {
+      // A later definition's exit action replaces the earlier one in the
+      // model; in the text it is an exit action still.
+      {"{ A > early {} A > late {} }", 0, "early", TokenRole::kExitAction},
+      // A parse error: the model knows what came before it.
+      {"FSMName M { A { Go } }", 1, "M", TokenRole::kMachineName},
+      {"FSMName M { A { Go } }", 1, "A", TokenRole::kHead},
+      {"{ A { Go A {} } } B", 1, "Go", TokenRole::kEvent},
+      {"{ A { Go A {} } }\nFSMName M", 1, "FSMName", TokenRole::kNone},
+      {"", 1, nullptr, TokenRole::kNone},
+      {"\x1a{ A }", 1, nullptr, TokenRole::kNone},
   };
   for (const Case& c : cases) {
-    const int token = index->TokenAt(c.at);
-    ASSERT_GE(token, 0) << c.at.line << ":" << c.at.byte;
-    EXPECT_EQ(index->tokens[token].role, c.role)
-        << c.at.line << ":" << c.at.byte << " " << index->TokenText(token);
+    const auto index = IndexDocument(c.text);
+    EXPECT_EQ(index->status, c.status) << c.text;
+    if (c.word != nullptr) {
+      EXPECT_EQ(RoleAt(*index, InWord(c.text, c.word)), c.role) << c.text;
+    }
   }
-  const int idle = index->FindSymbol(SymbolKind::kState, "Idle");
-  ASSERT_GE(idle, 0);
-  ASSERT_GE(index->symbols[idle].state, 0);
-  EXPECT_EQ(index->states[index->symbols[idle].state].heads.size(), 2u);
+  // A name too long for the scanner ends the read.
+  const std::string longName = "{ A { Go " + std::string(300, 'x') + " {} } }";
+  const auto index = IndexDocument(longName);
+  EXPECT_EQ(index->status, 2);
+  EXPECT_EQ(RoleAt(*index, InWord(longName, "A")), TokenRole::kHead);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether span lies in text, on whole lines of it.
+bool InText(std::string_view text, const TextSpan& span) {
+  const TextPoint end = PointAt(text, text.size());
+  auto le = [](TextPoint a, TextPoint b) {
+    return a.line != b.line ? a.line < b.line : a.byte <= b.byte;
+  };
+  return le({0, 0}, span.start) && le(span.start, span.end) &&
+         le(span.end, end);
+}
+
+// Every query at every byte of every prefix of the pump machine: broken
+// texts of every kind, each answered with places inside the text.
+TEST(DocumentIndexTest, EveryPrefixOfATextIsServed) {
+  const std::string_view pump = kPump;
+  for (size_t length = 0; length <= pump.size(); ++length) {
+    const std::string_view text = pump.substr(0, length);
+    const auto index = IndexDocument(text);
+    for (const SemanticToken& t : SemanticTokens(*index))
+      ASSERT_TRUE(InText(text, t.span)) << length;
+    Outline(*index);
+    FoldingRanges(*index);
+    for (size_t at = 0; at <= length; at += 3) {
+      const TextPoint point = PointAt(text, at);
+      for (const TextSpan& span : References(*index, point, true))
+        ASSERT_TRUE(InText(text, span)) << length << " " << at;
+      const std::vector<TextSpan> definitions = Definition(*index, point);
+      ASSERT_LE(definitions.size(), 2u);
+      EXPECT_EQ(Highlights(*index, point).size(),
+                References(*index, point, true).size());
+      std::string markdown;
+      TextSpan span;
+      if (Hover(*index, point, markdown, span)) {
+        ASSERT_TRUE(InText(text, span)) << length << " " << at;
+      }
+      Completions(*index, point);
+      std::string refusal;
+      PrepareRename(*index, point, span, refusal);
+    }
+  }
 }
 
 }  // namespace

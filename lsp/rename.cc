@@ -1,12 +1,170 @@
-#include "lsp/document_index.h"
+// Rename of a state, event or action everywhere in the file. The new name
+// must be a name as the scanner reads one, and no keyword; a state's must
+// be no other state's, an event's no member the machine class already has;
+// and the renamed text must give fsmgen-check no error the text did not
+// give.
+#include <set>
+#include <string>
+#include <utility>
 
-bool PrepareRename(const DocumentIndex&, TextPoint, TextSpan&,
+#include "check/description_check.h"
+#include "lsp/document_index.h"
+#include "model/generated_names.h"
+
+namespace {
+
+constexpr size_t kLongestName = 254;  // the scanner's TokenValue
+
+const char* const kKeywords[] = {
+    "FSMNAME", "fsmname", "FSMName", "FsmName", "CONTEXT", "context", "Context",
+    "INITIAL", "Initial", "initial", "HEADER",  "header",  "Header"};
+
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsNameCharacter(char c) {
+  return IsLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_';
+}
+
+const char* KindName(SymbolKind kind) {
+  return kind == SymbolKind::kState   ? "state"
+         : kind == SymbolKind::kEvent ? "event"
+                                      : "action";
+}
+
+// Why newName cannot name anything in a description; "" when it can.
+std::string NameTrouble(std::string_view newName) {
+  const std::string quoted = "'" + std::string(newName) + "'";
+  if (newName.empty()) return "the new name is empty";
+  if (!IsLetter(newName[0]))
+    return quoted + " is not a name: a name begins with a letter";
+  for (char c : newName)
+    if (!IsNameCharacter(c))
+      return quoted +
+             " is not a name: a name holds only letters, digits, '.' and '_'";
+  if (newName.size() > kLongestName)
+    return quoted + " is too long: a name has at most 254 characters";
+  for (const char* keyword : kKeywords)
+    if (newName == keyword) return quoted + " is a keyword";
+  for (std::string_view version : {"Version", "version", "VERSION"})
+    if (newName.substr(0, version.size()) == version)
+      return quoted + " would begin a version line";
+  return "";
+}
+
+// Why the symbol cannot take newName in this description; "" when it can.
+std::string ClashTrouble(const DocumentIndex& index, const Symbol& symbol,
+                         std::string_view newName) {
+  const std::string quoted = "'" + std::string(newName) + "'";
+  if (symbol.kind == SymbolKind::kState) {
+    const int other = index.FindSymbol(SymbolKind::kState, newName);
+    if (other >= 0 && !index.symbols[other].tokens.empty())
+      return "there is a state " + quoted + " already";
+  }
+  if (symbol.kind == SymbolKind::kEvent) {
+    for (std::string_view member : {kSetStateMember, kGetStateMember,
+                                    kStatePointerMember, kStateNameMember})
+      if (newName == member)
+        return "the machine class has a member " + quoted +
+               " of its own: the event's function would clash with it";
+    if (newName == index.machineName)
+      return "the event's function would be the machine class's constructor";
+  }
+  return "";
+}
+
+// The text with every token of the symbol replaced by newName.
+std::string Renamed(const DocumentIndex& index, const Symbol& symbol,
+                    std::string_view newName) {
+  std::string text;
+  size_t at = 0;
+  for (int token : symbol.tokens) {
+    const size_t begin = index.OriginalOffset(index.tokens[token].begin);
+    text.append(index.text, at, begin - at);
+    text.append(newName);
+    at = begin + (index.tokens[token].end - index.tokens[token].begin);
+  }
+  text.append(index.text, at, std::string::npos);
+  return text;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The first error of the renamed text that the text did not have, as the
+// checker words it; "" when there is none. An error is the same one when it
+// stands on the same line and reads the same with the old name put back.
+std::string NewError(const DocumentIndex& index, const Symbol& symbol,
+                     std::string_view newName) {
+  std::multiset<std::pair<int, std::string>> before;
+  for (const Finding& f : CheckDescription(index.text))
+    if (f.severity == Severity::kError) before.insert({f.pos.line, f.text});
+  for (const Finding& f : CheckDescription(Renamed(index, symbol, newName))) {
+    if (f.severity != Severity::kError) continue;
+    auto same = before.find({f.pos.line, f.text});
+    if (same == before.end()) {
+      std::string back = f.text;
+      ReplaceAll(back, newName, symbol.name);
+      same = before.find({f.pos.line, back});
+    }
+    if (same != before.end()) {
+      before.erase(same);
+      continue;
+    }
+    return "line " + std::to_string(f.pos.line) + ": " + f.text;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool PrepareRename(const DocumentIndex& index, TextPoint at, TextSpan& span,
                    std::string& refusal) {
   refusal.clear();
-  return false;
+  int token = -1;
+  const int symbol = index.SymbolAt(at, &token);
+  if (token < 0) return false;
+  if (symbol < 0) {
+    const TokenRole role = index.tokens[token].role;
+    if (role == TokenRole::kKeyword || role == TokenRole::kVersion)
+      refusal = "a keyword cannot be renamed";
+    else if (role != TokenRole::kNone)
+      refusal = "only states, events and actions can be renamed";
+    return false;
+  }
+  if (index.stateListClose < 0 || index.unread < index.stateListClose) {
+    refusal = "fsmgen does not read this description to its end (" +
+              index.refusal + "): a rename would miss what follows";
+    return false;
+  }
+  span = index.SpanOf(token);
+  return true;
 }
-bool Rename(const DocumentIndex&, TextPoint, std::string_view,
-            std::vector<TextEdit>&, std::string& refusal) {
-  refusal = "not yet";
-  return false;
+
+bool Rename(const DocumentIndex& index, TextPoint at, std::string_view newName,
+            std::vector<TextEdit>& edits, std::string& refusal) {
+  edits.clear();
+  TextSpan span;
+  if (!PrepareRename(index, at, span, refusal)) {
+    if (refusal.empty()) refusal = "there is no name to rename here";
+    return false;
+  }
+  const Symbol& symbol = index.symbols[index.SymbolAt(at)];
+  if (newName == symbol.name) return true;
+  refusal = NameTrouble(newName);
+  if (refusal.empty()) refusal = ClashTrouble(index, symbol, newName);
+  if (refusal.empty()) {
+    const std::string error = NewError(index, symbol, newName);
+    if (!error.empty())
+      refusal = std::string("renaming the ") + KindName(symbol.kind) + " '" +
+                symbol.name + "' to '" + std::string(newName) +
+                "' would make fsmgen refuse or the code fail: " + error;
+  }
+  if (!refusal.empty()) return false;
+  for (int token : symbol.tokens)
+    edits.push_back({index.SpanOf(token), std::string(newName)});
+  return true;
 }
