@@ -77,7 +77,8 @@ test('a non-ASCII comment before a name moves its character by the encoding', as
     const highlights = await client.request('textDocument/documentHighlight', {
       textDocument: { uri: 'file:///e.fsm' }, position: { line: 1, character },
     });
-    assert.ok(Array.isArray(highlights));
+    assert.ok(highlights.some((h) => JSON.stringify(h.range) ===
+                                     JSON.stringify(diagnostic.range)), encoding);
     await client.stop();
   }
   const client = await start();
@@ -149,37 +150,47 @@ test('code actions: none where the findings carry no fix-it', async () => {
   await client.stop();
 });
 
-test('each language feature answers on a description', async () => {
+test('each language feature answers through the server', async () => {
   const client = await start();
   const uri = 'file:///l.fsm';
   await client.diagnostics(uri, client.open(uri, VALID));
   const doc = { textDocument: { uri } };
   const at = { ...doc, position: { line: 6, character: 7 } };  // the B of "Go B"
-  const answers = {
-    'textDocument/documentSymbol': doc,
-    'textDocument/definition': at,
-    'textDocument/declaration': at,
-    'textDocument/references': { ...at, context: { includeDeclaration: true } },
-    'textDocument/documentHighlight': at,
-    'textDocument/completion': at,
-    'textDocument/foldingRange': doc,
-  };
-  for (const [method, params] of Object.entries(answers))
-    assert.ok(Array.isArray(await client.request(method, params)), method);
-  const hover = await client.request('textDocument/hover', at);
-  assert.ok(hover === null || hover.contents.kind === 'markdown');
-  const prepared = await client.request('textDocument/prepareRename', at);
-  assert.ok(prepared === null || prepared.placeholder === 'B');
-  try {
-    const edit = await client.request('textDocument/rename', { ...at, newName: 'Bee' });
-    assert.ok(edit === null || Array.isArray(edit.changes[uri]));
-  } catch (error) {
-    assert.strictEqual(error.code, -32803);
-  }
+  const use = { start: { line: 6, character: 7 }, end: { line: 6, character: 8 } };
+  const head = { start: { line: 8, character: 2 }, end: { line: 8, character: 3 } };
+  const request = (method, params) => client.request(`textDocument/${method}`, params);
+  const names = (await request('documentSymbol', doc)).map((s) => s.name);
+  assert.ok(names.includes('M') && names.includes('A') && names.includes('B'), names);
+  for (const method of ['definition', 'declaration'])
+    assert.deepStrictEqual(await request(method, at), [{ uri, range: head }], method);
+  assert.deepStrictEqual(
+    await request('references', { ...at, context: { includeDeclaration: true } }),
+    [{ uri, range: use }, { uri, range: head }]);
+  assert.deepStrictEqual(await request('documentHighlight', at),
+                         [{ range: use, kind: 2 }, { range: head, kind: 3 }]);
+  const labels = (await request('completion', at)).map((item) => item.label);
+  assert.ok(labels.includes('A') && labels.includes('B'), labels);
+  assert.deepStrictEqual((await request('foldingRange', doc)).map((r) => [r.startLine, r.endLine]),
+                         [[3, 12], [5, 7], [9, 11]]);
+  const hover = await request('hover', at);
+  assert.strictEqual(hover.contents.kind, 'markdown');
+  assert.deepStrictEqual(hover.range, use);
+  assert.deepStrictEqual(await request('prepareRename', at), { range: use, placeholder: 'B' });
+  assert.deepStrictEqual(await request('rename', { ...at, newName: 'Bee' }), {
+    changes: { [uri]: [{ range: use, newText: 'Bee' }, { range: head, newText: 'Bee' }] },
+  });
+  await assert.rejects(request('rename', { ...at, newName: 'A' }), (e) => e.code === -32803);
   const legend = client.init.capabilities.semanticTokensProvider.legend;
-  const tokens = await client.request('textDocument/semanticTokens/full', doc);
-  assert.strictEqual(tokens.data.length % 5, 0);
-  for (let i = 0; i < tokens.data.length; i += 5)
-    assert.ok(tokens.data[i + 3] < legend.tokenTypes.length);
+  const { data } = await request('semanticTokens/full', doc);
+  assert.ok(data.length > 0 && data.length % 5 === 0);
+  // Decoded, the tokens stand in order on the lines of the text.
+  const lines = VALID.split('\n');
+  let line = 0, character = 0;
+  for (let i = 0; i < data.length; i += 5) {
+    line += data[i];
+    character = data[i] === 0 ? character + data[i + 1] : data[i + 1];
+    assert.ok(character + data[i + 2] <= lines[line].length);
+    assert.ok(data[i + 3] < legend.tokenTypes.length);
+  }
   await client.stop();
 });
