@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -77,14 +78,23 @@ int main(int argc, char** argv) {
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&input, 1, timeout);
     if (ready < 0 && errno != EINTR) break;
+    ssize_t got = 0;
     if (ready > 0) {
-      const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
+      got = read(STDIN_FILENO, buffer.data(), buffer.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (got <= 0) break;  // the end of the input
-      server.Receive(std::string_view(buffer.data(), static_cast<size_t>(got)),
-                     Clock::now());
     }
-    server.PublishDue(Clock::now());
+    // The server answers a request that memory fails with an error; memory
+    // that fails even for that loses the answer, not the server.
+    try {
+      if (ready > 0)
+        server.Receive(
+            std::string_view(buffer.data(), static_cast<size_t>(got)),
+            Clock::now());
+      server.PublishDue(Clock::now());
+    } catch (const std::bad_alloc&) {
+      std::fputs("fsmgen-lsp: out of memory\n", stderr);
+    }
   }
   if (writeFailed) {
     std::fputs("fsmgen-lsp: standard output could not be written\n", stderr);

@@ -202,7 +202,7 @@ void Server::Dispatch(Incoming& message, Clock::time_point now) {
   }
   const Method* method = FindMethod(message.method);
   if (!request && message.method != "exit" &&
-      (!initialized_ || method == nullptr))
+      (!initialized_ || shutdown_ || method == nullptr))
     return;  // a notification out of place, or unknown: dropped
   if (request && shutdown_) {
     Answer(ErrorMessage(message.id, rpc::kInvalidRequest,
