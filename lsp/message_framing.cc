@@ -36,20 +36,11 @@ bool ReadLength(std::string_view value, size_t limit, size_t& length) {
   return true;
 }
 
-// The offset of the first line in header from `from` on that names
-// Content-Length, npos when none does.
-size_t NextHeaderLine(std::string_view header, size_t from) {
-  while (from < header.size()) {
-    size_t end = header.find("\r\n", from);
-    if (end == std::string_view::npos) end = header.size();
-    const std::string_view line = header.substr(from, end - from);
-    const size_t colon = line.find(':');
-    if (colon != std::string_view::npos &&
-        SameName(line.substr(0, colon), "Content-Length"))
-      return from;
-    from = end + 2;
-  }
-  return std::string_view::npos;
+// Where the header of the next message begins in a header that is no
+// header (bytes that are none, run into the next message's header): the
+// first "Content-Length:" after its first byte, npos when there is none.
+size_t NextHeader(std::string_view header) {
+  return header.find("Content-Length:", 1);
 }
 
 }  // namespace
@@ -68,6 +59,11 @@ void MessageReader::Feed(std::string_view bytes) {
     start_ = 0;
   }
   buffer_.append(bytes);
+}
+
+void MessageReader::ReadAgainFrom(std::string_view header, size_t offset) {
+  if (offset != std::string_view::npos)
+    start_ -= header.size() + kHeaderEnd.size() - offset;
 }
 
 bool MessageReader::ReadHeader(FramedMessage& message) {
@@ -99,11 +95,7 @@ bool MessageReader::ReadHeader(FramedMessage& message) {
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) {
       message.error = "malformed header line";
-      // Bytes that are no header, before the header of the next message:
-      // the stream is read again from that header's first line.
-      const size_t next = NextHeaderLine(header, at);
-      if (next != std::string_view::npos)
-        start_ -= header.size() + kHeaderEnd.size() - next;
+      ReadAgainFrom(header, NextHeader(header));
       return true;
     }
     const std::string_view name = line.substr(0, colon);
@@ -121,6 +113,7 @@ bool MessageReader::ReadHeader(FramedMessage& message) {
   }
   if (!haveLength) {
     message.error = "no Content-Length header";
+    ReadAgainFrom(header, NextHeader(header));
     return true;
   }
   if (length > maxBody_) {

@@ -36,6 +36,9 @@ class MessageReader {
 
  private:
   bool ReadHeader(FramedMessage& message);
+  // After a header that ended just before start_, reads the stream again
+  // from offset in that header (nothing for npos).
+  void ReadAgainFrom(std::string_view header, size_t offset);
 
   size_t maxBody_, maxHeader_;
   std::string buffer_;

@@ -50,8 +50,11 @@ TEST(MessageFraming, FaultsAreReportedAndTheNextMessageRead) {
       {"Content-Length: 0x10\r\n\r\n", "Content-Length is not a number"},
       {"Content-Length:\r\n\r\n", "Content-Length is not a number"},
       {"garbage\r\n\r\n", "malformed header line"},
-      // Bytes that are no header just before the next message's header.
+      // Bytes that are no header just before the next message's header,
+      // on lines of their own or run into its first line.
       {"\x01\xff junk\r\nmore\r\n", "malformed header line"},
+      {"\x01\xff junk", "no Content-Length header"},
+      {"junk: 1\r\nno", "no Content-Length header"},
       {"\r\n\r\n", "malformed header line"},
       {"Content-Length: 101\r\n\r\n" + std::string(101, 'x'),
        "message body too large"},

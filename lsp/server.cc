@@ -162,8 +162,16 @@ void Server::Receive(std::string_view bytes, Clock::time_point now) {
         messages.push_back(std::move(fault));
         continue;
       }
-      Incoming message = ReadIncoming(framed.body);
-      framed.body.clear();
+      Incoming message;
+      try {
+        message = ReadIncoming(framed.body);
+      } catch (const std::bad_alloc&) {
+        // The one message is lost; the others are read on.
+        message = Incoming();
+        message.errorCode = rpc::kInternalError;
+        message.error = "out of memory";
+      }
+      framed.body = std::string();
       if (message.kind == Incoming::kRequest) queued_.insert(message.id);
       if (message.kind == Incoming::kNotification &&
           message.method == "$/cancelRequest" && message.params.is_object() &&
@@ -173,11 +181,13 @@ void Server::Receive(std::string_view bytes, Clock::time_point now) {
       messages.push_back(std::move(message));
     }
   } catch (const std::bad_alloc&) {
-    messages.clear();
-    queued_.clear();
-    cancelled_.clear();
+    // The bytes read but not yet taken apart are lost with the message
+    // that did not fit; those taken apart are answered.
     reader_ = MessageReader();
-    Answer(ErrorMessage(nullptr, rpc::kInternalError, "out of memory"));
+    Incoming fault;
+    fault.errorCode = rpc::kInternalError;
+    fault.error = "out of memory";
+    messages.push_back(std::move(fault));
   }
   for (Incoming& message : messages) {
     if (exited_) break;

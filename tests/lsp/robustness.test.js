@@ -4,7 +4,8 @@
 'use strict';
 const assert = require('node:assert');
 const test = require('node:test');
-const { frame, runRaw } = require('./client.js');
+const { spawnSync } = require('node:child_process');
+const { frame, runRaw, unframe } = require('./client.js');
 
 const URI = 'file:///r.fsm';
 const TEXT = 'FSMName M Context C Initial A\n{ A { Go A {} } }\n';
@@ -111,4 +112,23 @@ test('a body too large is refused without reading it into memory', () => {
   assert.ok(run.messages.some((m) => m.error && m.error.code === -32600 &&
                                      /too large/.test(m.error.message)));
   assert.strictEqual(run.status, 1);
+});
+
+// The sanitizers' runtime reserves more address space than the limit.
+test('memory that runs out is an error answer, and the server reads on',
+     { skip: process.env.FSMGEN_SANITIZED ? 'under the sanitizers' : false }, () => {
+  // A 40 MB text, which the limit leaves no room to read as JSON.
+  const text = `${TEXT}// ${'x'.repeat(40e6)}\n`;
+  const input = Buffer.concat([
+    initialize,
+    notify('textDocument/didOpen',
+           { textDocument: { uri: 'file:///huge.fsm', languageId: 'fsm', version: 1, text } }),
+    probe, stop]);
+  const run = spawnSync('prlimit', ['--as=200000000', '--', process.env.FSMGEN_LSP],
+                        { input, maxBuffer: 1 << 30 });
+  const messages = unframe(run.stdout);
+  assert.ok(messages.some((m) => m.error && m.error.code === -32603 &&
+                                 m.error.message === 'out of memory'));
+  assert.ok(messages.some((m) => m.id === 'probe' && Array.isArray(m.result)));
+  assert.strictEqual(run.status, 0);
 });
