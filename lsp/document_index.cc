@@ -447,9 +447,10 @@ class IndexBuilder {
     for (size_t i = 0; i < x_.tokens.size(); ++i)
       if (x_.tokens[i].role == TokenRole::kHead)
         heads.push_back(static_cast<int>(i));
-    const int last = x_.stateListClose >= 0
-                         ? x_.stateListClose - 1
-                         : std::min<int>(stopToken_, x_.tokens.size() - 1);
+    const int last =
+        x_.stateListClose >= 0
+            ? x_.stateListClose - 1
+            : std::min(stopToken_, static_cast<int>(x_.tokens.size()) - 1);
     for (size_t h = 0; h < heads.size(); ++h) {
       int end = last;
       if (h + 1 < heads.size()) end = x_.DefinitionStart(heads[h + 1]) - 1;

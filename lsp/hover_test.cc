@@ -1,9 +1,80 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "base/input_file.h"
 #include "lsp/document_index.h"
 #include "lsp/test_text.h"
+#include "reader/reader.h"
+#include "writer/implementation_writer.h"
+#include "writer/output_file.h"
 
 namespace {
+
+std::string GeneratedPath() { return testing::TempDir() + "lsp_hover.cpp"; }
+
+// The implementation file fsmgen writes for text.
+std::string GeneratedImplementation(std::string_view text) {
+  RunSettings settings;
+  settings.messages = settings.errors = nullptr;
+  settings.complete = [] {
+    OutputFile out;
+    out.Open(GeneratedPath());
+    WriteImplementation(out, "machine.h");
+    out.Close();
+  };
+  FILE* in = OpenText(text);
+  EXPECT_EQ(RunDescription(in, settings), 0);
+  std::fclose(in);
+  std::ifstream file(GeneratedPath());
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  std::remove(GeneratedPath().c_str());
+  return bytes.str();
+}
+
+// The calls of the function that begins with head, one a line.
+std::string BodyOf(const std::string& code, const std::string& head) {
+  const size_t start = code.find(head);
+  if (start == std::string::npos) return "no " + head;
+  const size_t open = code.find('\n', start) + 1;
+  return code.substr(open, code.find("}\n", open) - open);
+}
+
+// The calls a hover lists as its numbered steps, as the code writes them.
+std::string CallsOf(const std::string& markdown) {
+  std::string calls;
+  std::istringstream lines(markdown);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t dot = line.find(". `s.");
+    if (dot == std::string::npos || dot > 3) continue;
+    const size_t end = line.find('`', dot + 3);
+    calls += "  " + line.substr(dot + 3, end - dot - 3) + ";\n";
+  }
+  return calls;
+}
+
+// Every transition's hover lists the very calls fsmgen writes in its
+// function, in the same order.
+TEST(HoverTest, StepsAreTheGeneratedFunctionsCalls) {
+  const std::string code = GeneratedImplementation(kPump);
+  const auto index = IndexDocument(kPump);
+  ASSERT_FALSE(index->transitions.empty());
+  for (const TransitionEntry& t : index->transitions) {
+    std::string markdown;
+    TextSpan span;
+    ASSERT_TRUE(
+        Hover(*index, index->SpanOf(t.eventToken).start, markdown, span));
+    const std::string state =
+        index->symbols[index->states[t.state].symbol].name;
+    const std::string head = "void Pump" + state +
+                             "State::" + index->symbols[t.event].name +
+                             "(Pump& s) {";
+    EXPECT_EQ(CallsOf(markdown), BodyOf(code, head)) << head;
+  }
+}
 
 // Whether the pieces stand in text in this order.
 ::testing::AssertionResult InOrder(const std::string& text,
@@ -20,14 +91,28 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
+// A hover on the nth word of the pump machine: the pieces it shows in
+// their order, and one it does not show.
+struct Case {
+  const char* word;
+  int nth;
+  std::initializer_list<const char*> pieces;
+  const char* absent = "\x01";
+};
+
+void ExpectHover(const DocumentIndex& index, const Case& c) {
+  std::string markdown;
+  TextSpan span;
+  ASSERT_TRUE(Hover(index, InWord(kPump, c.word, c.nth), markdown, span))
+      << c.word;
+  EXPECT_EQ(span, WordSpan(kPump, c.word, c.nth));
+  EXPECT_TRUE(InOrder(markdown, c.pieces)) << c.word;
+  EXPECT_EQ(markdown.find(c.absent), std::string::npos) << c.word << ":\n"
+                                                        << markdown;
+}
+
 TEST(HoverTest, WhatATransitionRunsInTheGeneratedCodesOrder) {
   const auto index = IndexDocument(kPump);
-  struct Case {
-    const char* word;
-    int nth;
-    std::initializer_list<const char*> pieces;
-    const char* absent;
-  };
   const Case cases[] = {
       // Leaves: the switch, the target's entry actions (both of its
       // definitions'), the transition's actions, the owner's exit action.
@@ -51,25 +136,11 @@ TEST(HoverTest, WhatATransitionRunsInTheGeneratedCodesOrder) {
         "Inherited by `Idle`, `Running`"},
        "entry action"},
   };
-  for (const Case& c : cases) {
-    std::string markdown;
-    TextSpan span;
-    ASSERT_TRUE(Hover(*index, InWord(kPump, c.word, c.nth), markdown, span))
-        << c.word;
-    EXPECT_EQ(span, WordSpan(kPump, c.word, c.nth));
-    EXPECT_TRUE(InOrder(markdown, c.pieces)) << c.word;
-    EXPECT_EQ(markdown.find(c.absent), std::string::npos) << c.word << ":\n"
-                                                          << markdown;
-  }
+  for (const Case& c : cases) ExpectHover(*index, c);
 }
 
 TEST(HoverTest, StatesEventsAndActions) {
   const auto index = IndexDocument(kPump);
-  struct Case {
-    const char* word;
-    int nth;
-    std::initializer_list<const char*> pieces;
-  };
   const Case cases[] = {
       {"Idle",
        2,
@@ -77,23 +148,18 @@ TEST(HoverTest, StatesEventsAndActions) {
         "entry actions: `resetTimer`", "exit actions: none",
         "handles: `Start` → `Running`, `Tick` (stays), `Reset` → `Idle`",
         "inherits: `PowerFail` → `Off` from `Powered`"}},
-      {"Powered", 1, {"**superstate** `Powered`", "exit actions: `powerDown`"}},
+      {"Powered",
+       1,
+       {"**superstate** `Powered`", "exit actions: `powerDown`"},
+       "initial"},
       {"stopMotor", 0, {"**action** `stopMotor`", "exit of `Running`"}},
       {"resetTimer", 1, {"entry of `Idle`", "`Reset` → `Idle` in `Idle`"}},
       // The event of a transition: the transition, then every handler.
       {"Tick", 0, {"handled by `Idle`: `Tick` (stays), `Running`: `Tick`"}},
   };
-  for (const Case& c : cases) {
-    std::string markdown;
-    TextSpan span;
-    ASSERT_TRUE(Hover(*index, InWord(kPump, c.word, c.nth), markdown, span))
-        << c.word;
-    EXPECT_TRUE(InOrder(markdown, c.pieces)) << c.word;
-  }
+  for (const Case& c : cases) ExpectHover(*index, c);
   std::string markdown;
   TextSpan span;
-  ASSERT_TRUE(Hover(*index, InWord(kPump, "Running", 1), markdown, span));
-  EXPECT_EQ(markdown.find("initial"), std::string::npos) << markdown;
   EXPECT_FALSE(Hover(*index, InWord(kPump, "Version", 0), markdown, span));
   EXPECT_FALSE(Hover(*index, {4, 0}, markdown, span));  // the '{'
 }
