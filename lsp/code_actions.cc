@@ -18,7 +18,7 @@ std::string Title(const FixIt& fix, std::string_view replaced) {
 Json QuickFixes(const std::string& uri, const std::vector<Finding>& findings,
                 const LineIndex& lines, size_t begin, size_t end,
                 Encoding encoding) {
-  FindingPlaces places(lines);
+  const FindingPlaces places(lines);
   Json actions = Json::array();
   for (const Finding& finding : findings) {
     if (finding.fixIts.empty()) continue;

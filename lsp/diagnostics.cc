@@ -6,15 +6,15 @@ namespace {
 
 constexpr int kError = 1, kWarning = 2;  // DiagnosticSeverity
 
-Json PlaceRange(SourcePos pos, FindingPlaces& places, const LineIndex& lines,
-                Encoding encoding) {
+Json PlaceRange(SourcePos pos, const FindingPlaces& places,
+                const LineIndex& lines, Encoding encoding) {
   return RangeJson(lines, places.Offset(pos), places.TokenEnd(pos), encoding);
 }
 
 }  // namespace
 
 Json DiagnosticJson(const Finding& finding, const std::string& uri,
-                    FindingPlaces& places, const LineIndex& lines,
+                    const FindingPlaces& places, const LineIndex& lines,
                     Encoding encoding) {
   Json diagnostic = {
       {"range", PlaceRange(finding.pos, places, lines, encoding)},
@@ -37,7 +37,7 @@ Json DiagnosticJson(const Finding& finding, const std::string& uri,
 Json PublishDiagnosticsParams(const std::string& uri, int version,
                               const std::vector<Finding>& findings,
                               const LineIndex& lines, Encoding encoding) {
-  FindingPlaces places(lines);
+  const FindingPlaces places(lines);
   Json diagnostics = Json::array();
   for (const Finding& finding : findings)
     diagnostics.push_back(

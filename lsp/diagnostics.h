@@ -12,7 +12,7 @@
 
 // One finding; places and lines are the document's.
 Json DiagnosticJson(const Finding& finding, const std::string& uri,
-                    FindingPlaces& places, const LineIndex& lines,
+                    const FindingPlaces& places, const LineIndex& lines,
                     Encoding encoding);
 
 // The params of textDocument/publishDiagnostics for the findings.

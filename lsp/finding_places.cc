@@ -1,34 +1,22 @@
 #include "lsp/finding_places.h"
 
-#include <algorithm>
+#include <string>
 #include <string_view>
 
-#include "fmt/source_text.h"
 #include "fmt/token_stream.h"
 
-size_t FindingPlaces::TokenEnd(SourcePos pos) {
+size_t FindingPlaces::TokenEnd(SourcePos pos) const {
   const size_t offset = Offset(pos);
-  if (!scanned_) {
-    scanned_ = true;
-    const SourceText source = SplitSource(lines_.text());
-    const TokenStream stream = ReadTokens(source.scanned, false);
-    lineStarts_.push_back(0);
-    for (size_t i = 0; i < source.scanned.size(); ++i)
-      if (source.scanned[i] == '\n') lineStarts_.push_back(i + 1);
-    for (const TextToken& token : stream.tokens) {
-      tokenBegins_.push_back(token.begin);
-      tokenEnds_.push_back(token.end);
-    }
-  }
-  if (pos.line < 1 || pos.column < 1 ||
-      pos.line > static_cast<int>(lineStarts_.size()))
-    return offset;
-  const uint32_t at = lineStarts_[pos.line - 1] + (pos.column - 1);
-  const auto found =
-      std::lower_bound(tokenBegins_.begin(), tokenBegins_.end(), at);
-  if (found == tokenBegins_.end() || *found != at) return offset;
-  const uint32_t end = tokenEnds_[found - tokenBegins_.begin()];
-  return Advance(offset, static_cast<int>(end - at));
+  const std::string_view text = lines_.text();
+  // The rest of the line as the scanner reads it: no carriage return, and
+  // nothing from a Ctrl-Z on.
+  std::string rest;
+  for (size_t at = offset;
+       at < text.size() && text[at] != '\n' && text[at] != '\x1a'; ++at)
+    if (text[at] != '\r') rest += text[at];
+  const TokenStream stream = ReadTokens(rest, false);
+  if (stream.tokens.empty() || stream.tokens.front().begin != 0) return offset;
+  return Advance(offset, static_cast<int>(stream.tokens.front().end));
 }
 
 size_t FindingPlaces::Advance(size_t offset, int bytes) const {

@@ -71,9 +71,10 @@ int main(int argc, char** argv) {
     const Clock::time_point next = server.NextPublish();
     int timeout = -1;
     if (next != Clock::time_point::max()) {
-      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-          next - Clock::now());
-      timeout = static_cast<int>(std::max<long long>(wait.count() + 1, 0));
+      // In whole milliseconds, rounded up.
+      const auto wait =
+          std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+      timeout = static_cast<int>(std::max<long long>(wait.count(), 0));
     }
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&input, 1, timeout);

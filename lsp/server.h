@@ -100,4 +100,4 @@ class Server {
 
 // How long the diagnostics of a changed document wait for the next change,
 // and at most after the first change that waits.
-constexpr std::chrono::milliseconds kQuietTime{5}, kLongestWait{100};
+constexpr std::chrono::milliseconds kQuietTime{3}, kLongestWait{100};
