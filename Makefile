@@ -45,7 +45,9 @@ package: build
 
 # Not part of the tests: times fsmgen on generated descriptions of doubling
 # size beside a cat copy of the same bytes (see docs/performance.md), then
-# the language features of fsmgen-lsp on 5,000 and 50,000 transitions.
+# the language features of fsmgen-lsp on 5,000 and 50,000 transitions, and
+# the server's latency (diagnostics after an edit, definition, references,
+# hover) on 5,000.
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
@@ -57,6 +59,7 @@ bench: build
 	  --transitions $$n --output $(BUILD)/bench/lsp-$$n.fsm; done
 	$(BUILD)/lsp/lsp_language_bench $(BUILD)/bench/lsp-5000.fsm \
 	  $(BUILD)/bench/lsp-50000.fsm
+	python3 bench/lsp_latency.py --lsp $(BUILD)/fsmgen-lsp
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and

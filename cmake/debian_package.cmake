@@ -2,7 +2,7 @@
 # cmake --install puts in place, under /usr: the gzipped manual pages and
 # changelog, the copyright and lintian's overrides (cmake/debian/, each
 # with its reason) included. Its Depends come from the shared libraries the
-# five programs use (dpkg-shlibdeps); fsmgen-sim and fsmgen_add_pictures
+# six programs use (dpkg-shlibdeps); fsmgen-sim and fsmgen_add_pictures
 # run Graphviz's dot, which the package recommends.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fsmgen)
@@ -16,8 +16,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 and writes a C++ header and implementation that implement it with the
 State pattern. fsmgen-check reports what would make the code fail,
 fsmgen-dot draws the machine as a Graphviz graph, fsmgen-sim writes
-a page that runs it in a browser and fsmgen-fmt lays a description out
-in its one layout. The package holds the five programs,
+a page that runs it in a browser, fsmgen-fmt lays a description out
+in its one layout and fsmgen-lsp is the language server that gives
+editors the checker's findings, formatting and navigation of names.
+The package holds the six programs,
 their manual pages, a CMake package (find_package) and highlighting for
 Vim and TextMate editors.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,8 +1,8 @@
 # The fsmgen package: the imported executables fsmgen::fsmgen,
-# fsmgen::fsmgen-dot, fsmgen::fsmgen-sim, fsmgen::fsmgen-check and
-# fsmgen::fsmgen-fmt, the internal fsmgen::fsmgen-line-directives that
-# fsmgen_generate runs, and the functions fsmgen_generate,
-# fsmgen_add_pictures and fsmgen_add_format_check.
+# fsmgen::fsmgen-dot, fsmgen::fsmgen-sim, fsmgen::fsmgen-check,
+# fsmgen::fsmgen-fmt and fsmgen::fsmgen-lsp, the internal
+# fsmgen::fsmgen-line-directives that fsmgen_generate runs, and the
+# functions fsmgen_generate, fsmgen_add_pictures and fsmgen_add_format_check.
 #
 # It needs CMake 3.25 or later: the scripts that run fsmgen and draw the
 # pictures at build time ask for it. An older CMake finds no package, with

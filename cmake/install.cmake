@@ -1,4 +1,4 @@
-# What cmake --install puts in place: the five executables and an internal
+# What cmake --install puts in place: the six executables and an internal
 # one, their manual pages, the copyright and changelog, and the CMake
 # package that lets another project find_package(fsmgen) and call
 # fsmgen_generate.
@@ -7,7 +7,7 @@ include(CMakePackageConfigHelpers)
 
 set(FSMGEN_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fsmgen)
 
-install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check fsmgen-fmt
+install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check fsmgen-fmt fsmgen-lsp
         EXPORT fsmgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program fsmgen_generate runs to make the compiled copy of a generated
@@ -84,7 +84,8 @@ function(fsmgen_versioned_pages result)
 endfunction()
 
 fsmgen_versioned_pages(pages docs/fsmgen.1 docs/fsmgen-dot.1
-                       docs/fsmgen-sim.1 docs/fsmgen-check.1 docs/fsmgen-fmt.1)
+                       docs/fsmgen-sim.1 docs/fsmgen-check.1 docs/fsmgen-fmt.1
+                       docs/fsmgen-lsp.1)
 fsmgen_gzipped(manual_pages ${pages})
 fsmgen_gzipped(changelog ${PROJECT_BINARY_DIR}/debian/changelog)
 add_custom_target(fsmgen_documents ALL DEPENDS ${manual_pages} ${changelog})

@@ -3,71 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "fmt/line_edit.h"
+
 namespace {
 
 constexpr int kContext = 3;
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
-    lines.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return lines;
-}
-
-// One line of the edit: ' ' kept, '-' only before, '+' only after.
-struct Edit {
-  char kind;
-  int before;  // the line's index in before (kept, '-') or the lines before
-  int after;   // the same for after
-};
-
-// The shortest edit script (Myers' algorithm), in text order.
-std::vector<Edit> ShortestEdit(const std::vector<std::string_view>& a,
-                               const std::vector<std::string_view>& b) {
-  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
-  const int offset = n + m + 1;
-  std::vector<int> v(2 * offset + 1, 0);
-  std::vector<std::vector<int>> trace;
-  for (int d = 0; d <= n + m; ++d) {
-    trace.push_back(v);
-    bool done = false;
-    for (int k = -d; k <= d && !done; k += 2) {
-      int x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
-                  ? v[offset + k + 1]
-                  : v[offset + k - 1] + 1;
-      int y = x - k;
-      while (x < n && y < m && a[x] == b[y]) ++x, ++y;
-      v[offset + k] = x;
-      done = x >= n && y >= m;
-    }
-    if (done) break;
-  }
-  std::vector<Edit> edits;
-  int x = n, y = m;
-  for (int d = static_cast<int>(trace.size()) - 1; d >= 0; --d) {
-    const std::vector<int>& w = trace[d];
-    const int k = x - y;
-    const bool down =
-        d > 0 && (k == -d || (k != d && w[offset + k - 1] < w[offset + k + 1]));
-    const int previousK = d == 0 ? 0 : (down ? k + 1 : k - 1);
-    const int previousX = d == 0 ? 0 : w[offset + previousK];
-    const int previousY = previousX - previousK;
-    while (x > previousX && y > previousY)
-      --x, --y, edits.push_back({' ', x, y});
-    if (d > 0) {
-      if (down)
-        edits.push_back({'+', x, --y});
-      else
-        edits.push_back({'-', --x, y});
-    }
-  }
-  std::reverse(edits.begin(), edits.end());
-  return edits;
-}
 
 void AddLine(std::string& diff, char kind, std::string_view line) {
   diff += kind;
@@ -87,8 +27,9 @@ std::string Range(int start, int count) {
 
 std::string UnifiedDiff(std::string_view name, std::string_view before,
                         std::string_view after) {
-  const std::vector<std::string_view> a = Lines(before), b = Lines(after);
-  const std::vector<Edit> edits = ShortestEdit(a, b);
+  const std::vector<std::string_view> a = SplitLines(before),
+                                      b = SplitLines(after);
+  const std::vector<LineEdit> edits = ShortestEdit(a, b);
   std::string diff;
   size_t i = 0;
   while (i < edits.size()) {

@@ -52,8 +52,9 @@ install_missing() {
 
 # The npm packages of the tests, as pinned by their lock files: the browser
 # tests' one (which brings no browser of its own: they run Debian's
-# chromium), the TextMate tokenizer of the editor tests, and the VS Code
-# extension's language client with the packager that makes its .vsix. They are
+# chromium), the TextMate tokenizer of the editor tests, the VS Code
+# extension's language client with the packager that makes its .vsix, and
+# the protocol's node connection of the language server tests. They are
 # installed again whenever the lock file changed since the last install.
 install_npm_packages() {
   stamp="$1/node_modules/.fsmgen-installed-lock.json"
@@ -68,3 +69,4 @@ tests="$(dirname "$0")/../tests"
 install_npm_packages "$tests/sim/browser" "browser tests"
 install_npm_packages "$tests/editors" "editor tests"
 install_npm_packages "$(dirname "$0")/../editors/vscode" "VS Code extension"
+install_npm_packages "$tests/lsp" "language server tests"

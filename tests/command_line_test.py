@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""The command lines of fsmgen-check, fsmgen-dot, fsmgen-sim and fsmgen-fmt, which
-share one parser and one set of conventions: each case runs one tool with
+"""The command lines of fsmgen-check, fsmgen-dot, fsmgen-sim, fsmgen-fmt and
+fsmgen-lsp, which share one parser and one set of conventions: each case runs one tool with
 its arguments, in a scratch folder holding the files below, and checks the
 exact status, standard output and standard error.
 
   command_line_test.py <version> <fsmgen-check> <fsmgen-dot> <fsmgen-sim>
-                       <fsmgen-fmt>
+                       <fsmgen-fmt> <fsmgen-lsp>
 
 Every case is run; the failing ones are listed.
 """
@@ -50,6 +50,7 @@ USAGE = {
                   b"[--rankdir=TB|LR] [--no-actions] [file]\n\n",
     "fsmgen-sim": b"usage: fsmgen-sim [file] > machine.html\n\n",
     "fsmgen-fmt": b"usage: fsmgen-fmt [--check] [--diff] [-i] [file...]\n\n",
+    "fsmgen-lsp": b"usage: fsmgen-lsp [--stdio]\n\n",
 }
 # How standard output is given: a pipe (None), the full device, closed.
 FULL, CLOSED = "full", "closed"
@@ -209,6 +210,25 @@ def fmt_cases():
     ]
 
 
+def lsp_cases():
+    """The server takes no file; standard input is its channel, and
+    WARNED there is no message: it ends with the input, never shut down."""
+    tool = "fsmgen-lsp"
+    return [
+        (["-h"], 0, HELP, b""),
+        (["--help"], 0, HELP, b""),
+        (["--stdio", "--help"], 0, HELP, b""),
+        (["--version"], 0, VERSION, b""),
+        (["--stdio=1"], *refused(tool, "option '--stdio' takes no value")),
+        (["--bogus"], *refused(tool, "unknown option '--bogus'")),
+        (["m.fsm"], *refused(tool, "unexpected argument 'm.fsm'")),
+        (["-h"], 1, CLOSED, b"fsmgen-lsp: standard output: Bad file "
+                            b"descriptor\n"),
+        ([], 1, b"", b""),
+        (["--stdio"], 1, b"", b""),
+    ]
+
+
 def run(binary, args, folder, stdout=None):
     """Status, standard output and standard error of one run."""
     kwargs = {}
@@ -226,9 +246,10 @@ def run(binary, args, folder, stdout=None):
 def main():
     version = sys.argv[1]
     binaries = dict(zip(["fsmgen-check", "fsmgen-dot", "fsmgen-sim",
-                         "fsmgen-fmt"], sys.argv[2:6]))
+                         "fsmgen-fmt", "fsmgen-lsp"], sys.argv[2:7]))
     tables = {"fsmgen-check": check_cases(), "fsmgen-dot": dot_cases(),
-              "fsmgen-sim": sim_cases(), "fsmgen-fmt": fmt_cases()}
+              "fsmgen-sim": sim_cases(), "fsmgen-fmt": fmt_cases(),
+              "fsmgen-lsp": lsp_cases()}
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         for name, data in FILES.items():

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Measures fsmgen-lsp's latency on a generated description of 5,000
+transitions: how long after an edit its diagnostics are published (the
+wait for the typing to pause included), and how long definition,
+references and hover take to answer, on the document as it stands and as
+the first request after an edit.
+
+    lsp_latency.py --lsp build/fsmgen-lsp [--transitions 5000] [--rounds 100]
+
+Prints the median, the 90th percentile and the worst of each, in
+milliseconds. Not a test: the numbers depend on the machine.
+"""
+import argparse
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Server:
+    def __init__(self, binary):
+        self.child = subprocess.Popen([binary], stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, bufsize=0)
+        self.next_id = 0
+
+    def send(self, message):
+        body = json.dumps(message).encode()
+        self.child.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+
+    def receive(self):
+        header = b""
+        while not header.endswith(b"\r\n\r\n"):
+            header += self.child.stdout.read(1)
+        length = int(re.search(rb"Content-Length: (\d+)", header).group(1))
+        body = b""
+        while len(body) < length:
+            body += self.child.stdout.read(length - len(body))
+        return json.loads(body)
+
+    def request(self, method, params):
+        self.next_id += 1
+        self.send({"jsonrpc": "2.0", "id": self.next_id, "method": method,
+                   "params": params})
+        while True:
+            message = self.receive()
+            if message.get("id") == self.next_id:
+                return message
+
+    def notify(self, method, params):
+        self.send({"jsonrpc": "2.0", "method": method, "params": params})
+
+    def diagnostics(self, version):
+        while True:
+            message = self.receive()
+            if (message.get("method") == "textDocument/publishDiagnostics"
+                    and message["params"].get("version") == version):
+                return message["params"]["diagnostics"]
+
+
+def summary(name, seconds):
+    ms = sorted(s * 1000 for s in seconds)
+    p90 = ms[min(len(ms) - 1, int(len(ms) * 0.9))]
+    print(f"{name:<44} median {statistics.median(ms):7.2f}  "
+          f"p90 {p90:7.2f}  worst {ms[-1]:7.2f}  ms")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--lsp", required=True)
+    parser.add_argument("--transitions", type=int, default=5000)
+    parser.add_argument("--rounds", type=int, default=100)
+    args = parser.parse_args()
+    text = subprocess.run(
+        [sys.executable, os.path.join(HERE, "generate.py"), "--seed", "1",
+         "--transitions", str(args.transitions)],
+        check=True, capture_output=True).stdout.decode()
+    # The initial state's name on the Initial line: a name with a
+    # definition and many references.
+    lines = text.split("\n")
+    line = next(i for i, l in enumerate(lines) if l.startswith("Initial "))
+    at = {"line": line, "character": len("Initial ") + 1}
+    server = Server(args.lsp)
+    server.request("initialize", {"capabilities": {}})
+    server.notify("initialized", {})
+    uri = "file:///bench.fsm"
+    doc = {"uri": uri}
+    server.notify("textDocument/didOpen", {"textDocument": {
+        "uri": uri, "languageId": "fsm", "version": 1, "text": text}})
+    server.diagnostics(1)
+    print(f"{args.transitions} transitions, {len(text)} bytes, "
+          f"{len(lines)} lines; {args.rounds} rounds")
+    version = 1
+    published, after_edit = [], {m: [] for m in ("definition", "references",
+                                                 "hover")}
+    warm = {m: [] for m in after_edit}
+
+    def ask(method):
+        params = {"textDocument": doc, "position": at}
+        if method == "references":
+            params["context"] = {"includeDeclaration": True}
+        start = time.perf_counter()
+        answer = server.request(f"textDocument/{method}", params)
+        if "error" in answer:
+            sys.exit(f"{method}: {answer['error']}")
+        return time.perf_counter() - start
+
+    for round in range(args.rounds):
+        # Insert a comment at the end of the last line, or take it away.
+        change = ({"range": {"start": {"line": len(lines) - 1, "character": 0},
+                             "end": {"line": len(lines) - 1, "character": 0}},
+                   "text": "// edit\n"} if round % 2 == 0 else
+                  {"range": {"start": {"line": len(lines) - 1, "character": 0},
+                             "end": {"line": len(lines), "character": 0}},
+                   "text": ""})
+        version += 1
+        start = time.perf_counter()
+        server.notify("textDocument/didChange", {
+            "textDocument": {"uri": uri, "version": version},
+            "contentChanges": [change]})
+        server.diagnostics(version)
+        published.append(time.perf_counter() - start)
+        method = ("definition", "references", "hover")[round % 3]
+        after_edit[method].append(ask(method))
+        for method in warm:
+            warm[method].append(ask(method))
+    summary("diagnostics published after an edit", published)
+    for method in warm:
+        summary(f"{method}", warm[method])
+    for method in after_edit:
+        summary(f"{method}, the first request after an edit",
+                after_edit[method])
+    server.request("shutdown", {})
+    server.notify("exit", {})
+    server.child.wait()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,236 @@
+#include "lsp/language_requests.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "lsp/language.h"
+#include "lsp/protocol_values.h"
+
+namespace {
+
+constexpr int kReadHighlight = 2, kWriteHighlight = 3;  // DocumentHighlightKind
+
+// The document of the request, its index, and its position as a
+// TextPoint; false when the document is not open.
+struct At {
+  Document* document = nullptr;
+  std::shared_ptr<const DocumentIndex> index;
+  TextPoint point;
+};
+
+bool Find(Server& server, const Json& params, At& at, bool position = true) {
+  at.document = server.RequestedDocument(params);
+  if (at.document == nullptr) return false;
+  at.index = at.document->Index();
+  if (!position) return true;
+  LinePosition where;
+  if (!params.contains("position") ||
+      !ReadPosition(params.at("position"), where))
+    throw RequestError{rpc::kInvalidParams, "position is not a position"};
+  const LineIndex& lines = at.document->lines();
+  at.point = lines.Point(lines.Offset(where, server.encoding()));
+  return true;
+}
+
+Json Span(Server& server, const At& at, TextSpan span) {
+  return SpanJson(at.document->lines(), span, server.encoding());
+}
+
+Json Locations(Server& server, const At& at,
+               const std::vector<TextSpan>& spans) {
+  Json locations = Json::array();
+  for (const TextSpan& span : spans)
+    locations.push_back(
+        {{"uri", at.document->uri()}, {"range", Span(server, at, span)}});
+  return locations;
+}
+
+Json OutlineJson(Server& server, const At& at, const OutlineItem& item) {
+  Json children = Json::array();
+  for (const OutlineItem& child : item.children)
+    children.push_back(OutlineJson(server, at, child));
+  Json symbol = {{"name", item.name},
+                 {"kind", item.kind},
+                 {"range", Span(server, at, item.range)},
+                 {"selectionRange", Span(server, at, item.selection)},
+                 {"children", std::move(children)}};
+  if (!item.detail.empty()) symbol["detail"] = item.detail;
+  return symbol;
+}
+
+Json DocumentSymbols(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  Json symbols = Json::array();
+  for (const OutlineItem& item : Outline(*at.index))
+    symbols.push_back(OutlineJson(server, at, item));
+  return symbols;
+}
+
+Json Definitions(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at)) return nullptr;
+  return Locations(server, at, Definition(*at.index, at.point));
+}
+
+Json ReferencesOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at)) return nullptr;
+  const bool declaration =
+      params.value("/context/includeDeclaration"_json_pointer, false);
+  return Locations(server, at, References(*at.index, at.point, declaration));
+}
+
+Json DocumentHighlights(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at)) return nullptr;
+  Json highlights = Json::array();
+  for (const Highlight& highlight : Highlights(*at.index, at.point))
+    highlights.push_back(
+        {{"range", Span(server, at, highlight.span)},
+         {"kind", highlight.write ? kWriteHighlight : kReadHighlight}});
+  return highlights;
+}
+
+Json PrepareRenameAt(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at)) return nullptr;
+  TextSpan span;
+  std::string refusal;
+  if (!PrepareRename(*at.index, at.point, span, refusal)) {
+    if (refusal.empty()) return nullptr;
+    throw RequestError{rpc::kRequestFailed, refusal};
+  }
+  const LineIndex& lines = at.document->lines();
+  const size_t begin = lines.PointOffset(span.start),
+               end = lines.PointOffset(span.end);
+  return {{"range", Span(server, at, span)},
+          {"placeholder", at.document->text().substr(begin, end - begin)}};
+}
+
+Json RenameAt(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at)) return nullptr;
+  const std::string* newName = StringMember(params, "newName");
+  if (newName == nullptr)
+    throw RequestError{rpc::kInvalidParams, "newName is not a string"};
+  std::vector<TextEdit> edits;
+  std::string refusal;
+  if (!Rename(*at.index, at.point, *newName, edits, refusal))
+    throw RequestError{rpc::kRequestFailed, refusal};
+  Json changes = Json::array();
+  for (const TextEdit& edit : edits)
+    changes.push_back(
+        {{"range", Span(server, at, edit.span)}, {"newText", edit.newText}});
+  return {{"changes", {{at.document->uri(), std::move(changes)}}}};
+}
+
+Json HoverAt(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at)) return nullptr;
+  std::string markdown;
+  TextSpan span;
+  if (!Hover(*at.index, at.point, markdown, span)) return nullptr;
+  return {{"contents", {{"kind", "markdown"}, {"value", markdown}}},
+          {"range", Span(server, at, span)}};
+}
+
+Json CompletionsAt(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at)) return nullptr;
+  Json items = Json::array();
+  for (const CompletionEntry& entry : Completions(*at.index, at.point)) {
+    Json item = {{"label", entry.label}, {"kind", entry.kind}};
+    if (!entry.detail.empty()) item["detail"] = entry.detail;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+Json FoldingRangesOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  const LineIndex& lines = at.document->lines();
+  const auto line = [&](int point) {
+    return lines.Position(lines.PointOffset({point, 0}), server.encoding())
+        .line;
+  };
+  Json ranges = Json::array();
+  for (const FoldRange& range : FoldingRanges(*at.index))
+    ranges.push_back({{"startLine", line(range.startLine)},
+                      {"endLine", line(range.endLine)}});
+  return ranges;
+}
+
+Json SemanticTokensOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  const LineIndex& lines = at.document->lines();
+  std::vector<SemanticToken> tokens = SemanticTokens(*at.index);
+  std::stable_sort(tokens.begin(), tokens.end(),
+                   [](const SemanticToken& a, const SemanticToken& b) {
+                     return a.span.start.line != b.span.start.line
+                                ? a.span.start.line < b.span.start.line
+                                : a.span.start.byte < b.span.start.byte;
+                   });
+  Json data = Json::array();
+  LinePosition previous;
+  for (const SemanticToken& token : tokens) {
+    const size_t begin = lines.PointOffset(token.span.start),
+                 end = lines.PointOffset(token.span.end);
+    const LinePosition start = lines.Position(begin, server.encoding());
+    const size_t length =
+        CountUnits(lines.text(), begin, end, server.encoding());
+    if (length == 0) continue;
+    data.push_back(start.line - previous.line);
+    data.push_back(start.line == previous.line
+                       ? start.character - previous.character
+                       : start.character);
+    data.push_back(length);
+    data.push_back(token.type);
+    data.push_back(token.modifiers);
+    previous = start;
+  }
+  return {{"data", std::move(data)}};
+}
+
+Json Provides(const char* capability) { return {{capability, true}}; }
+
+}  // namespace
+
+std::vector<Method> LanguageMethods() {
+  return {
+      {"textDocument/documentSymbol", true, DocumentSymbols,
+       [] { return Provides("documentSymbolProvider"); }},
+      {"textDocument/definition", true, Definitions,
+       [] { return Provides("definitionProvider"); }},
+      {"textDocument/declaration", true, Definitions,
+       [] { return Provides("declarationProvider"); }},
+      {"textDocument/references", true, ReferencesOf,
+       [] { return Provides("referencesProvider"); }},
+      {"textDocument/documentHighlight", true, DocumentHighlights,
+       [] { return Provides("documentHighlightProvider"); }},
+      {"textDocument/prepareRename", true, PrepareRenameAt, nullptr},
+      {"textDocument/rename", true, RenameAt,
+       [] {
+         return Json{{"renameProvider", {{"prepareProvider", true}}}};
+       }},
+      {"textDocument/hover", true, HoverAt,
+       [] { return Provides("hoverProvider"); }},
+      {"textDocument/completion", true, CompletionsAt,
+       [] {
+         return Json{{"completionProvider", Json::object()}};
+       }},
+      {"textDocument/foldingRange", true, FoldingRangesOf,
+       [] { return Provides("foldingRangeProvider"); }},
+      {"textDocument/semanticTokens/full", true, SemanticTokensOf,
+       [] {
+         return Json{{"semanticTokensProvider",
+                      {{"legend",
+                        {{"tokenTypes", SemanticTokenTypes()},
+                         {"tokenModifiers", SemanticTokenModifiers()}}},
+                       {"full", true}}}};
+       }},
+  };
+}

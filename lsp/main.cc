@@ -1,0 +1,105 @@
+// fsmgen-lsp: the language server of state-machine descriptions, speaking
+// the Language Server Protocol on standard input and output.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/tool_options.h"
+#include "lsp/language_requests.h"
+#include "lsp/server.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: fsmgen-lsp [--stdio]\n"
+    "\n"
+    "The language server of fsmgen's state-machine descriptions: speaks the\n"
+    "Language Server Protocol on standard input and output for an editor,\n"
+    "with fsmgen-check's findings as diagnostics, fsmgen-fmt's layout as\n"
+    "formatting, and the outline, definitions, references, renaming, hover,\n"
+    "completion, folding and semantic tokens of the names a description\n"
+    "declares. Messages about the server itself go to standard error.\n"
+    "\n"
+    "  --stdio    accepted and ignored: standard input and output are the\n"
+    "             one channel\n"
+    "  -h, --help print this text\n"
+    "  --version  print the version\n"
+    "\n"
+    "Exit status: 0 after the client's shutdown and exit, 1 at an exit or\n"
+    "the end of the input without a shutdown before it, 2 the command line\n"
+    "was refused or standard output could not be written.\n";
+
+// Writes all of bytes on standard output; false when that fails.
+bool WriteAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written =
+        write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ToolCommandLine tool{
+      "fsmgen-lsp", kHelp, {{0, "stdio", nullptr, [](size_t) {}}}, 0};
+  std::vector<const char*> files;
+  if (const int status = ReadToolArguments(tool, argc, argv, files);
+      status >= 0)
+    return status;
+  signal(SIGPIPE, SIG_IGN);
+  bool writeFailed = false;
+  Server server(
+      [&writeFailed](const std::string& framed) {
+        if (!writeFailed && !WriteAll(framed)) writeFailed = true;
+      },
+      LanguageMethods());
+  std::vector<char> buffer(1 << 16);
+  while (!server.exited() && !writeFailed) {
+    const Clock::time_point next = server.NextPublish();
+    int timeout = -1;
+    if (next != Clock::time_point::max()) {
+      // In whole milliseconds, rounded up.
+      const auto wait =
+          std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+      timeout = static_cast<int>(std::max<long long>(wait.count(), 0));
+    }
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, timeout);
+    if (ready < 0 && errno != EINTR) break;
+    ssize_t got = 0;
+    if (ready > 0) {
+      got = read(STDIN_FILENO, buffer.data(), buffer.size());
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got <= 0) break;  // the end of the input
+    }
+    // The server answers a request that memory fails with an error; memory
+    // that fails even for that loses the answer, not the server.
+    try {
+      if (ready > 0)
+        server.Receive(
+            std::string_view(buffer.data(), static_cast<size_t>(got)),
+            Clock::now());
+      server.PublishDue(Clock::now());
+    } catch (const std::bad_alloc&) {
+      std::fputs("fsmgen-lsp: out of memory\n", stderr);
+    }
+  }
+  if (writeFailed) {
+    std::fputs("fsmgen-lsp: standard output could not be written\n", stderr);
+    return 2;
+  }
+  return server.ExitStatus();
+}

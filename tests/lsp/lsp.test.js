@@ -1,0 +1,196 @@
+// fsmgen-lsp driven through the protocol's node connection, as an editor
+// drives it: the diagnostics of every checker case and of generated
+// descriptions against fsmgen-check's own, changes, formatting against
+// fsmgen-fmt, quick fixes, the encodings, closing, one request of each
+// language feature, and the exit statuses.
+'use strict';
+const assert = require('node:assert');
+const { spawnSync, execFileSync } = require('node:child_process');
+const path = require('node:path');
+const test = require('node:test');
+const { start, checkFindings, checkerPosition, applyEdits } = require('./client.js');
+
+const DESCRIPTIONS = JSON.parse(execFileSync(
+  process.env.PYTHON || 'python3', [path.join(__dirname, 'descriptions.py')],
+  { maxBuffer: 1 << 28 }).toString());
+
+const VALID = 'FSMName M\nContext C\nInitial A\n{\n  A\n  {\n    Go B {}\n  }\n  B\n  {\n    Back A {}\n  }\n}\n';
+
+// The diagnostics the checker's findings should be, in the encoding.
+function expectedDiagnostics(text, encoding) {
+  return checkFindings(text).map((f) => ({
+    severity: f.severity === 'error' ? 1 : 2,
+    message: f.message,
+    start: checkerPosition(text, f.line, f.column, encoding),
+    notes: f.notes.map((n) => ({
+      message: n.message,
+      start: checkerPosition(text, n.line, n.column, encoding),
+    })),
+  }));
+}
+
+function shown(diagnostics) {
+  return diagnostics.map((d) => {
+    assert.strictEqual(d.source, 'fsmgen-check');
+    assert.ok(d.range.end.line === d.range.start.line &&
+              d.range.end.character >= d.range.start.character, JSON.stringify(d));
+    return {
+      severity: d.severity,
+      message: d.message,
+      start: d.range.start,
+      notes: (d.relatedInformation || []).map((r) => ({
+        message: r.message, start: r.location.range.start,
+      })),
+    };
+  });
+}
+
+test('diagnostics are the findings of fsmgen-check, in each encoding', async () => {
+  for (const encoding of ['utf-16', 'utf-8', 'utf-32']) {
+    const client = await start([encoding]);
+    assert.strictEqual(client.encoding, encoding);
+    let findings = 0;
+    for (const { name, text } of DESCRIPTIONS) {
+      const uri = `file:///cases/${encodeURIComponent(name)}`;
+      const version = client.open(uri, text);
+      const expected = expectedDiagnostics(text, encoding);
+      findings += expected.length;
+      assert.deepStrictEqual(shown(await client.diagnostics(uri, version)), expected, name);
+    }
+    assert.ok(findings > 0);
+    assert.strictEqual(await client.stop(), 0);
+  }
+});
+
+test('a non-ASCII comment before a name moves its character by the encoding', async () => {
+  // 'é' is 2 bytes, 1 UTF-16 unit, 1 code point; '𝄞' 4 bytes, 2 units, 1.
+  const text = 'FSMName M Context C Initial A\n/* é𝄞 */ { A { Tick A {} Tick A {} } }\n';
+  const expected = { 'utf-8': 29, 'utf-16': 26, 'utf-32': 25 };
+  for (const [encoding, character] of Object.entries(expected)) {
+    const client = await start(['utf-7', encoding, 'utf-16']);
+    const version = client.open('file:///e.fsm', text);
+    const [diagnostic] = await client.diagnostics('file:///e.fsm', version);
+    assert.deepStrictEqual(diagnostic.range, {
+      start: { line: 1, character }, end: { line: 1, character: character + 4 },
+    }, encoding);
+    // A position in that encoding finds the event 'Tick' again.
+    const highlights = await client.request('textDocument/documentHighlight', {
+      textDocument: { uri: 'file:///e.fsm' }, position: { line: 1, character },
+    });
+    assert.ok(highlights.some((h) => JSON.stringify(h.range) ===
+                                     JSON.stringify(diagnostic.range)), encoding);
+    await client.stop();
+  }
+  const client = await start();
+  assert.strictEqual(client.encoding, 'utf-16');
+  await client.stop();
+});
+
+test('incremental changes are published with their version, closing clears', async () => {
+  const client = await start();
+  const uri = 'file:///pump.fsm';
+  assert.deepStrictEqual(await client.diagnostics(uri, client.open(uri, VALID)), []);
+  // "Go B" -> "Go C": C is no state.
+  let version = client.change(uri, [{
+    range: { start: { line: 6, character: 7 }, end: { line: 6, character: 8 } }, text: 'C',
+  }]);
+  let diagnostics = await client.diagnostics(uri, version);
+  assert.strictEqual(diagnostics.length, 1);
+  assert.match(diagnostics[0].message, /'C'/);
+  // Two changes in one notification, applied in order: the name back,
+  // then a line inserted before it.
+  version = client.change(uri, [
+    { range: { start: { line: 6, character: 7 }, end: { line: 6, character: 8 } }, text: 'B' },
+    { range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } }, text: '// pump\n' },
+  ]);
+  assert.deepStrictEqual(await client.diagnostics(uri, version), []);
+  const edits = await client.request('textDocument/formatting', {
+    textDocument: { uri }, options: { tabSize: 2, insertSpaces: true },
+  });
+  assert.deepStrictEqual(edits, []);
+  client.close(uri);
+  assert.deepStrictEqual(await client.diagnostics(uri, (p) => p.version === undefined), []);
+  assert.strictEqual(await client.request('textDocument/formatting', {
+    textDocument: { uri }, options: { tabSize: 2, insertSpaces: true },
+  }), null);
+  await client.stop();
+});
+
+test('formatting gives fsmgen-fmt\'s text as edits, or an error', async () => {
+  const client = await start();
+  for (const { name, text } of DESCRIPTIONS) {
+    const uri = `file:///f/${encodeURIComponent(name)}`;
+    client.open(uri, text);
+    const fmt = spawnSync(process.env.FSMGEN_FMT, [], { input: text });
+    const params = { textDocument: { uri }, options: { tabSize: 2, insertSpaces: true } };
+    if (fmt.status === 0) {
+      const edits = await client.request('textDocument/formatting', params);
+      assert.strictEqual(applyEdits(text, edits), fmt.stdout.toString(), name);
+      assert.strictEqual(edits.length === 0, fmt.stdout.toString() === text, name);
+    } else {
+      await assert.rejects(client.request('textDocument/formatting', params),
+                           /does not parse/, name);
+    }
+    client.close(uri);
+  }
+  await client.stop();
+});
+
+test('code actions: none where the findings carry no fix-it', async () => {
+  // fsmgen-check gives no finding a fix-it yet; the server's quick fixes
+  // from fix-its are covered by its unit tests.
+  const client = await start();
+  const uri = 'file:///c.fsm';
+  const text = 'FSMName M Context C Initial A\n{ A { Go B {} } }\n';
+  const [diagnostic] = await client.diagnostics(uri, client.open(uri, text));
+  const actions = await client.request('textDocument/codeAction', {
+    textDocument: { uri }, range: diagnostic.range, context: { diagnostics: [diagnostic] },
+  });
+  assert.deepStrictEqual(actions, checkFindings(text).flatMap((f) => f.fixes));
+  await client.stop();
+});
+
+test('each language feature answers through the server', async () => {
+  const client = await start();
+  const uri = 'file:///l.fsm';
+  await client.diagnostics(uri, client.open(uri, VALID));
+  const doc = { textDocument: { uri } };
+  const at = { ...doc, position: { line: 6, character: 7 } };  // the B of "Go B"
+  const use = { start: { line: 6, character: 7 }, end: { line: 6, character: 8 } };
+  const head = { start: { line: 8, character: 2 }, end: { line: 8, character: 3 } };
+  const request = (method, params) => client.request(`textDocument/${method}`, params);
+  const names = (await request('documentSymbol', doc)).map((s) => s.name);
+  assert.ok(names.includes('M') && names.includes('A') && names.includes('B'), names);
+  for (const method of ['definition', 'declaration'])
+    assert.deepStrictEqual(await request(method, at), [{ uri, range: head }], method);
+  assert.deepStrictEqual(
+    await request('references', { ...at, context: { includeDeclaration: true } }),
+    [{ uri, range: use }, { uri, range: head }]);
+  assert.deepStrictEqual(await request('documentHighlight', at),
+                         [{ range: use, kind: 2 }, { range: head, kind: 3 }]);
+  const labels = (await request('completion', at)).map((item) => item.label);
+  assert.ok(labels.includes('A') && labels.includes('B'), labels);
+  assert.deepStrictEqual((await request('foldingRange', doc)).map((r) => [r.startLine, r.endLine]),
+                         [[3, 12], [5, 7], [9, 11]]);
+  const hover = await request('hover', at);
+  assert.strictEqual(hover.contents.kind, 'markdown');
+  assert.deepStrictEqual(hover.range, use);
+  assert.deepStrictEqual(await request('prepareRename', at), { range: use, placeholder: 'B' });
+  assert.deepStrictEqual(await request('rename', { ...at, newName: 'Bee' }), {
+    changes: { [uri]: [{ range: use, newText: 'Bee' }, { range: head, newText: 'Bee' }] },
+  });
+  await assert.rejects(request('rename', { ...at, newName: 'A' }), (e) => e.code === -32803);
+  const legend = client.init.capabilities.semanticTokensProvider.legend;
+  const { data } = await request('semanticTokens/full', doc);
+  assert.ok(data.length > 0 && data.length % 5 === 0);
+  // Decoded, the tokens stand in order on the lines of the text.
+  const lines = VALID.split('\n');
+  let line = 0, character = 0;
+  for (let i = 0; i < data.length; i += 5) {
+    line += data[i];
+    character = data[i] === 0 ? character + data[i + 1] : data[i + 1];
+    assert.ok(character + data[i + 2] <= lines[line].length);
+    assert.ok(data[i + 3] < legend.tokenTypes.length);
+  }
+  await client.stop();
+});
