@@ -8,6 +8,14 @@ const fs = require('node:fs');
 const protocol = require('vscode-languageserver-protocol/node');
 
 const SERVER = process.env.FSMGEN_LSP;
+// Every server started and not yet gone: a test that fails midway leaves
+// its server running, which would keep the test runner waiting.
+const running = new Set();
+
+// Ends the servers a test left running.
+function stopAll() {
+  for (const child of running) child.kill('SIGKILL');
+}
 
 // Starts the server and initializes it with the offered encodings.
 async function start(encodings) {
@@ -22,7 +30,11 @@ async function start(encodings) {
     for (const wait of waiting.splice(0)) wait();
   });
   connection.listen();
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  running.add(child);
+  const exited = new Promise((resolve) => child.on('exit', (code) => {
+    running.delete(child);
+    resolve(code);
+  }));
   const capabilities = encodings === undefined ? {}
     : { general: { positionEncodings: encodings } };
   const init = await connection.sendRequest('initialize', {
@@ -156,5 +168,5 @@ function applyEdits(text, edits) {
 }
 
 module.exports = {
-  start, frame, unframe, runRaw, checkFindings, checkerPosition, applyEdits,
+  start, stopAll, frame, unframe, runRaw, checkFindings, checkerPosition, applyEdits,
 };

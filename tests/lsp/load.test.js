@@ -5,7 +5,9 @@
 'use strict';
 const assert = require('node:assert');
 const test = require('node:test');
-const { start } = require('./client.js');
+const { start, stopAll } = require('./client.js');
+
+test.after(stopAll);
 
 const TEXT = 'FSMName M\nContext C\nInitial A\n{\n  A\n  {\n    Go B {}\n  }\n  B\n  {\n    Back A {}\n  }\n}\n';
 
@@ -40,8 +42,9 @@ async function openAndClose(client, count) {
     // A request on the document publishes its diagnostics first.
     const symbols = await client.request('textDocument/documentSymbol', { textDocument: { uri } });
     assert.ok(Array.isArray(symbols));
+    // The undeclared target X (and a warning: nothing enters B).
     const diagnostics = await client.diagnostics(uri, version);
-    assert.strictEqual(diagnostics.length, 1, uri);
+    assert.strictEqual(diagnostics.filter((d) => d.severity === 1).length, 1, uri);
     client.close(uri);
     await client.diagnostics(uri, (p) => p.version === undefined);
   }

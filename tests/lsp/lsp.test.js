@@ -1,14 +1,16 @@
 // fsmgen-lsp driven through the protocol's node connection, as an editor
 // drives it: the diagnostics of every checker case and of generated
 // descriptions against fsmgen-check's own, changes, formatting against
-// fsmgen-fmt, quick fixes, the encodings, closing, one request of each
+// fsmgen-fmt, quick fixes from the checker's fix-its, the encodings, closing, one request of each
 // language feature, and the exit statuses.
 'use strict';
 const assert = require('node:assert');
 const { spawnSync, execFileSync } = require('node:child_process');
 const path = require('node:path');
 const test = require('node:test');
-const { start, checkFindings, checkerPosition, applyEdits } = require('./client.js');
+const { start, checkFindings, checkerPosition, applyEdits, stopAll } = require('./client.js');
+
+test.after(stopAll);
 
 const DESCRIPTIONS = JSON.parse(execFileSync(
   process.env.PYTHON || 'python3', [path.join(__dirname, 'descriptions.py')],
@@ -94,7 +96,8 @@ test('incremental changes are published with their version, closing clears', asy
   let version = client.change(uri, [{
     range: { start: { line: 6, character: 7 }, end: { line: 6, character: 8 } }, text: 'C',
   }]);
-  let diagnostics = await client.diagnostics(uri, version);
+  // One error; B, which nothing enters now, has a warning of its own.
+  let diagnostics = (await client.diagnostics(uri, version)).filter((d) => d.severity === 1);
   assert.strictEqual(diagnostics.length, 1);
   assert.match(diagnostics[0].message, /'C'/);
   // Two changes in one notification, applied in order: the name back,
@@ -136,17 +139,26 @@ test('formatting gives fsmgen-fmt\'s text as edits, or an error', async () => {
   await client.stop();
 });
 
-test('code actions: none where the findings carry no fix-it', async () => {
-  // fsmgen-check gives no finding a fix-it yet; the server's quick fixes
-  // from fix-its are covered by its unit tests.
+test('code actions: the checker\'s fix-its as quick fixes that mend the text', async () => {
   const client = await start();
   const uri = 'file:///c.fsm';
-  const text = 'FSMName M Context C Initial A\n{ A { Go B {} } }\n';
+  const text = 'FSMName M Context C Initial Idle\n{ Idle { Go Idel {} } }\n';
   const [diagnostic] = await client.diagnostics(uri, client.open(uri, text));
   const actions = await client.request('textDocument/codeAction', {
     textDocument: { uri }, range: diagnostic.range, context: { diagnostics: [diagnostic] },
   });
-  assert.deepStrictEqual(actions, checkFindings(text).flatMap((f) => f.fixes));
+  assert.strictEqual(actions.length, 1);
+  assert.strictEqual(actions[0].kind, 'quickfix');
+  assert.strictEqual(actions[0].title, "Replace 'Idel' with 'Idle'");
+  const mended = applyEdits(text, actions[0].edit.changes[uri]);
+  assert.strictEqual(mended, text.replace('Go Idel', 'Go Idle'));
+  assert.deepStrictEqual(checkFindings(mended), []);
+  // Elsewhere in the text, no quick fix.
+  assert.deepStrictEqual(await client.request('textDocument/codeAction', {
+    textDocument: { uri },
+    range: { start: { line: 0, character: 0 }, end: { line: 0, character: 3 } },
+    context: { diagnostics: [] },
+  }), []);
   await client.stop();
 });
 
