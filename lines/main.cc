@@ -11,14 +11,32 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/input_file.h"
+#include "base/tool_options.h"
 #include "lines/line_directives.h"
 #include "reader/reader.h"
 
 namespace {
 
 constexpr const char* kProgram = "fsmgen-line-directives";
+
+const char kHelp[] =
+    "usage: fsmgen-line-directives DESCRIPTION GENERATED COPY\n"
+    "\n"
+    "Writes on standard output the copy of GENERATED, the .cpp fsmgen wrote\n"
+    "from DESCRIPTION, that a build compiles as COPY, with #line directives\n"
+    "that put its transition functions and their calls at the description's\n"
+    "lines. A description it cannot read, or a GENERATED of another shape,\n"
+    "gives the copy unchanged. fsmgen_generate runs it; it is not installed\n"
+    "on the path.\n"
+    "\n"
+    "  -h, --help print this text\n"
+    "  --version  print the version\n"
+    "\n"
+    "Exit status: 0 the copy is written, 1 GENERATED could not be read or\n"
+    "standard output could not be written, 2 the command line was refused.\n";
 
 // The description's absolute name, as the build log and debuggers show it.
 std::string AbsoluteName(const char* path) {
@@ -44,14 +62,20 @@ bool ReadDescription(const char* description) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s DESCRIPTION GENERATED COPY\n", kProgram);
-    return 2;
-  }
-  FILE* generatedFile = std::fopen(argv[2], "r");
+  const ToolCommandLine tool{kProgram, kHelp, {}, kAnyNumberOfFiles};
+  std::vector<const char*> files;
+  if (const int status = ReadToolArguments(tool, argc, argv, files);
+      status >= 0)
+    return status;
+  if (files.size() != 3)
+    return RefuseCommandLine(tool, "expected DESCRIPTION GENERATED COPY");
+  const char* const description = files[0];
+  const char* const generatedName = files[1];
+  const char* const copy = files[2];
+  FILE* generatedFile = std::fopen(generatedName, "r");
   std::string generated;
   if (generatedFile == nullptr || !ReadAll(generatedFile, generated)) {
-    std::fprintf(stderr, "%s: %s: %s\n", kProgram, argv[2],
+    std::fprintf(stderr, "%s: %s: %s\n", kProgram, generatedName,
                  std::strerror(errno));
     if (generatedFile != nullptr) std::fclose(generatedFile);
     return 1;
@@ -60,12 +84,13 @@ int main(int argc, char** argv) {
 
   // No directives, and the copy as it stands, for names no directive can
   // hold or a description read otherwise than fsmgen read it.
-  DirectiveFiles files;
+  DirectiveFiles directives;
   const bool named =
-      DirectiveFileName(AbsoluteName(argv[1]), files.description) &&
-      DirectiveFileName(argv[3], files.copy) && ReadDescription(argv[1]);
+      DirectiveFileName(AbsoluteName(description), directives.description) &&
+      DirectiveFileName(copy, directives.copy) && ReadDescription(description);
   errno = 0;
-  if (WriteWithLineDirectives(generated, named ? &files : nullptr, stdout) &&
+  if (WriteWithLineDirectives(generated, named ? &directives : nullptr,
+                              stdout) &&
       std::fflush(stdout) == 0)
     return 0;
   std::fprintf(stderr, "%s: standard output: %s\n", kProgram,

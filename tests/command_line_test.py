@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""The command lines of fsmgen-check, fsmgen-dot, fsmgen-sim, fsmgen-fmt and
-fsmgen-lsp, which share one parser and one set of conventions: each case runs one tool with
+"""The command lines of fsmgen-check, fsmgen-dot, fsmgen-sim, fsmgen-fmt,
+fsmgen-lsp and the internal fsmgen-line-directives, which share one parser
+and one set of conventions: each case runs one tool with
 its arguments, in a scratch folder holding the files below, and checks the
 exact status, standard output and standard error.
 
   command_line_test.py <version> <fsmgen-check> <fsmgen-dot> <fsmgen-sim>
-                       <fsmgen-fmt> <fsmgen-lsp>
+                       <fsmgen-fmt> <fsmgen-lsp> <fsmgen-line-directives>
 
 Every case is run; the failing ones are listed.
 """
@@ -51,6 +52,8 @@ USAGE = {
     "fsmgen-sim": b"usage: fsmgen-sim [file] > machine.html\n\n",
     "fsmgen-fmt": b"usage: fsmgen-fmt [--check] [--diff] [-i] [file...]\n\n",
     "fsmgen-lsp": b"usage: fsmgen-lsp [--stdio]\n\n",
+    "fsmgen-line-directives": b"usage: fsmgen-line-directives DESCRIPTION "
+                              b"GENERATED COPY\n\n",
 }
 # How standard output is given: a pipe (None), the full device, closed.
 FULL, CLOSED = "full", "closed"
@@ -229,6 +232,25 @@ def lsp_cases():
     ]
 
 
+def lines_cases():
+    """Exactly three files: the description, fsmgen's .cpp, the copy's
+    name; a .cpp that cannot be read is named with its error."""
+    tool = "fsmgen-line-directives"
+    expected = "expected DESCRIPTION GENERATED COPY"
+    return [
+        (["-h"], 0, HELP, b""),
+        (["--version"], 0, VERSION, b""),
+        (["m.fsm", "m.cpp"], *refused(tool, expected)),
+        ([], *refused(tool, expected)),
+        (["m.fsm", "m.cpp", "c.cpp", "d.cpp"],
+         *refused(tool, expected)),
+        (["--werror", "m.fsm", "m.cpp", "c.cpp"],
+         *refused(tool, "unknown option '--werror'")),
+        (["m.fsm", "missing.cpp", "c.cpp"], 1, b"",
+         b"fsmgen-line-directives: missing.cpp: No such file or directory\n"),
+    ]
+
+
 def run(binary, args, folder, stdout=None):
     """Status, standard output and standard error of one run."""
     kwargs = {}
@@ -246,10 +268,12 @@ def run(binary, args, folder, stdout=None):
 def main():
     version = sys.argv[1]
     binaries = dict(zip(["fsmgen-check", "fsmgen-dot", "fsmgen-sim",
-                         "fsmgen-fmt", "fsmgen-lsp"], sys.argv[2:7]))
+                         "fsmgen-fmt", "fsmgen-lsp", "fsmgen-line-directives"],
+                        sys.argv[2:8]))
     tables = {"fsmgen-check": check_cases(), "fsmgen-dot": dot_cases(),
               "fsmgen-sim": sim_cases(), "fsmgen-fmt": fmt_cases(),
-              "fsmgen-lsp": lsp_cases()}
+              "fsmgen-lsp": lsp_cases(),
+              "fsmgen-line-directives": lines_cases()}
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         for name, data in FILES.items():

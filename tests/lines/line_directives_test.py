@@ -214,20 +214,6 @@ def check_names(program, folder):
                  f"stands")
 
 
-def check_command_line(program, folder):
-    run = subprocess.run([program, DESCRIPTION, GENERATED], capture_output=True,
-                         text=True)
-    if run.returncode != 2 or "usage: fsmgen-line-directives" not in run.stderr:
-        fail(f"two arguments: status {run.returncode}, {run.stderr!r}")
-    missing = os.path.join(folder, "missing.cpp")
-    run = subprocess.run([program, DESCRIPTION, missing, "copy.cpp"],
-                         capture_output=True, text=True)
-    if (run.returncode != 1 or run.stdout or run.stderr !=
-            f"fsmgen-line-directives: {missing}: No such file or directory\n"):
-        fail(f"a generated file not there: status {run.returncode}, "
-             f"{run.stdout!r}, {run.stderr!r}")
-
-
 def main():
     fsmgen, program = (os.path.abspath(p) for p in sys.argv[1:3])
     with tempfile.TemporaryDirectory() as folder:
@@ -236,7 +222,6 @@ def main():
         check_golden(program, folder)
         check_not_generated(program, folder)
         check_names(program, folder)
-        check_command_line(program, folder)
     if not COMPILERS:
         print("no C++ compiler: the compiled copies were not checked")
     if failures:
