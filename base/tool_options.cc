@@ -43,6 +43,7 @@ std::string Quoted(std::string_view text) {
 struct Setting {
   const ToolOption* option;
   size_t value;
+  std::string_view text = {};  // the value of an option that takes any
 };
 
 // Reads the arguments one by one; the first wrong one leaves its reason in
@@ -151,6 +152,13 @@ class ArgumentReader {
   void SetValue(const ToolOption& option, const std::string& shown,
                 std::optional<std::string_view> value) {
     const std::string choices = Alternatives(option.values);
+    if (option.values[0] == '<') {
+      if (!value || value->empty())
+        refusal = "option " + Quoted(shown) + " needs a value: " + choices;
+      else
+        settings.push_back({&option, 0, *value});
+      return;
+    }
     if (!value) {
       refusal = "option " + Quoted(shown) + " needs a value: " + choices;
       return;
@@ -199,7 +207,9 @@ int ReadToolArguments(const ToolCommandLine& tool, int argc,
   if (reader.version)
     return WriteProduct(std::string(tool.program) + " " FSMGEN_VERSION "\n",
                         tool.program);
-  for (const Setting& setting : reader.settings)
-    setting.option->set(setting.value);
+  for (const Setting& setting : reader.settings) {
+    if (setting.option->set) setting.option->set(setting.value);
+    if (setting.option->take) setting.option->take(setting.text);
+  }
   return -1;
 }

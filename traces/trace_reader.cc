@@ -1,0 +1,133 @@
+#include "traces/trace_reader.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What is wrong with a member of an event line, or nothing.
+std::optional<std::string> ReadName(const Json& line, const char* member,
+                                    std::string& name) {
+  const auto found = line.find(member);
+  if (found == line.end()) return std::string("no \"") + member + "\" member";
+  if (!found->is_string() || found->get_ref<const std::string&>().empty())
+    return std::string("\"") + member + "\" is not a non-empty string";
+  name = found->get<std::string>();
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadNumber(const Json& line, const char* member,
+                                      std::optional<uint64_t>& number) {
+  const auto found = line.find(member);
+  if (found == line.end()) return std::nullopt;
+  if (!found->is_number_unsigned())
+    return std::string("\"") + member + "\" is not an integer from 0";
+  number = found->get<uint64_t>();
+  return std::nullopt;
+}
+
+TraceReader::Line Problem(size_t line, std::string what) {
+  return {TraceReader::Kind::kProblem, {}, TraceProblem{line, std::move(what)}};
+}
+
+}  // namespace
+
+TraceReader::Line TraceReader::Read(std::string_view text, bool tooLong) {
+  const size_t number = ++line_;
+  if (ended_) return {Kind::kIgnored, {}, {}};
+  if (tooLong)
+    return Problem(number,
+                   "longer than " + std::to_string(kTraceLineLimit) + " bytes");
+  if (text.empty()) return Problem(number, "an empty line");
+  Json line = Json::parse(text, nullptr, false);
+  if (line.is_discarded()) return Problem(number, "not a JSON object");
+  if (!line.is_object()) return Problem(number, "not a JSON object");
+  if (const auto version = line.find("fsmgen-trace"); version != line.end()) {
+    if (number != 1)
+      return Problem(number, "a trace head after the first line");
+    if (!version->is_number_integer() || version->get<int64_t>() != 1) {
+      ended_ = true;
+      return Problem(number, "not a trace of format version 1: " +
+                                 version->dump() + "; nothing more is read");
+    }
+    TraceHead head;
+    const auto machine = line.find("machine");
+    const auto digest = line.find("digest");
+    if (machine == line.end() || !machine->is_string() ||
+        digest == line.end() || !digest->is_string())
+      return Problem(number, "a trace head without \"machine\" and \"digest\"");
+    head.machine = machine->get<std::string>();
+    head.digest = digest->get<std::string>();
+    head_ = std::move(head);
+    return {Kind::kHead, {}, {}};
+  }
+  TraceStep step;
+  step.line = number;
+  for (const auto& problem :
+       {ReadName(line, "event", step.event), ReadName(line, "from", step.from),
+        ReadName(line, "to", step.to), ReadNumber(line, "seq", step.seq),
+        ReadNumber(line, "time", step.time)})
+    if (problem) return Problem(number, *problem);
+  // An event on the first line is read all the same; the trace's machine
+  // and digest stay unknown.
+  std::optional<TraceProblem> noHead;
+  if (number == 1)
+    noHead = TraceProblem{1, "not a trace head; machine and digest unknown"};
+  return {Kind::kStep, std::move(step), std::move(noHead)};
+}
+
+bool ReadTraceFile(FILE* in, TraceReader& reader,
+                   const std::function<void(const TraceStep&)>& onStep,
+                   const std::function<void(const TraceProblem&)>& onProblem) {
+  const auto take = [&](std::string_view text, bool tooLong) {
+    const TraceReader::Line line = reader.Read(text, tooLong);
+    if (line.problem) onProblem(*line.problem);
+    if (line.kind == TraceReader::Kind::kStep) onStep(line.step);
+  };
+  std::string text;
+  bool tooLong = false;
+  char block[8192];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
+    for (std::string_view rest(block, got); !rest.empty();) {
+      const size_t end = rest.find('\n');
+      const std::string_view piece = rest.substr(0, end);
+      if (text.size() + piece.size() > kTraceLineLimit)
+        tooLong = true;
+      else
+        text += piece;
+      if (end == std::string_view::npos) break;
+      take(text, tooLong);
+      text.clear();
+      tooLong = false;
+      rest.remove_prefix(end + 1);
+    }
+  }
+  if (!text.empty() || tooLong) take(text, tooLong);
+  return !std::ferror(in);
+}
+
+std::string TraceProblemMessage(std::string_view name,
+                                const TraceProblem& problem) {
+  return std::string(name) + ":" + std::to_string(problem.line) + ": " +
+         problem.what;
+}
+
+std::string TraceHeadLine(std::string_view machine, std::string_view digest) {
+  Json head;
+  head["fsmgen-trace"] = kTraceFormatVersion;
+  head["machine"] = machine;
+  head["digest"] = digest;
+  return head.dump() + "\n";
+}
+
+std::string TraceStepLine(const TraceStep& step) {
+  Json line;
+  if (step.seq) line["seq"] = *step.seq;
+  line["event"] = step.event;
+  line["from"] = step.from;
+  line["to"] = step.to;
+  if (step.time) line["time"] = *step.time;
+  return line.dump() + "\n";
+}
