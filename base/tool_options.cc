@@ -1,6 +1,7 @@
 #include "base/tool_options.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,8 +154,11 @@ class ArgumentReader {
                 std::optional<std::string_view> value) {
     const std::string choices = Alternatives(option.values);
     if (option.values[0] == '<') {
+      const std::string_view name(option.values + 1,
+                                  std::strlen(option.values) - 2);
       if (!value || value->empty())
-        refusal = "option " + Quoted(shown) + " needs a value: " + choices;
+        refusal =
+            "option " + Quoted(shown) + " needs a value: " + std::string(name);
       else
         settings.push_back({&option, 0, *value});
       return;

@@ -1,6 +1,7 @@
 // The command line parser on a tool with every kind of option: a flag with
 // a short form, an option of three values (listed as a sentence lists
-// them) with a short form, a long-only flag, and at most two files.
+// them) with a short form, a long-only flag, an option of any value, and
+// at most two files.
 #include "base/tool_options.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,9 @@ Outcome Read(std::vector<const char*> arguments) {
       {{'i', "in-place", nullptr, [&set](size_t) { set += "i"; }},
        {'s', "shape", "box|oval|dot",
         [&set](size_t v) { set += "s" + std::to_string(v); }},
-       {0, "quiet", nullptr, [&set](size_t) { set += "q"; }}},
+       {0, "quiet", nullptr, [&set](size_t) { set += "q"; }},
+       {'o', "out", "<FILE>", nullptr,
+        [&set](std::string_view v) { set += "o(" + std::string(v) + ")"; }}},
       2};
   arguments.insert(arguments.begin(), "tool");
   char* text = nullptr;
@@ -68,6 +71,13 @@ TEST(ToolOptions, EveryFormOfArgument) {
       {{"-soval"}, -1, "s1", {}, ""},
       {{"-is", "dot", "a"}, -1, "is2", {"a"}, ""},
       {{"-i", "--in-place", "--quiet"}, -1, "iiq", {}, ""},
+      {{"--out=a=b", "-o", "-", "-ox", "--out", "--"},
+       -1,
+       "o(a=b)o(-)o(x)o(--)",
+       {},
+       ""},
+      {{"--out="}, 2, "", {}, Refused("option '--out' needs a value: FILE")},
+      {{"-o"}, 2, "", {}, Refused("option '-o' needs a value: FILE")},
       // A value that reads as an option is still the value.
       {{"--shape", "--quiet"},
        2,

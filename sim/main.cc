@@ -1,8 +1,11 @@
 // fsmgen-sim: reads one state-machine description (a file, or standard
 // input) and writes an interactive HTML simulator of the machine on
 // standard output.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/input_file.h"
@@ -13,11 +16,13 @@
 #include "model/model.h"
 #include "reader/reader.h"
 #include "sim/simulator_page.h"
+#include "traces/description_digest.h"
+#include "traces/trace_reader.h"
 
 namespace {
 
 const char kHelp[] =
-    "usage: fsmgen-sim [file] > machine.html\n"
+    "usage: fsmgen-sim [--trace=FILE] [file] > machine.html\n"
     "\n"
     "Reads one state-machine description (the file, or standard input when\n"
     "there is none or it is -), checks it as fsmgen does, and writes a\n"
@@ -28,8 +33,13 @@ const char kHelp[] =
     "current state to fire its event; zoom with the wheel or a pinch, drag\n"
     "to pan; the keys shown on the buttons fire events, Escape resets.\n"
     "\n"
-    "  -h, --help  print this text\n"
-    "  --version   print the version\n"
+    "  --trace=FILE  open the trace FILE (docs/traces.md) when the page\n"
+    "                loads: step through it, play it, and see each step\n"
+    "                whose states differ from the model's marked; its\n"
+    "                malformed lines, and a trace of another description,\n"
+    "                are named on standard error\n"
+    "  -h, --help    print this text\n"
+    "  --version     print the version\n"
     "\n"
     "Messages go to standard error; nothing is written on standard output\n"
     "when the description is refused. Exit status: 0 page written, 1\n"
@@ -37,10 +47,48 @@ const char kHelp[] =
     "unreadable or wrong command line.\n"
     "The diagram is laid out with Graphviz's dot (package graphviz).\n";
 
+// The trace of --trace, read as every trace is: its malformed lines and a
+// head of another description named on standard error. False when it
+// cannot be read.
+bool ReadPageTrace(const char* path, PageTrace& trace) {
+  FILE* in = OpenInput(path, "fsmgen-sim");
+  if (in == nullptr) return false;
+  std::string text;
+  const bool read = ReadAll(in, text);
+  CloseInput(in);
+  if (!read) {
+    std::fprintf(ErrorOut, "fsmgen-sim: %s: %s\n", path, std::strerror(errno));
+    return false;
+  }
+  trace.name = InputName(path);
+  FILE* lines = OpenText(text);
+  TraceReader reader;
+  ReadTraceFile(
+      lines, reader, [](const TraceStep&) {},
+      [&trace](const TraceProblem& problem) {
+        std::fprintf(ErrorOut, "%s\n",
+                     TraceProblemMessage(trace.name, problem).c_str());
+      });
+  std::fclose(lines);
+  const std::string mismatch =
+      TraceHeadMismatch(reader.head(), Model.FsmName, DescriptionDigest());
+  if (!mismatch.empty())
+    std::fprintf(ErrorOut, "fsmgen-sim: %s: %s; replayed all the same\n",
+                 trace.name.c_str(), mismatch.c_str());
+  trace.text = std::move(text);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ToolCommandLine tool{"fsmgen-sim", kHelp, {}, 1};
+  const char* tracePath = nullptr;
+  const ToolCommandLine tool{
+      "fsmgen-sim",
+      kHelp,
+      {{0, "trace", "<FILE>", nullptr,
+        [&tracePath](std::string_view path) { tracePath = path.data(); }}},
+      1};
   std::vector<const char*> files;
   if (const int status = ReadToolArguments(tool, argc, argv, files);
       status >= 0)
@@ -53,8 +101,12 @@ int main(int argc, char** argv) {
   int status = RunDescription(in, settings);
   CloseInput(in);
   std::string page;
+  PageTrace trace;
+  if (status == 0 && tracePath != nullptr && !ReadPageTrace(tracePath, trace))
+    return 2;
   if (status == 0)
-    status = RunProtected([&page] { page = SimulatorPage(ModelFindings()); });
+    status = RunProtected(
+        [&page, &trace] { page = SimulatorPage(ModelFindings(), trace); });
   if (status != 0) return status;
   return WriteProduct(page, "fsmgen-sim");
 }

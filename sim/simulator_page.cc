@@ -10,6 +10,7 @@
 #include "sim/model_json.h"
 #include "sim/page_assets.h"
 #include "sim/page_escape.h"
+#include "traces/description_digest.h"
 
 namespace {
 
@@ -61,24 +62,37 @@ std::string FillTemplate(std::string_view page,
   return out;
 }
 
-std::string SimulatorPage(const std::vector<Finding>& findings) {
+std::string TraceJson(const PageTrace& trace) {
+  const PageJson json = {
+      {"digest", DescriptionDigest()},
+      {"name", JsonText(trace.name)},
+      {"text", trace.text ? JsonText(*trace.text) : PageJson(nullptr)}};
+  return ScriptJson(json);
+}
+
+std::string SimulatorPage(const std::vector<Finding>& findings,
+                          const PageTrace& trace) {
   // The script finds each state and transition in the picture by its
   // drawing id.
   DrawOptions options;
   options.drawingIds = true;
-  return PageAroundDiagram(LayOutAsSvg(DotGraph(options)), findings);
+  return PageAroundDiagram(LayOutAsSvg(DotGraph(options)), findings, trace);
 }
 
 std::string PageAroundDiagram(const std::string& svg,
-                              const std::vector<Finding>& findings) {
+                              const std::vector<Finding>& findings,
+                              const PageTrace& trace) {
   const std::string title = EscapeHtml(Model.FsmName);
   const std::string model = SimulatorModelJson();
   const std::string found = FindingsJson(findings);
+  const std::string traced = TraceJson(trace);
   return FillTemplate(kSimPageHtml, {{"TITLE", title},
                                      {"STYLE", kSimPageCss},
                                      {"DIAGRAM", svg},
                                      {"MODEL", model},
                                      {"FINDINGS", found},
+                                     {"TRACE", traced},
                                      {"MACHINE", kSimPageMachineJs},
-                                     {"SCRIPT", kSimPageJs}});
+                                     {"SCRIPT", kSimPageJs},
+                                     {"REPLAY", kSimPageReplayJs}});
 }

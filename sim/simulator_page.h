@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,15 +11,28 @@
 
 #include "check/finding.h"
 
+// A trace the page opens when it loads (fsmgen-sim --trace): its name as
+// the page shows it and its text, which the page reads and replays.
+struct PageTrace {
+  std::string name;
+  std::optional<std::string> text;  // none: the page opens no trace
+};
+
 // The page for the model of the last accepted description, with the
 // checker's findings at its top. Lays out the diagram with Graphviz (ending
 // the run with status 1 when that fails).
-std::string SimulatorPage(const std::vector<Finding>& findings);
+std::string SimulatorPage(const std::vector<Finding>& findings,
+                          const PageTrace& trace = {});
 
 // The page for the model of the last accepted description around svg, its
 // diagram as laid out.
 std::string PageAroundDiagram(const std::string& svg,
-                              const std::vector<Finding>& findings);
+                              const std::vector<Finding>& findings,
+                              const PageTrace& trace = {});
+
+// What the page knows of its trace: {"digest" (the description's),
+// "name", "text" (null for none)}, script-safe text.
+std::string TraceJson(const PageTrace& trace);
 
 // The findings as [{"line", "column", "severity" ("error" or "warning"),
 // "text", "notes": [{"line", "column", "text"}]}], script-safe text (see

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The command lines of fsmgen-check, fsmgen-dot, fsmgen-sim, fsmgen-fmt,
-fsmgen-lsp and the internal fsmgen-line-directives, which share one parser
+fsmgen-lsp, fsmgen-trace and the internal fsmgen-line-directives, which share one parser
 and one set of conventions: each case runs one tool with
 its arguments, in a scratch folder holding the files below, and checks the
 exact status, standard output and standard error.
 
   command_line_test.py <version> <fsmgen-check> <fsmgen-dot> <fsmgen-sim>
                        <fsmgen-fmt> <fsmgen-lsp> <fsmgen-line-directives>
+                       <fsmgen-trace>
 
 Every case is run; the failing ones are listed.
 """
@@ -20,6 +21,14 @@ import tempfile
 # drawing.
 WARNED = b"FSMName M Context C\n{ A { Go A {} } }\n"
 FILES = {"m.fsm": WARNED, "-x.fsm": WARNED}
+# A trace and a ring buffer's dump of WARNED's machine (its digest as
+# fsmgen-trace computes it), each with a malformed line.
+DIGEST = b"9f4e285e683507e6"
+FILES["m.jsonl"] = (b'{"fsmgen-trace":1,"machine":"M","digest":"' + DIGEST +
+                    b'"}\n{"event":"Go","from":"A","to":"A"}\n{"event":"Go"}\n')
+FILES["other.jsonl"] = b'{"fsmgen-trace":1,"machine":"N","digest":"00"}\n'
+FILES["m.dump"] = b"fsmgen-ring 1 M " + DIGEST + b" 0\n4 0 0 1\n5 x\n6 9 0 0\n"
+FILES["other.dump"] = b"fsmgen-ring 1 M 0123456789abcdef 0\n4 0 0 0\n"
 
 
 def findings(name):
@@ -49,11 +58,12 @@ USAGE = {
                     b"[--format=gnu|json|sarif] [file...]\n\n",
     "fsmgen-dot": b"usage: fsmgen-dot [--format=dot|mermaid] "
                   b"[--rankdir=TB|LR] [--no-actions] [file]\n\n",
-    "fsmgen-sim": b"usage: fsmgen-sim [file] > machine.html\n\n",
+    "fsmgen-sim": b"usage: fsmgen-sim [--trace=FILE] [file] > machine.html\n\n",
     "fsmgen-fmt": b"usage: fsmgen-fmt [--check] [--diff] [-i] [file...]\n\n",
     "fsmgen-lsp": b"usage: fsmgen-lsp [--stdio]\n\n",
     "fsmgen-line-directives": b"usage: fsmgen-line-directives DESCRIPTION "
                               b"GENERATED COPY\n\n",
+    "fsmgen-trace": b"usage: fsmgen-trace [file]\n",
 }
 # How standard output is given: a pipe (None), the full device, closed.
 FULL, CLOSED = "full", "closed"
@@ -195,6 +205,48 @@ def sim_cases():
                         b"descriptor\n"),
         (["-h"], 1, CLOSED, b"fsmgen-sim: standard output: Bad file "
                             b"descriptor\n"),
+        (["--trace"], *refused(tool, "option '--trace' needs a value: FILE")),
+        (["--trace="], *refused(tool, "option '--trace' needs a value: FILE")),
+        (["--trace=missing.jsonl", "m.fsm"],
+         *unreadable(tool, "missing.jsonl", "No such file or directory")),
+        # A trace's malformed lines, and a trace of another machine, are
+        # named; the page is written all the same.
+        (["--trace", "m.jsonl", "m.fsm"], 1, FULL,
+         b"m.jsonl:3: no \"from\" member\n"
+         b"fsmgen-sim: standard output: No space left on device\n"),
+        (["--trace=other.jsonl"], 1, FULL,
+         b"fsmgen-sim: other.jsonl: a trace of N with digest 00, not of this "
+         b"description's M with digest " + DIGEST + b"; replayed all the "
+         b"same\nfsmgen-sim: standard output: No space left on device\n"),
+    ]
+
+
+def trace_cases():
+    """The wrapper goes to a file in the current folder, nothing to
+    standard output; --decode writes the dump as a trace."""
+    tool = "fsmgen-trace"
+    decoded = (b'{"fsmgen-trace":1,"machine":"M","digest":"' + DIGEST +
+               b'"}\n{"seq":4,"event":"Go","from":"A","to":"?1"}\n')
+    return common(tool, lambda name: b"", lambda name: b"") + [
+        (["--decode"], *refused(tool, "option '--decode' needs a value: DUMP")),
+        (["--decode=", "m.fsm"],
+         *refused(tool, "option '--decode' needs a value: DUMP")),
+        (["--decode=-"], *refused(tool, "the dump and the description cannot "
+                                        "both be standard input")),
+        (["--decode=missing.dump", "m.fsm"],
+         *unreadable(tool, "missing.dump", "No such file or directory")),
+        (["--decode=m.dump", "m.fsm"], 0, decoded,
+         b'm.dump:3: "x" is no number\nm.dump:4: no event numbered 9\n'),
+        (["--decode", "m.dump"], 0, decoded,
+         b'm.dump:3: "x" is no number\nm.dump:4: no event numbered 9\n'),
+        (["--decode=other.dump", "m.fsm"], 1, b"",
+         b"other.dump:1: a dump of the machine M with digest 0123456789abcdef, "
+         b"not of this description's M with digest " + DIGEST + b"\n"),
+        (["--decode=m.fsm", "m.fsm"], 1, b"",
+         b'm.fsm:1: not a ring dump: no "fsmgen-ring 1" line\n'),
+        (["--decode=m.dump", "m.fsm"], 1, FULL,
+         b'm.dump:3: "x" is no number\nm.dump:4: no event numbered 9\n'
+         b"fsmgen-trace: standard output: No space left on device\n"),
     ]
 
 
@@ -268,12 +320,14 @@ def run(binary, args, folder, stdout=None):
 def main():
     version = sys.argv[1]
     binaries = dict(zip(["fsmgen-check", "fsmgen-dot", "fsmgen-sim",
-                         "fsmgen-fmt", "fsmgen-lsp", "fsmgen-line-directives"],
-                        sys.argv[2:8]))
+                         "fsmgen-fmt", "fsmgen-lsp", "fsmgen-line-directives",
+                         "fsmgen-trace"],
+                        sys.argv[2:9]))
     tables = {"fsmgen-check": check_cases(), "fsmgen-dot": dot_cases(),
               "fsmgen-sim": sim_cases(), "fsmgen-fmt": fmt_cases(),
               "fsmgen-lsp": lsp_cases(),
-              "fsmgen-line-directives": lines_cases()}
+              "fsmgen-line-directives": lines_cases(),
+              "fsmgen-trace": trace_cases()}
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         for name, data in FILES.items():

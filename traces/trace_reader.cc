@@ -114,6 +114,17 @@ std::string TraceProblemMessage(std::string_view name,
          problem.what;
 }
 
+std::string TraceHeadMismatch(const std::optional<TraceHead>& head,
+                              std::string_view machine,
+                              std::string_view digest) {
+  const std::string ours = "this description's " + std::string(machine) +
+                           " with digest " + std::string(digest);
+  if (!head) return "a trace without a head, so perhaps not of " + ours;
+  if (head->machine == machine && head->digest == digest) return "";
+  return "a trace of " + head->machine + " with digest " + head->digest +
+         ", not of " + ours;
+}
+
 std::string TraceHeadLine(std::string_view machine, std::string_view digest) {
   Json head;
   head["fsmgen-trace"] = kTraceFormatVersion;

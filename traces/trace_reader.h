@@ -77,6 +77,13 @@ bool ReadTraceFile(FILE* in, TraceReader& reader,
 std::string TraceProblemMessage(std::string_view name,
                                 const TraceProblem& problem);
 
+// Whether a trace's head names the machine and digest of a description:
+// empty when it does, else why not, naming both ("a trace of X with digest
+// D, not of this description's Y with digest E", or that it has no head).
+std::string TraceHeadMismatch(const std::optional<TraceHead>& head,
+                              std::string_view machine,
+                              std::string_view digest);
+
 // The lines of a trace as its writers write them, newline included.
 std::string TraceHeadLine(std::string_view machine, std::string_view digest);
 std::string TraceStepLine(const TraceStep& step);

@@ -740,7 +740,21 @@
     markTaken(step);
     render();
     follow(false);
+    for (const hook of view.hooks) hook(step, li);
+    return li;
   }
+
+  function clearLog() {
+    document.getElementById('log').textContent = '';
+    const note = document.getElementById('log-note');
+    note.textContent = '';
+    delete note.dataset.dropped;
+  }
+
+  // What replay.js builds on: the model, the machine, the log; each
+  // recorded step is handed to the hooks with its log entry.
+  const view = { model, machine, record, clearLog, hooks: [] };
+  window.fsmgenView = view;
 
   mapDiagram();
   explainStruckEntries();
@@ -753,12 +767,7 @@
   setUpSearch();
   setUpKeys();
   document.getElementById('reset').addEventListener('click', reset);
-  document.getElementById('clear-log').addEventListener('click', () => {
-    document.getElementById('log').textContent = '';
-    const note = document.getElementById('log-note');
-    note.textContent = '';
-    delete note.dataset.dropped;
-  });
+  document.getElementById('clear-log').addEventListener('click', clearLog);
   if (svg) {
     svg.removeAttribute('width');
     svg.removeAttribute('height');
