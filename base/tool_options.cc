@@ -1,7 +1,6 @@
 #include "base/tool_options.h"
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +43,7 @@ std::string Quoted(std::string_view text) {
 struct Setting {
   const ToolOption* option;
   size_t value;
-  std::string_view text = {};  // the value of an option that takes any
+  const char* text = nullptr;  // the value of an option of any text
 };
 
 // Reads the arguments one by one; the first wrong one leaves its reason in
@@ -153,18 +152,14 @@ class ArgumentReader {
   void SetValue(const ToolOption& option, const std::string& shown,
                 std::optional<std::string_view> value) {
     const std::string choices = Alternatives(option.values);
-    if (option.values[0] == '<') {
-      const std::string_view name(option.values + 1,
-                                  std::strlen(option.values) - 2);
-      if (!value || value->empty())
-        refusal =
-            "option " + Quoted(shown) + " needs a value: " + std::string(name);
-      else
-        settings.push_back({&option, 0, *value});
-      return;
-    }
     if (!value) {
       refusal = "option " + Quoted(shown) + " needs a value: " + choices;
+      return;
+    }
+    if (option.setText) {
+      // The value is an argument of its own or the rest of one: either way
+      // it ends where the argument ends.
+      settings.push_back({&option, 0, value->data()});
       return;
     }
     const int index = ValueIndex(option.values, *value);
@@ -212,8 +207,10 @@ int ReadToolArguments(const ToolCommandLine& tool, int argc,
     return WriteProduct(std::string(tool.program) + " " FSMGEN_VERSION "\n",
                         tool.program);
   for (const Setting& setting : reader.settings) {
-    if (setting.option->set) setting.option->set(setting.value);
-    if (setting.option->take) setting.option->take(setting.text);
+    if (setting.option->setText)
+      setting.option->setText(setting.text);
+    else
+      setting.option->set(setting.value);
   }
   return -1;
 }

@@ -10,20 +10,20 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct ToolOption {
   char letter;       // 'i' for -i, or 0 for an option without a short form
   const char* name;  // "format" for --format, or null for a short one only
   // The values the option takes, separated by '|' ("dot|mermaid"); null for
-  // an option that takes none; a name in angle brackets ("<file>") for one
-  // that takes any value but the empty one, which take is then given.
+  // an option that takes none.
   const char* values;
   // Called with the position of the given value among values (0 for an
-  // option without values or of any value).
+  // option without values).
   std::function<void(size_t)> set;
-  std::function<void(std::string_view)> take = nullptr;
+  // For an option whose value is any text (a folder, a file): called with
+  // it in place of set; values then names the value in messages ("DIR").
+  std::function<void(const char*)> setText = nullptr;
 };
 
 constexpr size_t kAnyNumberOfFiles = SIZE_MAX;

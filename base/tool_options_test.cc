@@ -31,8 +31,8 @@ Outcome Read(std::vector<const char*> arguments) {
        {'s', "shape", "box|oval|dot",
         [&set](size_t v) { set += "s" + std::to_string(v); }},
        {0, "quiet", nullptr, [&set](size_t) { set += "q"; }},
-       {'o', "out", "<FILE>", nullptr,
-        [&set](std::string_view v) { set += "o(" + std::string(v) + ")"; }}},
+       {'o', "out", "FILE", nullptr,
+        [&set](const char* v) { set += "o(" + std::string(v) + ")"; }}},
       2};
   arguments.insert(arguments.begin(), "tool");
   char* text = nullptr;
@@ -76,7 +76,7 @@ TEST(ToolOptions, EveryFormOfArgument) {
        "o(a=b)o(-)o(x)o(--)",
        {},
        ""},
-      {{"--out="}, 2, "", {}, Refused("option '--out' needs a value: FILE")},
+      {{"--out="}, -1, "o()", {}, ""},
       {{"-o"}, 2, "", {}, Refused("option '-o' needs a value: FILE")},
       // A value that reads as an option is still the value.
       {{"--shape", "--quiet"},

@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
   const ToolCommandLine tool{
       "fsmgen-sim",
       kHelp,
-      {{0, "trace", "<FILE>", nullptr,
-        [&tracePath](std::string_view path) { tracePath = path.data(); }}},
+      {{0, "trace", "FILE", nullptr,
+        [&tracePath](const char* path) { tracePath = path; }}},
       1};
   std::vector<const char*> files;
   if (const int status = ReadToolArguments(tool, argc, argv, files);

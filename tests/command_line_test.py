@@ -206,7 +206,8 @@ def sim_cases():
         (["-h"], 1, CLOSED, b"fsmgen-sim: standard output: Bad file "
                             b"descriptor\n"),
         (["--trace"], *refused(tool, "option '--trace' needs a value: FILE")),
-        (["--trace="], *refused(tool, "option '--trace' needs a value: FILE")),
+        (["--trace=", "m.fsm"],
+         *unreadable(tool, "", "No such file or directory")),
         (["--trace=missing.jsonl", "m.fsm"],
          *unreadable(tool, "missing.jsonl", "No such file or directory")),
         # A trace's malformed lines, and a trace of another machine, are
@@ -230,7 +231,7 @@ def trace_cases():
     return common(tool, lambda name: b"", lambda name: b"") + [
         (["--decode"], *refused(tool, "option '--decode' needs a value: DUMP")),
         (["--decode=", "m.fsm"],
-         *refused(tool, "option '--decode' needs a value: DUMP")),
+         *unreadable(tool, "", "No such file or directory")),
         (["--decode=-"], *refused(tool, "the dump and the description cannot "
                                         "both be standard input")),
         (["--decode=missing.dump", "m.fsm"],

@@ -80,12 +80,11 @@ int Decode(const char* dump) {
 
 int main(int argc, char** argv) {
   const char* dump = nullptr;
-  const ToolCommandLine tool{
-      kProgram,
-      kHelp,
-      {{0, "decode", "<DUMP>", nullptr,
-        [&dump](std::string_view value) { dump = value.data(); }}},
-      1};
+  const ToolCommandLine tool{kProgram,
+                             kHelp,
+                             {{0, "decode", "DUMP", nullptr,
+                               [&dump](const char* value) { dump = value; }}},
+                             1};
   std::vector<const char*> files;
   if (const int status = ReadToolArguments(tool, argc, argv, files);
       status >= 0)
