@@ -286,9 +286,9 @@ function setUpReplay(view, embedded) {
     out.value = text;
     out.hidden = false;
     const link = byId('export-link');
-    if (link.href) URL.revokeObjectURL(link.href);
-    link.href = URL.createObjectURL(new Blob([text],
-      { type: 'application/octet-stream' }));
+    // The text itself as the link's data: the page still loads nothing.
+    link.setAttribute('href', 'data:application/octet-stream;charset=utf-8,' +
+      encodeURIComponent(text));
     link.download = fileName;
     link.textContent = 'Download ' + fileName;
     link.hidden = false;

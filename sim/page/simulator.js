@@ -740,7 +740,7 @@
     markTaken(step);
     render();
     follow(false);
-    for (const hook of view.hooks) hook(step, li);
+    for (const hook of pageHooks.hooks) hook(step, li);
     return li;
   }
 
@@ -753,8 +753,8 @@
 
   // What replay.js builds on: the model, the machine, the log; each
   // recorded step is handed to the hooks with its log entry.
-  const view = { model, machine, record, clearLog, hooks: [] };
-  window.fsmgenView = view;
+  const pageHooks = { model, machine, record, clearLog, hooks: [] };
+  window.fsmgenView = pageHooks;
 
   mapDiagram();
   explainStruckEntries();
