@@ -5,9 +5,11 @@ compiled warning-free as C++11 with g++ and clang++, run with each sink
 fsmgen-trace --decode), which must all write the same trace, replayed by
 the page of fsmgen-sim --trace with no divergence; a planted SetState
 shows as one divergence at its step; and the ring buffer, built with
--fno-exceptions -fno-rtti, allocates nothing.
+-fno-exceptions -fno-rtti, allocates nothing; and the pump that
+fsmgen_generate(... TRACE) built writes the same trace as the one built here.
 
 usage: trace_test.py <fsmgen> <fsmgen-trace> <fsmgen-sim> <node>
+                     <traced_pump built by CMake>
 """
 import json
 import os
@@ -106,7 +108,7 @@ class Machine:
         return json.loads(checked.stdout)
 
 
-def check_machine(tools, name, failures):
+def check_machine(tools, name, failures, generated=None):
     with tempfile.TemporaryDirectory() as folder:
         machine = Machine(tools, name, folder)
         driver = os.path.join(HERE, machine.driver)
@@ -124,6 +126,9 @@ def check_machine(tools, name, failures):
             return
         for planted in (False, True):
             traces = {s: machine.trace(program, s, planted) for s in SINKS}
+            if generated:
+                traces["fsmgen_generate's"] = machine.trace(generated, "file",
+                                                            planted)
             if len(set(traces.values())) != 1:
                 failures.append(f"{name}: the sinks wrote different traces:\n"
                                 + "\n".join(f"{s}:\n{t}"
@@ -166,7 +171,8 @@ def main():
                       for p in sys.argv[1:5]]))
     failures = []
     for name in MACHINES:
-        check_machine(tools, name, failures)
+        check_machine(tools, name, failures,
+                      os.path.abspath(sys.argv[5]) if name == "pump" else None)
     check_ring_allocates_nothing(tools, failures)
     if failures:
         sys.exit("\n\n".join(failures))
