@@ -61,15 +61,13 @@ bool ReadPageTrace(const char* path, PageTrace& trace) {
     return false;
   }
   trace.name = InputName(path);
-  FILE* lines = OpenText(text);
   TraceReader reader;
-  ReadTraceFile(
-      lines, reader, [](const TraceStep&) {},
+  ReadTraceText(
+      text, reader, [](const TraceStep&) {},
       [&trace](const TraceProblem& problem) {
         std::fprintf(ErrorOut, "%s\n",
                      TraceProblemMessage(trace.name, problem).c_str());
       });
-  std::fclose(lines);
   const std::string mismatch =
       TraceHeadMismatch(reader.head(), Model.FsmName, DescriptionDigest());
   if (!mismatch.empty())

@@ -2,7 +2,9 @@
 // input) and writes its trace wrapper, <machine>Trace.h, in the current
 // folder beside fsmgen's files; or, with --decode, turns a ring-buffer
 // sink's dump into a trace on standard output.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,9 +69,16 @@ int WriteWrapper() {
 int Decode(const char* dump) {
   FILE* in = OpenInput(dump, kProgram);
   if (in == nullptr) return 2;
-  const RingDecoding decoding =
-      DecodeRing(in, InputName(dump), DescriptionDigest());
+  std::string text;
+  const bool read = ReadAll(in, text);
   CloseInput(in);
+  if (!read) {
+    std::fprintf(ErrorOut, "%s: %s: %s\n", kProgram, InputName(dump),
+                 std::strerror(errno));
+    return 2;
+  }
+  const RingDecoding decoding =
+      DecodeRing(text, InputName(dump), DescriptionDigest());
   for (const std::string& problem : decoding.problems)
     std::fprintf(ErrorOut, "%s\n", problem.c_str());
   if (decoding.refused) return 1;

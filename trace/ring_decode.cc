@@ -5,7 +5,7 @@
 
 #include "model/model.h"
 #include "trace/trace_header.h"
-#include "traces/trace_reader.h"
+#include "traces/trace_reader.h"  // the writer of trace lines
 
 namespace {
 
@@ -100,19 +100,15 @@ class Decoder {
 
 }  // namespace
 
-RingDecoding DecodeRing(FILE* in, std::string_view name,
+RingDecoding DecodeRing(std::string_view text, std::string_view name,
                         const std::string& digest) {
   Decoder decoder(name, digest);
-  std::string line;
-  for (int c; (c = std::getc(in)) != EOF;) {
-    if (c != '\n') {
-      if (line.size() < kTraceLineLimit) line += char(c);
-      continue;
-    }
-    decoder.Take(line);
-    line.clear();
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    decoder.Take(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
   }
-  if (!line.empty()) decoder.Take(line);
   decoder.End();
   return decoder.result;
 }

@@ -2,7 +2,6 @@
 // turned into a trace, with the names of the model read last.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +14,7 @@ struct RingDecoding {
   bool refused = false;
 };
 
-// Decodes the dump in, named name in the messages; digest is the
+// Decodes the dump text, named name in the messages; digest is the
 // description's.
-RingDecoding DecodeRing(FILE* in, std::string_view name,
+RingDecoding DecodeRing(std::string_view text, std::string_view name,
                         const std::string& digest);

@@ -77,35 +77,69 @@ TraceReader::Line TraceReader::Read(std::string_view text, bool tooLong) {
   return {Kind::kStep, std::move(step), std::move(noHead)};
 }
 
-bool ReadTraceFile(FILE* in, TraceReader& reader,
-                   const std::function<void(const TraceStep&)>& onStep,
-                   const std::function<void(const TraceProblem&)>& onProblem) {
-  const auto take = [&](std::string_view text, bool tooLong) {
-    const TraceReader::Line line = reader.Read(text, tooLong);
-    if (line.problem) onProblem(*line.problem);
-    if (line.kind == TraceReader::Kind::kStep) onStep(line.step);
-  };
-  std::string text;
-  bool tooLong = false;
-  char block[8192];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
-    for (std::string_view rest(block, got); !rest.empty();) {
-      const size_t end = rest.find('\n');
-      const std::string_view piece = rest.substr(0, end);
-      if (text.size() + piece.size() > kTraceLineLimit)
-        tooLong = true;
+namespace {
+
+// Cuts a trace's bytes, as they come, into lines for the reader, each cut
+// at kTraceLineLimit.
+class LineCutter {
+ public:
+  LineCutter(TraceReader& reader, const TraceStepVisit& onStep,
+             const TraceProblemVisit& onProblem)
+      : reader_(reader), onStep_(onStep), onProblem_(onProblem) {}
+
+  void Feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const size_t end = bytes.find('\n');
+      const std::string_view piece = bytes.substr(0, end);
+      if (text_.size() + piece.size() > kTraceLineLimit)
+        tooLong_ = true;
       else
-        text += piece;
-      if (end == std::string_view::npos) break;
-      take(text, tooLong);
-      text.clear();
-      tooLong = false;
-      rest.remove_prefix(end + 1);
+        text_ += piece;
+      if (end == std::string_view::npos) return;
+      Take();
+      bytes.remove_prefix(end + 1);
     }
   }
-  if (!text.empty() || tooLong) take(text, tooLong);
+  // The last line, when no newline ends it.
+  void Finish() {
+    if (!text_.empty() || tooLong_) Take();
+  }
+
+ private:
+  void Take() {
+    const TraceReader::Line line = reader_.Read(text_, tooLong_);
+    if (line.problem) onProblem_(*line.problem);
+    if (line.kind == TraceReader::Kind::kStep) onStep_(line.step);
+    text_.clear();
+    tooLong_ = false;
+  }
+
+  TraceReader& reader_;
+  const TraceStepVisit& onStep_;
+  const TraceProblemVisit& onProblem_;
+  std::string text_;
+  bool tooLong_ = false;
+};
+
+}  // namespace
+
+bool ReadTraceFile(FILE* in, TraceReader& reader, const TraceStepVisit& onStep,
+                   const TraceProblemVisit& onProblem) {
+  LineCutter cutter(reader, onStep, onProblem);
+  char block[8192];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0)
+    cutter.Feed(std::string_view(block, got));
+  cutter.Finish();
   return !std::ferror(in);
+}
+
+void ReadTraceText(std::string_view text, TraceReader& reader,
+                   const TraceStepVisit& onStep,
+                   const TraceProblemVisit& onProblem) {
+  LineCutter cutter(reader, onStep, onProblem);
+  cutter.Feed(text);
+  cutter.Finish();
 }
 
 std::string TraceProblemMessage(std::string_view name,

@@ -69,9 +69,14 @@ class TraceReader {
 // Reads a whole trace from in, calling onStep for each event and onProblem
 // for each malformed line, in line order. Returns false when reading in
 // failed (errno tells why).
-bool ReadTraceFile(FILE* in, TraceReader& reader,
-                   const std::function<void(const TraceStep&)>& onStep,
-                   const std::function<void(const TraceProblem&)>& onProblem);
+using TraceStepVisit = std::function<void(const TraceStep&)>;
+using TraceProblemVisit = std::function<void(const TraceProblem&)>;
+bool ReadTraceFile(FILE* in, TraceReader& reader, const TraceStepVisit& onStep,
+                   const TraceProblemVisit& onProblem);
+// The same for a trace's text in memory.
+void ReadTraceText(std::string_view text, TraceReader& reader,
+                   const TraceStepVisit& onStep,
+                   const TraceProblemVisit& onProblem);
 
 // A malformed line as the programs report it: "<name>:<line>: <what>".
 std::string TraceProblemMessage(std::string_view name,
