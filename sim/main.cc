@@ -2,6 +2,7 @@
 // input) and writes an interactive HTML simulator of the machine on
 // standard output.
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "check/model_check.h"
 #include "model/model.h"
 #include "reader/reader.h"
+#include "sim/follow_server.h"
 #include "sim/simulator_page.h"
 #include "traces/description_digest.h"
 #include "traces/trace_reader.h"
@@ -23,6 +25,7 @@ namespace {
 
 const char kHelp[] =
     "usage: fsmgen-sim [--trace=FILE] [file] > machine.html\n"
+    "       fsmgen-sim --follow=FILE [--port=N] [file]\n"
     "\n"
     "Reads one state-machine description (the file, or standard input when\n"
     "there is none or it is -), checks it as fsmgen does, and writes a\n"
@@ -38,6 +41,12 @@ const char kHelp[] =
     "                whose states differ from the model's marked; its\n"
     "                malformed lines, and a trace of another description,\n"
     "                are named on standard error\n"
+    "  --follow=FILE  serve the page on 127.0.0.1 (and no other address)\n"
+    "                and push each line added to the trace FILE to it while\n"
+    "                the program writing FILE runs; a truncated or replaced\n"
+    "                FILE starts again. Stops two seconds after the page\n"
+    "                closes, or on Ctrl-C\n"
+    "  --port=N      the port of --follow (0, the default: any free one)\n"
     "  -h, --help    print this text\n"
     "  --version     print the version\n"
     "\n"
@@ -77,20 +86,44 @@ bool ReadPageTrace(const char* path, PageTrace& trace) {
   return true;
 }
 
+// A port number, 0 to 65535, in decimal digits only.
+bool ReadPort(std::string_view text, int& port) {
+  const char* end = text.data() + text.size();
+  const auto read = std::from_chars(text.data(), end, port);
+  return !text.empty() && text[0] != '-' && read.ptr == end &&
+         read.ec == std::errc() && port <= 65535;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* tracePath = nullptr;
+  const char* followPath = nullptr;
+  const char* portText = nullptr;
   const ToolCommandLine tool{
       "fsmgen-sim",
       kHelp,
       {{0, "trace", "FILE", nullptr,
-        [&tracePath](const char* path) { tracePath = path; }}},
+        [&tracePath](const char* path) { tracePath = path; }},
+       {0, "follow", "FILE", nullptr,
+        [&followPath](const char* path) { followPath = path; }},
+       {0, "port", "N", nullptr,
+        [&portText](const char* text) { portText = text; }}},
       1};
   std::vector<const char*> files;
   if (const int status = ReadToolArguments(tool, argc, argv, files);
       status >= 0)
     return status;
+  if (tracePath != nullptr && followPath != nullptr)
+    return RefuseCommandLine(tool, "--trace and --follow exclude each other");
+  if (portText != nullptr && followPath == nullptr)
+    return RefuseCommandLine(tool, "--port needs --follow");
+  int port = 0;
+  if (portText != nullptr && !ReadPort(portText, port))
+    return RefuseCommandLine(tool,
+                             std::string("option '--port' takes a port "
+                                         "number from 0 to 65535, not '") +
+                                 portText + "'");
   FILE* in = OpenInput(files.empty() ? nullptr : files[0], "fsmgen-sim");
   if (in == nullptr) return 2;
   RunSettings settings;
@@ -100,11 +133,16 @@ int main(int argc, char** argv) {
   CloseInput(in);
   std::string page;
   PageTrace trace;
+  if (followPath != nullptr) {
+    trace.name = followPath;
+    trace.follow = true;
+  }
   if (status == 0 && tracePath != nullptr && !ReadPageTrace(tracePath, trace))
     return 2;
   if (status == 0)
     status = RunProtected(
         [&page, &trace] { page = SimulatorPage(ModelFindings(), trace); });
   if (status != 0) return status;
+  if (followPath != nullptr) return FollowTrace(page, followPath, port);
   return WriteProduct(page, "fsmgen-sim");
 }

@@ -66,7 +66,8 @@ std::string TraceJson(const PageTrace& trace) {
   const PageJson json = {
       {"digest", DescriptionDigest()},
       {"name", JsonText(trace.name)},
-      {"text", trace.text ? JsonText(*trace.text) : PageJson(nullptr)}};
+      {"text", trace.text ? JsonText(*trace.text) : PageJson(nullptr)},
+      {"follow", trace.follow}};
   return ScriptJson(json);
 }
 
@@ -86,7 +87,10 @@ std::string PageAroundDiagram(const std::string& svg,
   const std::string model = SimulatorModelJson();
   const std::string found = FindingsJson(findings);
   const std::string traced = TraceJson(trace);
+  // Only a followed page talks to its server; any other loads nothing.
+  const char* connect = trace.follow ? " connect-src 'self';" : "";
   return FillTemplate(kSimPageHtml, {{"TITLE", title},
+                                     {"CONNECT", connect},
                                      {"STYLE", kSimPageCss},
                                      {"DIAGRAM", svg},
                                      {"MODEL", model},

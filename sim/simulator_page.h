@@ -16,6 +16,9 @@
 struct PageTrace {
   std::string name;
   std::optional<std::string> text;  // none: the page opens no trace
+  // Served by fsmgen-sim --follow: the page follows the trace's events
+  // from its server (and may connect to it).
+  bool follow = false;
 };
 
 // The page for the model of the last accepted description, with the
@@ -31,7 +34,7 @@ std::string PageAroundDiagram(const std::string& svg,
                               const PageTrace& trace = {});
 
 // What the page knows of its trace: {"digest" (the description's),
-// "name", "text" (null for none)}, script-safe text.
+// "name", "text" (null for none), "follow"}, script-safe text.
 std::string TraceJson(const PageTrace& trace);
 
 // The findings as [{"line", "column", "severity" ("error" or "warning"),

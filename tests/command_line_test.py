@@ -58,7 +58,7 @@ USAGE = {
                     b"[--format=gnu|json|sarif] [file...]\n\n",
     "fsmgen-dot": b"usage: fsmgen-dot [--format=dot|mermaid] "
                   b"[--rankdir=TB|LR] [--no-actions] [file]\n\n",
-    "fsmgen-sim": b"usage: fsmgen-sim [--trace=FILE] [file] > machine.html\n\n",
+    "fsmgen-sim": b"usage: fsmgen-sim [--trace=FILE] [file] > machine.html\n",
     "fsmgen-fmt": b"usage: fsmgen-fmt [--check] [--diff] [-i] [file...]\n\n",
     "fsmgen-lsp": b"usage: fsmgen-lsp [--stdio]\n\n",
     "fsmgen-line-directives": b"usage: fsmgen-line-directives DESCRIPTION "
@@ -215,6 +215,15 @@ def sim_cases():
         (["--trace", "m.jsonl", "m.fsm"], 1, FULL,
          b"m.jsonl:3: no \"from\" member\n"
          b"fsmgen-sim: standard output: No space left on device\n"),
+        (["--trace=m.jsonl", "--follow=m.jsonl"],
+         *refused(tool, "--trace and --follow exclude each other")),
+        (["--port=8080", "m.fsm"], *refused(tool, "--port needs --follow")),
+        (["--follow=m.jsonl", "--port=65536"],
+         *refused(tool, "option '--port' takes a port number from 0 to 65535, "
+                        "not '65536'")),
+        (["--follow", "m.jsonl", "--port", "-1"],
+         *refused(tool, "option '--port' takes a port number from 0 to 65535, "
+                        "not '-1'")),
         (["--trace=other.jsonl"], 1, FULL,
          b"fsmgen-sim: other.jsonl: a trace of N with digest 00, not of this "
          b"description's M with digest " + DIGEST + b"; replayed all the "

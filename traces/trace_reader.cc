@@ -77,55 +77,35 @@ TraceReader::Line TraceReader::Read(std::string_view text, bool tooLong) {
   return {Kind::kStep, std::move(step), std::move(noHead)};
 }
 
-namespace {
-
-// Cuts a trace's bytes, as they come, into lines for the reader, each cut
-// at kTraceLineLimit.
-class LineCutter {
- public:
-  LineCutter(TraceReader& reader, const TraceStepVisit& onStep,
-             const TraceProblemVisit& onProblem)
-      : reader_(reader), onStep_(onStep), onProblem_(onProblem) {}
-
-  void Feed(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const size_t end = bytes.find('\n');
-      const std::string_view piece = bytes.substr(0, end);
-      if (text_.size() + piece.size() > kTraceLineLimit)
-        tooLong_ = true;
-      else
-        text_ += piece;
-      if (end == std::string_view::npos) return;
-      Take();
-      bytes.remove_prefix(end + 1);
-    }
+void TraceLineCutter::Feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    const std::string_view piece = bytes.substr(0, end);
+    if (text_.size() + piece.size() > kTraceLineLimit)
+      tooLong_ = true;
+    else
+      text_ += piece;
+    if (end == std::string_view::npos) return;
+    Take();
+    bytes.remove_prefix(end + 1);
   }
-  // The last line, when no newline ends it.
-  void Finish() {
-    if (!text_.empty() || tooLong_) Take();
-  }
+}
 
- private:
-  void Take() {
-    const TraceReader::Line line = reader_.Read(text_, tooLong_);
-    if (line.problem) onProblem_(*line.problem);
-    if (line.kind == TraceReader::Kind::kStep) onStep_(line.step);
-    text_.clear();
-    tooLong_ = false;
-  }
+void TraceLineCutter::Finish() {
+  if (!text_.empty() || tooLong_) Take();
+}
 
-  TraceReader& reader_;
-  const TraceStepVisit& onStep_;
-  const TraceProblemVisit& onProblem_;
-  std::string text_;
-  bool tooLong_ = false;
-};
-
-}  // namespace
+void TraceLineCutter::Take() {
+  const TraceReader::Line line = reader_.Read(text_, tooLong_);
+  if (line.problem) onProblem_(*line.problem);
+  if (line.kind == TraceReader::Kind::kStep) onStep_(line.step);
+  text_.clear();
+  tooLong_ = false;
+}
 
 bool ReadTraceFile(FILE* in, TraceReader& reader, const TraceStepVisit& onStep,
                    const TraceProblemVisit& onProblem) {
-  LineCutter cutter(reader, onStep, onProblem);
+  TraceLineCutter cutter(reader, onStep, onProblem);
   char block[8192];
   size_t got;
   while ((got = std::fread(block, 1, sizeof block, in)) > 0)
@@ -137,7 +117,7 @@ bool ReadTraceFile(FILE* in, TraceReader& reader, const TraceStepVisit& onStep,
 void ReadTraceText(std::string_view text, TraceReader& reader,
                    const TraceStepVisit& onStep,
                    const TraceProblemVisit& onProblem) {
-  LineCutter cutter(reader, onStep, onProblem);
+  TraceLineCutter cutter(reader, onStep, onProblem);
   cutter.Feed(text);
   cutter.Finish();
 }

@@ -73,6 +73,26 @@ using TraceStepVisit = std::function<void(const TraceStep&)>;
 using TraceProblemVisit = std::function<void(const TraceProblem&)>;
 bool ReadTraceFile(FILE* in, TraceReader& reader, const TraceStepVisit& onStep,
                    const TraceProblemVisit& onProblem);
+// Cuts a trace's bytes, as they come, into lines for a reader, each cut at
+// kTraceLineLimit: ReadTraceFile's way, for a trace that grows.
+class TraceLineCutter {
+ public:
+  TraceLineCutter(TraceReader& reader, const TraceStepVisit& onStep,
+                  const TraceProblemVisit& onProblem)
+      : reader_(reader), onStep_(onStep), onProblem_(onProblem) {}
+  void Feed(std::string_view bytes);
+  // The last line, when no newline ends it.
+  void Finish();
+
+ private:
+  void Take();
+  TraceReader& reader_;
+  const TraceStepVisit& onStep_;
+  const TraceProblemVisit& onProblem_;
+  std::string text_;
+  bool tooLong_ = false;
+};
+
 // The same for a trace's text in memory.
 void ReadTraceText(std::string_view text, TraceReader& reader,
                    const TraceStepVisit& onStep,

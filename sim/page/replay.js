@@ -95,17 +95,17 @@ function readTrace(text) {
   return result;
 }
 
-// Replays recorded steps on a new machine of the model: for each, the
-// machine's own step and, where the record differs from the prediction,
-// the reason. After a divergence the machine takes the recorded state, so
-// each later step is judged on its own.
-function replaySteps(model, recorded) {
+// A replay on a new machine of the model, one recorded step at a time:
+// next(rec) gives the machine's own step and, where the record differs
+// from the prediction, the reason. After a divergence the machine takes
+// the recorded state, so each later step is judged on its own.
+function createReplay(model) {
   const machine = createMachine(model);
   const isPlain = (name) => {
     const r = machine.record(name);
     return r !== undefined && !r.superstate;
   };
-  return recorded.map((rec) => {
+  return { next: (rec) => {
     const reasons = [];
     if (machine.getState() !== rec.from) {
       reasons.push('recorded from ' + rec.from + ', but the model is in ' +
@@ -125,7 +125,13 @@ function replaySteps(model, recorded) {
     }
     return { recorded: rec, step,
       divergence: reasons.length ? reasons.join('; ') : null };
-  });
+  } };
+}
+
+// Replays recorded steps, each as createReplay's next gives it.
+function replaySteps(model, recorded) {
+  const replay = createReplay(model);
+  return recorded.map((rec) => replay.next(rec));
 }
 
 // A run of the page as a trace: the steps of its events, head first.
@@ -193,19 +199,28 @@ function setUpReplay(view, embedded) {
     byId('jump').max = total;
   }
 
-  // The steps up to n, shown from the start.
+  // The steps up to n, shown from the start (or, for the next step of a
+  // trace, after those shown).
   function goTo(n) {
+    if (trace && n === position + 1 && n <= trace.replay.length) {
+      rebuilding = true;
+      showTraceStep(trace.replay[n - 1], n - 1);
+      rebuilding = false;
+      position = n;
+      return showPosition();
+    }
     rebuilding = true;
     view.clearLog();
     view.machine.reset();
     const steps = trace ? trace.replay : run;
     n = Math.max(0, Math.min(n, steps.length));
+    // The log starts where the run starts, then shows its steps.
+    view.record(view.machine.reset());
     for (let i = 0; i < n; ++i) {
       if (trace) showTraceStep(trace.replay[i], i);
       else if (run[i].kind === 'trace') showTraceStep(run[i].entry, i);
       else view.record(redo(run[i]));
     }
-    if (n === 0) view.record(view.machine.reset());
     rebuilding = false;
     position = n;
     showPosition();
@@ -253,28 +268,66 @@ function setUpReplay(view, embedded) {
   function openTrace(text, name) {
     stop();
     const read = readTrace(text);
-    const replay = replaySteps(view.model, read.steps);
-    trace = { name, replay, steps: read.steps };
+    const replayer = createReplay(view.model);
+    const replay = read.steps.map((rec) => replayer.next(rec));
+    trace = { name, replay, replayer, head: read.head };
+    showStatus();
+    const problems = byId('trace-problems');
+    problems.textContent = '';
+    for (const p of read.problems) showProblem(p);
+    goTo(0);
+  }
+
+  function showProblem(p) {
+    const li = document.createElement('li');
+    li.textContent = trace.name + ':' + p.line + ': ' + p.what;
+    byId('trace-problems').appendChild(li);
+  }
+
+  function showStatus() {
+    const { name, replay, head } = trace;
     const diverged = replay.filter((r) => r.divergence).length;
     let status = name + ': ' + replay.length + ' steps, ' + diverged +
       (diverged === 1 ? ' divergence' : ' divergences');
-    if (read.head === null) {
+    if (trace.following) status += ', following';
+    if (head === null) {
       status += '; no trace head: the machine it was written for is unknown';
-    } else if (read.head.machine !== view.model.machine ||
-      read.head.digest !== digest) {
-      status += '; written for ' + read.head.machine + ' with digest ' +
-        read.head.digest + ', not this description (' + view.model.machine +
+    } else if (head.machine !== view.model.machine ||
+      head.digest !== digest) {
+      status += '; written for ' + head.machine + ' with digest ' +
+        head.digest + ', not this description (' + view.model.machine +
         ', digest ' + digest + '): replayed all the same';
     }
     byId('trace-status').textContent = status;
-    const problems = byId('trace-problems');
-    problems.textContent = '';
-    for (const p of read.problems) {
-      const li = document.createElement('li');
-      li.textContent = name + ':' + p.line + ': ' + p.what;
-      problems.appendChild(li);
-    }
-    goTo(0);
+  }
+
+  // fsmgen-sim --follow: the server's events, each shown as it comes while
+  // the page stands at the trace's last step.
+  function follow(name) {
+    const start = () => {
+      openTrace('', name);
+      trace.following = true;
+      showStatus();
+    };
+    start();
+    const source = new EventSource('events');
+    source.addEventListener('reset', start);
+    source.addEventListener('head', (e) => {
+      const head = JSON.parse(e.data);
+      trace.head = { machine: head.machine, digest: head.digest };
+      showStatus();
+    });
+    source.addEventListener('problem', (e) => showProblem(JSON.parse(e.data)));
+    source.addEventListener('message', (e) => {
+      if (trace === null) return; // a click left the trace
+      const line = JSON.parse(e.data);
+      const live = position === trace.replay.length;
+      trace.replay.push(trace.replayer.next({ line: trace.replay.length + 1,
+        event: line.event, from: line.from, to: line.to }));
+      showStatus();
+      if (live && player === null) goTo(position + 1);
+      else showPosition();
+    });
   }
 
   function openFile(file) {
@@ -326,7 +379,8 @@ function setUpReplay(view, embedded) {
   // What the tests and the follow mode call.
   view.openTrace = openTrace;
   view.goTo = goTo;
-  if (embedded.text !== null) openTrace(embedded.text, embedded.name);
+  if (embedded.follow) follow(embedded.name);
+  else if (embedded.text !== null) openTrace(embedded.text, embedded.name);
   else showPosition();
 }
 
@@ -337,6 +391,7 @@ if (typeof document === 'object' && typeof window === 'object' &&
 }
 
 if (typeof module === 'object' && module && module.exports) {
-  module.exports = { readTrace, replaySteps, traceText, testCaseText,
+  module.exports = { readTrace, createReplay, replaySteps, traceText,
+    testCaseText,
     TRACE_LINE_LIMIT };
 }

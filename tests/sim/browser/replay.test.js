@@ -2,12 +2,13 @@
 // stepped forward and back, jumped in and played, its divergence marked
 // with the reason; a trace opened from the file chooser and by a drop;
 // step back in the clicked simulation; the run exported as a trace and as
-// a test case.
+// a test case; and a trace followed live from fsmgen-sim --follow while
+// lines are appended to it.
 'use strict';
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const h = require('./harness');
@@ -63,15 +64,16 @@ test('a trace embedded by --trace: forward, back, jump, play', async () => {
     /run\.jsonl: 8 steps, 1 divergence$/);
   for (let i = 0; i < 6; ++i) await page.click('#step-forward');
   let log = await steps(page);
-  assert.deepEqual(log.map((s) => s.divergence !== null),
+  assert.match(log[0].head, /^reset to Idle/); // where the run starts
+  assert.deepEqual(log.slice(1).map((s) => s.divergence !== null),
     [false, false, false, false, false, true]);
-  assert.match(log[5].divergence, /^recorded from Off, but the model is in Running/);
+  assert.match(log[6].divergence, /^recorded from Off, but the model is in Running/);
   assert.match(await page.locator('#log li.divergence .divergence-reason')
     .textContent(), /^Divergence: recorded from Off/);
   assert.equal(await current(page), 'Off');
   await page.click('#step-back');
   assert.equal(await current(page), 'Running');
-  assert.equal((await steps(page)).length, 5);
+  assert.equal((await steps(page)).length, 6);
   assert.equal(await page.locator('#position').textContent(), 'step 5 of 8');
   await page.fill('#jump', '8');
   await page.dispatchEvent('#jump', 'change');
@@ -120,7 +122,8 @@ test('step back in the simulation, and the run exported', async () => {
   for (const event of ['Start', 'Tick', 'Stop']) await h.clickEvent(page, event);
   await page.click('#step-back');
   assert.equal(await current(page), 'Running');
-  assert.equal((await steps(page)).length, 2);
+  assert.deepEqual((await steps(page)).map((s) => s.head.split(':')[0]),
+    ['reset to Idle', 'Start', 'Tick']);
   await h.clickEvent(page, 'PowerFail');
   await page.click('#export-trace');
   const trace = await page.locator('#export-text').inputValue();
@@ -144,4 +147,41 @@ test('step back in the simulation, and the run exported', async () => {
   assert.deepEqual(testCase.steps.map((s) => s.event),
     ['Start', 'Tick', 'PowerFail']);
   assert.deepEqual(errors, []);
+});
+
+test('a followed trace shows each appended step within a second', async () => {
+  const trace = path.join(dir, 'live.jsonl');
+  const lines = plantedTrace().split('\n').filter((l) => l !== '');
+  fs.writeFileSync(trace, lines[0] + '\n');
+  const server = spawn(process.env.FSMGEN_SIM,
+    ['--follow', trace, '--port', '0', PUMP],
+    { stdio: ['ignore', 'ignore', 'pipe'] });
+  try {
+    const port = await new Promise((resolve, reject) => {
+      server.stderr.once('data', (d) => {
+        const m = String(d).match(/127\.0\.0\.1:(\d+)/);
+        if (m) resolve(Number(m[1])); else reject(new Error(String(d)));
+      });
+    });
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto('http://127.0.0.1:' + port + '/');
+    await page.waitForFunction(() => document.getElementById('trace-status')
+      .textContent.includes('following'));
+    for (let i = 1; i < lines.length; ++i) {
+      fs.appendFileSync(trace, lines[i] + '\n');
+      await page.waitForFunction((n) =>
+        document.getElementById('position').textContent === 'step ' + n +
+        ' of ' + n, i, { timeout: 1000 });
+    }
+    assert.equal(await current(page), 'Idle');
+    assert.equal(await page.locator('#log li.divergence').count(), 1);
+    assert.match(await page.locator('#trace-status').textContent(),
+      /: 8 steps, 1 divergence, following$/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  } finally {
+    server.kill('SIGTERM');
+  }
 });
