@@ -11,6 +11,9 @@ NEEDED="$NEEDED chromium:chromium node:nodejs npm:npm setpriv:util-linux"
 # client on fsmgen-lsp; Ninja is one of the generators that the package
 # tests build a project with; lintian checks the Debian package.
 NEEDED="$NEEDED vim:vim nvim:neovim ninja:ninja-build lintian:lintian"
+# lcov's genhtml reads the tracefile of fsmgen-cov in its tests, as the
+# coverage tools people use do.
+NEEDED="$NEEDED genhtml:lcov"
 NEEDED="$NEEDED ${FSMGEN_EXTRA_TOOLS:-}"
 
 missing=""
