@@ -161,6 +161,16 @@ def dangling_link(row):
     row.expect_files({"link.fsm": None})
 
 
+def not_a_file(row):
+    """A FIFO (which a plain open would wait on) and a folder."""
+    os.mkfifo(row.path("fifo.fsm"))
+    os.mkdir(row.path("folder.fsm"))
+    row.expect_run(row.run(["fifo.fsm", "folder.fsm"]), 2,
+                   b"fsmgen-fmt: fifo.fsm: not a regular file\n"
+                   b"fsmgen-fmt: folder.fsm: not a regular file\n")
+    row.expect_files({"fifo.fsm": None, "folder.fsm": None})
+
+
 def hard_link(row):
     row.write("a.fsm", UNFORMATTED)
     os.link(row.path("a.fsm"), row.path("b.fsm"))
@@ -289,6 +299,7 @@ ROWS = [
      read_only_folder),
     ("a symbolic link stays, its target is rewritten", None, symbolic_link),
     ("a dangling symbolic link is refused and stays", None, dangling_link),
+    ("a FIFO or a folder is refused", None, not_a_file),
     ("a hard link keeps the new text under both names", None, hard_link),
     ("another user's file keeps its owner, group and mode", ROOT,
      another_owner),
