@@ -64,8 +64,8 @@ std::string WhatChanges(std::string_view text, const Piece& piece) {
 
 // The refusal of a layout in which fsmgen would read the piece at index
 // otherwise (the end of the text for pieces.size()).
-FormatResult Unchanged(std::string_view text, const std::vector<Piece>& pieces,
-                       size_t index) {
+FormatResult LayoutRefused(std::string_view text,
+                           const std::vector<Piece>& pieces, size_t index) {
   FormatResult result;
   result.status = 1;
   const bool atEnd = index == pieces.size();
@@ -85,7 +85,7 @@ FormatResult LaidOut(const SourceText& source, TokenStream& stream) {
   std::string formatted = LayOut(source.scanned, pieces);
   if (const std::optional<size_t> index =
           Difference(source.scanned, pieces, formatted))
-    return Unchanged(source.scanned, pieces, *index);
+    return LayoutRefused(source.scanned, pieces, *index);
   FormatResult result;
   result.text = source.crlf || !source.tail.empty()
                     ? JoinSource(source, formatted)

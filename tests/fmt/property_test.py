@@ -262,7 +262,10 @@ def main():
         int(sys.argv[4])
     layout = sys.argv[5:] == ["layout"]
     failures = []
-    with tempfile.TemporaryDirectory() as work:
+    # In memory where the system has a place for it: -i syncs each file it
+    # writes, twice, which on a disk costs more than all the formatting.
+    memory = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
+    with tempfile.TemporaryDirectory(dir=memory) as work:
         originals = list((layout_descriptions if layout else descriptions)(
             count, seed))
         paths = []
