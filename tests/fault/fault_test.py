@@ -114,6 +114,10 @@ CASES = {
          {"a.fsm": CHECKED}, b"", "fflush:0:ENOSPC",
          (2, b"", b"fsmgen-fmt: standard output: No space left on device\n",
           ["a.fsm"])),
+        ("a file for -i whose read fails is left as it was", ["-i", "a.fsm"],
+         {"a.fsm": CHECKED}, b"", "fread:0:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"],
+          {"a.fsm": CHECKED})),
         ("a rewrite whose copy of the original cannot be closed leaves the "
          "file as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
          "close:0:EIO",
