@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The command lines of fsmgen-check, fsmgen-dot, fsmgen-sim, fsmgen-fmt,
-fsmgen-lsp, fsmgen-trace and the internal fsmgen-line-directives, which share one parser
+fsmgen-lsp, fsmgen-trace, fsmgen-cov and the internal
+fsmgen-line-directives, which share one parser
 and one set of conventions: each case runs one tool with
 its arguments, in a scratch folder holding the files below, and checks the
 exact status, standard output and standard error.
 
   command_line_test.py <version> <fsmgen-check> <fsmgen-dot> <fsmgen-sim>
                        <fsmgen-fmt> <fsmgen-lsp> <fsmgen-line-directives>
-                       <fsmgen-trace>
+                       <fsmgen-trace> <fsmgen-cov>
 
 Every case is run; the failing ones are listed.
 """
@@ -64,6 +65,8 @@ USAGE = {
     "fsmgen-line-directives": b"usage: fsmgen-line-directives DESCRIPTION "
                               b"GENERATED COPY\n\n",
     "fsmgen-trace": b"usage: fsmgen-trace [file]\n",
+    "fsmgen-cov": b"usage: fsmgen-cov [--format=table|markdown|json|lcov] "
+                  b"[--fail-under=PCT] description trace...\n\n",
 }
 # How standard output is given: a pipe (None), the full device, closed.
 FULL, CLOSED = "full", "closed"
@@ -260,6 +263,41 @@ def trace_cases():
     ]
 
 
+def cov_cases():
+    """A description and its traces, two files at least; the table of
+    m.jsonl, whose malformed line is named."""
+    tool = "fsmgen-cov"
+    table = (b"State  Transitions       Entered  Never taken\n"
+             b"A      1/1 100.0 %       1\nTotal  1/1 100.0 %\n")
+    expected = "expected a description and its traces"
+    return [
+        (["-h"], 0, HELP, b""),
+        (["--version"], 0, VERSION, b""),
+        (["--bogus"], *refused(tool, "unknown option '--bogus'")),
+        ([], *refused(tool, expected)),
+        (["m.fsm"], *refused(tool, expected)),
+        (["m.fsm", "m.jsonl"], 0, table, b'm.jsonl:3: no "from" member\n'),
+        (["--format", "table", "m.fsm", "-"], 0, b"State  Transitions       "
+         b"Entered  Never taken\nA      0/1 0.0 %         0        Go\n"
+         b"Total  0/1 0.0 %\n",
+         b"<stdin>:1: not a JSON object\n<stdin>:2: not a JSON object\n"),
+        (["--format=xml", "m.fsm", "m.jsonl"],
+         *refused(tool, "option '--format' takes table, markdown, json or "
+                        "lcov, not 'xml'")),
+        (["--fail-under=101", "m.fsm", "m.jsonl"],
+         *refused(tool, "option '--fail-under' takes a percentage from 0 to "
+                        "100, not '101'")),
+        (["m.fsm", "missing.jsonl"],
+         *unreadable(tool, "missing.jsonl", "No such file or directory")),
+        (["m.fsm", "other.jsonl"], 1, b"",
+         b"fsmgen-cov: other.jsonl: a trace of N with digest 00, not of this "
+         b"description's M with digest " + DIGEST + b"\n"),
+        (["m.fsm", "m.jsonl"], 1, FULL,
+         b'm.jsonl:3: no "from" member\n'
+         b"fsmgen-cov: standard output: No space left on device\n"),
+    ]
+
+
 def fmt_cases():
     tool = "fsmgen-fmt"
     return common(tool, lambda name: FORMATTED, lambda name: b"") + [
@@ -331,13 +369,13 @@ def main():
     version = sys.argv[1]
     binaries = dict(zip(["fsmgen-check", "fsmgen-dot", "fsmgen-sim",
                          "fsmgen-fmt", "fsmgen-lsp", "fsmgen-line-directives",
-                         "fsmgen-trace"],
-                        sys.argv[2:9]))
+                         "fsmgen-trace", "fsmgen-cov"],
+                        sys.argv[2:10]))
     tables = {"fsmgen-check": check_cases(), "fsmgen-dot": dot_cases(),
               "fsmgen-sim": sim_cases(), "fsmgen-fmt": fmt_cases(),
               "fsmgen-lsp": lsp_cases(),
               "fsmgen-line-directives": lines_cases(),
-              "fsmgen-trace": trace_cases()}
+              "fsmgen-trace": trace_cases(), "fsmgen-cov": cov_cases()}
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         for name, data in FILES.items():

@@ -1,5 +1,6 @@
 #include "traces/trace_reader.h"
 
+#include <cerrno>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -107,11 +108,17 @@ bool ReadTraceFile(FILE* in, TraceReader& reader, const TraceStepVisit& onStep,
                    const TraceProblemVisit& onProblem) {
   TraceLineCutter cutter(reader, onStep, onProblem);
   char block[8192];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0)
+  for (;;) {
+    errno = 0;
+    const size_t got = std::fread(block, 1, sizeof block, in);
     cutter.Feed(std::string_view(block, got));
+    if (got == sizeof block) continue;
+    if (!std::ferror(in)) break;
+    if (errno != EINTR) return false;
+    std::clearerr(in);  // interrupted: read again
+  }
   cutter.Finish();
-  return !std::ferror(in);
+  return true;
 }
 
 void ReadTraceText(std::string_view text, TraceReader& reader,

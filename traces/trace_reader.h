@@ -67,8 +67,8 @@ class TraceReader {
 };
 
 // Reads a whole trace from in, calling onStep for each event and onProblem
-// for each malformed line, in line order. Returns false when reading in
-// failed (errno tells why).
+// for each malformed line, in line order; a read the system interrupts is
+// made again. Returns false when reading in failed (errno tells why).
 using TraceStepVisit = std::function<void(const TraceStep&)>;
 using TraceProblemVisit = std::function<void(const TraceProblem&)>;
 bool ReadTraceFile(FILE* in, TraceReader& reader, const TraceStepVisit& onStep,

@@ -127,6 +127,15 @@ CASES = {
          (1, b"", b"fsmgen-trace: standard output: No space left on "
           b"device\n", ["one.dump", "one.fsm"])),
     ],
+    "fsmgen-cov": [
+        ("a trace whose read fails", ["one.fsm", "one.jsonl"],
+         {"one.fsm": ONE, "one.jsonl": ONE_TRACE}, b"", "fread:3:EIO",
+         (2, b"", b"fsmgen-cov: one.jsonl: Input/output error\n",
+          ["one.fsm", "one.jsonl"])),
+        ("an interrupted read of a trace is read again",
+         ["one.fsm", "one.jsonl"], {"one.fsm": ONE, "one.jsonl": ONE_TRACE},
+         b"", "fread:3:EINTR:1", SAME),
+    ],
     "fsmgen-fmt": [
         ("an interrupted read of a file is read again", ["a.fsm"],
          {"a.fsm": CHECKED}, b"", "fread:0:EINTR:1", SAME),
