@@ -362,6 +362,7 @@ function setUpReplay(view, embedded) {
     player = setInterval(() => {
       if (trace === null || position >= trace.replay.length) return stop();
       goTo(position + 1);
+      if (position >= trace.replay.length) stop(); // played to the end
     }, 1000 / Number(byId('speed').value));
   });
   byId('trace-file').addEventListener('change',
