@@ -28,6 +28,64 @@ std::optional<std::string> ReadNumber(const Json& line, const char* member,
   return std::nullopt;
 }
 
+// The event line as the trace writers write it, read without building a
+// JSON document: {"seq":N,"event":"E","from":"A","to":"B"} with "seq"
+// optional and ",\"time\":T" before the brace, each name printable ASCII
+// without a quote or backslash, each number decimal without a leading
+// zero and below 10^19. False for any other text, which the JSON reader
+// then reads: what this takes, that reader reads the same.
+class WrittenForm {
+ public:
+  explicit WrittenForm(std::string_view text) : rest_(text) {}
+
+  bool Read(TraceStep& step) {
+    if (!Take("{\"")) return false;
+    if (Take("seq\":")) {
+      uint64_t seq;
+      if (!Number(seq) || !Take(",\"")) return false;
+      step.seq = seq;
+    }
+    if (!Take("event\":\"") || !Name(step.event) || !Take("\",\"from\":\"") ||
+        !Name(step.from) || !Take("\",\"to\":\"") || !Name(step.to) ||
+        !Take("\""))
+      return false;
+    if (Take(",\"time\":")) {
+      uint64_t time;
+      if (!Number(time)) return false;
+      step.time = time;
+    }
+    return Take("}") && rest_.empty();
+  }
+
+ private:
+  bool Take(std::string_view text) {
+    if (rest_.substr(0, text.size()) != text) return false;
+    rest_.remove_prefix(text.size());
+    return true;
+  }
+  bool Name(std::string& name) {
+    size_t size = 0;
+    while (size < rest_.size() && rest_[size] >= 0x20 && rest_[size] < 0x7f &&
+           rest_[size] != '"' && rest_[size] != '\\')
+      ++size;
+    if (size == 0) return false;
+    name.assign(rest_.data(), size);
+    rest_.remove_prefix(size);
+    return true;
+  }
+  bool Number(uint64_t& number) {
+    size_t size = 0;
+    number = 0;
+    while (size < rest_.size() && rest_[size] >= '0' && rest_[size] <= '9')
+      number = number * 10 + uint64_t(rest_[size++] - '0');
+    if (size == 0 || size > 19 || (size > 1 && rest_[0] == '0')) return false;
+    rest_.remove_prefix(size);
+    return true;
+  }
+
+  std::string_view rest_;
+};
+
 TraceReader::Line Problem(size_t line, std::string what) {
   return {TraceReader::Kind::kProblem, {}, TraceProblem{line, std::move(what)}};
 }
@@ -41,6 +99,11 @@ TraceReader::Line TraceReader::Read(std::string_view text, bool tooLong) {
     return Problem(number,
                    "longer than " + std::to_string(kTraceLineLimit) + " bytes");
   if (text.empty()) return Problem(number, "an empty line");
+  if (number != 1) {
+    TraceStep step;
+    step.line = number;
+    if (WrittenForm(text).Read(step)) return {Kind::kStep, std::move(step), {}};
+  }
   Json line = Json::parse(text, nullptr, false);
   if (line.is_discarded()) return Problem(number, "not a JSON object");
   if (!line.is_object()) return Problem(number, "not a JSON object");

@@ -66,6 +66,43 @@ TEST(TraceReader, SkipsALineBeyondTheLimitAndReadsTheNext) {
   EXPECT_EQ(problems, std::vector<std::string>{"t:2: longer than 65536 bytes"});
 }
 
+// The writers' form is read without a JSON document; at its edges the
+// reader must still read what JSON reads.
+TEST(TraceReader, ReadsTheWrittenFormAsJsonDoes) {
+  const struct {
+    const char* line;
+    const char* read;  // event/from/to/seq/time, or the problem
+  } cases[] = {
+      {R"({"seq":0,"event":"E","from":"A","to":"B","time":7})", "E/A/B/0/7"},
+      {R"({"seq":9999999999999999999,"event":"E","from":"A","to":"B"})",
+       "E/A/B/9999999999999999999/-"},
+      {R"({"seq":18446744073709551616,"event":"E","from":"A","to":"B"})",
+       "\"seq\" is not an integer from 0"},
+      {R"({"seq":01,"event":"E","from":"A","to":"B"})", "not a JSON object"},
+      {R"({"event":"A\"B","from":"A","to":"\u00e9"})", "A\"B/A/\xc3\xa9/-/-"},
+      {R"({"event":"E","from":"A","to":"B"} )", "E/A/B/-/-"},
+      {R"({"event":"E","from":"A","to":"B"}x)", "not a JSON object"},
+      {R"({"event":"E","from":"A","to":""})",
+       "\"to\" is not a non-empty string"},
+      {R"({"event":"E","from":"A","to":"B","time":-1})",
+       "\"time\" is not an integer from 0"},
+  };
+  for (const auto& c : cases) {
+    TraceReader reader;
+    reader.Read(TraceHeadLine("M", "d"));
+    const TraceReader::Line line = reader.Read(c.line);
+    const auto number = [](const std::optional<uint64_t>& n) {
+      return n ? std::to_string(*n) : std::string("-");
+    };
+    const std::string read =
+        line.kind == TraceReader::Kind::kStep
+            ? line.step.event + "/" + line.step.from + "/" + line.step.to +
+                  "/" + number(line.step.seq) + "/" + number(line.step.time)
+            : line.problem->what;
+    EXPECT_EQ(read, c.read) << c.line;
+  }
+}
+
 TEST(TraceReader, ReadsWhatItsWritersWrite) {
   TraceStep step;
   step.seq = 3;
