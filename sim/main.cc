@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/input_file.h"
 #include "base/run.h"
 #include "base/tool_options.h"
@@ -17,6 +19,7 @@
 #include "model/model.h"
 #include "reader/reader.h"
 #include "sim/follow_server.h"
+#include "sim/page_escape.h"
 #include "sim/simulator_page.h"
 #include "traces/description_digest.h"
 #include "traces/trace_reader.h"
@@ -47,6 +50,9 @@ const char kHelp[] =
     "                FILE starts again. Stops two seconds after the page\n"
     "                closes, or on Ctrl-C\n"
     "  --port=N      the port of --follow (0, the default: any free one)\n"
+    "  --coverage=FILE  show the coverage FILE (fsmgen-cov --format=json)\n"
+    "                on the diagram: transitions never taken dashed, their\n"
+    "                counts on their labels, states never entered greyed\n"
     "  -h, --help    print this text\n"
     "  --version     print the version\n"
     "\n"
@@ -86,6 +92,48 @@ bool ReadPageTrace(const char* path, PageTrace& trace) {
   return true;
 }
 
+// The coverage of --coverage, a document of fsmgen-cov --format=json of
+// this description, as the page's script-safe text. 0, or 1 or 2 after
+// saying why not.
+int ReadPageCoverage(const char* path, PageTrace& trace) {
+  FILE* in = OpenInput(path, "fsmgen-sim");
+  if (in == nullptr) return 2;
+  std::string text;
+  const bool read = ReadAll(in, text);
+  CloseInput(in);
+  if (!read) {
+    std::fprintf(ErrorOut, "fsmgen-sim: %s: %s\n", path, std::strerror(errno));
+    return 2;
+  }
+  const nlohmann::ordered_json coverage =
+      nlohmann::ordered_json::parse(text, nullptr, false);
+  const auto textOf = [&coverage](const char* member) {
+    const auto found = coverage.find(member);
+    return found != coverage.end() && found->is_string()
+               ? found->get<std::string>()
+               : std::string();
+  };
+  if (!coverage.is_object() || !coverage.contains("states") ||
+      !coverage["states"].is_array()) {
+    std::fprintf(ErrorOut,
+                 "fsmgen-sim: %s: not the coverage of fsmgen-cov "
+                 "--format=json\n",
+                 path);
+    return 1;
+  }
+  const std::string digest = DescriptionDigest();
+  if (textOf("machine") != Model.FsmName || textOf("digest") != digest) {
+    std::fprintf(ErrorOut,
+                 "fsmgen-sim: %s: the coverage of %s with digest %s, not of "
+                 "this description's %s with digest %s\n",
+                 path, textOf("machine").c_str(), textOf("digest").c_str(),
+                 Model.FsmName.c_str(), digest.c_str());
+    return 1;
+  }
+  trace.coverage = ScriptJson(coverage);
+  return 0;
+}
+
 // A port number, 0 to 65535, in decimal digits only.
 bool ReadPort(std::string_view text, int& port) {
   const char* end = text.data() + text.size();
@@ -100,6 +148,7 @@ int main(int argc, char** argv) {
   const char* tracePath = nullptr;
   const char* followPath = nullptr;
   const char* portText = nullptr;
+  const char* coveragePath = nullptr;
   const ToolCommandLine tool{
       "fsmgen-sim",
       kHelp,
@@ -108,7 +157,9 @@ int main(int argc, char** argv) {
        {0, "follow", "FILE", nullptr,
         [&followPath](const char* path) { followPath = path; }},
        {0, "port", "N", nullptr,
-        [&portText](const char* text) { portText = text; }}},
+        [&portText](const char* text) { portText = text; }},
+       {0, "coverage", "FILE", nullptr,
+        [&coveragePath](const char* path) { coveragePath = path; }}},
       1};
   std::vector<const char*> files;
   if (const int status = ReadToolArguments(tool, argc, argv, files);
@@ -139,6 +190,8 @@ int main(int argc, char** argv) {
   }
   if (status == 0 && tracePath != nullptr && !ReadPageTrace(tracePath, trace))
     return 2;
+  if (status == 0 && coveragePath != nullptr)
+    status = ReadPageCoverage(coveragePath, trace);
   if (status == 0)
     status = RunProtected(
         [&page, &trace] { page = SimulatorPage(ModelFindings(), trace); });

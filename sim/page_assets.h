@@ -8,3 +8,4 @@ extern const char kSimPageCss[];
 extern const char kSimPageMachineJs[];
 extern const char kSimPageJs[];
 extern const char kSimPageReplayJs[];
+extern const char kSimPageCoverageJs[];

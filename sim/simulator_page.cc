@@ -87,6 +87,8 @@ std::string PageAroundDiagram(const std::string& svg,
   const std::string model = SimulatorModelJson();
   const std::string found = FindingsJson(findings);
   const std::string traced = TraceJson(trace);
+  const std::string coverage =
+      trace.coverage.empty() ? std::string("null") : trace.coverage;
   // Only a followed page talks to its server; any other loads nothing.
   const char* connect = trace.follow ? " connect-src 'self';" : "";
   return FillTemplate(kSimPageHtml, {{"TITLE", title},
@@ -98,5 +100,7 @@ std::string PageAroundDiagram(const std::string& svg,
                                      {"TRACE", traced},
                                      {"MACHINE", kSimPageMachineJs},
                                      {"SCRIPT", kSimPageJs},
-                                     {"REPLAY", kSimPageReplayJs}});
+                                     {"REPLAY", kSimPageReplayJs},
+                                     {"COVERAGE", coverage},
+                                     {"COVERAGE_SCRIPT", kSimPageCoverageJs}});
 }

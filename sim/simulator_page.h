@@ -19,6 +19,9 @@ struct PageTrace {
   // Served by fsmgen-sim --follow: the page follows the trace's events
   // from its server (and may connect to it).
   bool follow = false;
+  // The JSON document of fsmgen-cov --format=json, as script-safe text
+  // (ScriptJson); empty for none.
+  std::string coverage;
 };
 
 // The page for the model of the last accepted description, with the

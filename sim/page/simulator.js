@@ -753,7 +753,8 @@
 
   // What replay.js builds on: the model, the machine, the log; each
   // recorded step is handed to the hooks with its log entry.
-  const pageHooks = { model, machine, record, clearLog, hooks: [] };
+  const pageHooks = { model, machine, record, clearLog, hooks: [],
+    nodeOf, lineOf, transitionsOfEdge };
   window.fsmgenView = pageHooks;
 
   mapDiagram();
