@@ -189,7 +189,6 @@ class Server {
         fds.push_back(
             {c.fd, short(POLLIN | (c.unsent.empty() ? 0 : POLLOUT)), 0});
       if (poll(fds.data(), fds.size(), kPollMs) < 0 && errno != EINTR) return 1;
-      if (fds[0].revents & POLLIN) Accept();
       size_t i = 1;
       for (auto c = clients_.begin(); c != clients_.end(); ++i) {
         const bool keep = Serve(*c, fds[i].revents);
@@ -200,6 +199,8 @@ class Server {
           c = clients_.erase(c);
         }
       }
+      // After the clients polled, so that each has its entry in fds.
+      if (fds[0].revents & POLLIN) Accept();
       if (Gone()) return 0;
     }
     return 0;
