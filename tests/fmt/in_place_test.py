@@ -269,13 +269,15 @@ def signal_while_writing(row, number):
                                stderr=subprocess.PIPE)
         while fmt.poll() is None and len(os.listdir(row.work)) == 1:
             pass
-        if fmt.poll() is None:
+        caught = fmt.poll() is None
+        if caught:
             fmt.send_signal(number)
-            fmt.communicate(timeout=120)
-            row.expect("status", fmt.returncode, -number)
-            row.expect_files({"big.fsm": BIG_FORMATTED})
+        fmt.communicate(timeout=120)
+        row.expect_files({"big.fsm": BIG_FORMATTED})
+        # Seen too late, the copy may have gone and fsmgen-fmt ended.
+        if caught and fmt.returncode == -number:
             return
-        fmt.communicate()
+        row.expect("status", fmt.returncode, 0)
     row.problems.append("the write was never caught")
 
 
