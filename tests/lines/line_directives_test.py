@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """fsmgen-line-directives on a machine with entry, exit and transition
 actions, a superstate and a transition that stays: the copy holds the
-directives of lights.expected at their lines; compiled against a context
-class that lacks one action, each compiler reports the description's line
-that names it; a generated file that is not what fsmgen writes for the
+directives of lights.expected at their lines and each call with its action's
+name at the name's column; compiled against a context class that lacks one
+action, each compiler reports the description's line and column that name
+it; a generated file that is not what fsmgen writes for the
 description is copied unchanged; file names are escaped in the directives
 as a string literal wants them.
 
@@ -23,11 +24,11 @@ DESCRIPTION = os.path.join(HERE, "lights.fsm")
 GENERATED = "trafficLight.cpp"
 ACTIONS = ["Alarm", "Log", "LampRed", "Unlamp", "LampGreen", "Count", "Flash",
            "Blink"]
-# An action the context class lacks, and the line of lights.fsm that names
-# it: a transition's, an entry, an exit action, the second line of an
-# action list, a superstate's transition.
-MISSING = [("Blink", 24), ("LampGreen", 20), ("Unlamp", 14), ("Flash", 23),
-           ("Alarm", 10)]
+# An action the context class lacks, and the line and column of lights.fsm
+# that name it: a transition's, an entry, an exit action, the second line of
+# an action list, a superstate's transition.
+MISSING = [("Blink", 24, 12), ("LampGreen", 20, 5), ("Unlamp", 14, 5),
+           ("Flash", 23, 16), ("Alarm", 10, 18)]
 # Edits of the generated file after which it is not what fsmgen writes for
 # lights.fsm: the copy is then the file as it stands.
 NOT_GENERATED = [
@@ -74,6 +75,13 @@ def read(path):
         return f.read()
 
 
+def undirected(text):
+    """The lines of a text without directives and without the blanks that
+    begin them."""
+    return [line.lstrip(" ") for line in text.splitlines(True)
+            if not line.startswith("#line ")]
+
+
 def context_header(folder, missing):
     members = "\n".join(f"  void {a}() {{}}" for a in ACTIONS if a != missing)
     write(os.path.join(folder, "crossing.h"),
@@ -94,10 +102,9 @@ def check_golden(program, folder):
         "@DESCRIPTION@", DESCRIPTION).replace("@COPY@", copy)
     if text != expected:
         fail(f"the copy of lights.fsm's .cpp:\n{text}\nnot\n{expected}")
-    plain = "".join(line for line in text.splitlines(True)
-                    if not line.startswith("#line "))
-    if plain != read(os.path.join(folder, GENERATED)):
-        fail("the copy is not the generated file with directives alone")
+    if undirected(text) != undirected(read(os.path.join(folder, GENERATED))):
+        fail("the copy is not the generated file with directives and "
+             "indentation alone")
     write(copy, text)
     for compiler in COMPILERS:
         context_header(folder, None)
@@ -105,16 +112,16 @@ def check_golden(program, folder):
         if built.returncode != 0:
             fail(f"{compiler} on the copy:\n{built.stderr}")
         check_line_table(compiler, folder, copy, text)
-        for action, line in MISSING:
+        for action, line, column in MISSING:
             context_header(folder, action)
             built = compile_copy(compiler, folder, copy)
             first = next((l for l in built.stderr.splitlines()
                           if ": error: " in l), "")
-            if (built.returncode == 0
-                    or not first.startswith(f"{DESCRIPTION}:{line}:")
+            at = f"{DESCRIPTION}:{line}:{column}:"
+            if (built.returncode == 0 or not first.startswith(at)
                     or action not in first):
                 fail(f"{compiler} without {action}: expected an error at "
-                     f"{DESCRIPTION}:{line}, got\n{built.stderr}")
+                     f"{at}, got\n{built.stderr}")
 
 
 def check_line_table(compiler, folder, copy, text):
