@@ -4,8 +4,9 @@ actions, a superstate and a transition that stays: the copy holds the
 directives of lights.expected at their lines and each call with its action's
 name at the name's column; compiled against a context class that lacks one
 action, each compiler reports the description's line and column that name
-it; a generated file that is not what fsmgen writes for the
-description is copied unchanged; file names are escaped in the directives
+it; an action too near its line's start for the "s." before it, or
+past column 1024, keeps the call where fsmgen writes it; a generated file
+that is not what fsmgen writes for the description is copied unchanged; file names are escaped in the directives
 as a string literal wants them.
 
   line_directives_test.py <fsmgen> <fsmgen-line-directives>
@@ -166,6 +167,31 @@ def check_line_table(compiler, folder, copy, text):
              f"description's lines {described} and the copy's {own}")
 
 
+# Actions at the edges of the columns a call can be moved to, each with
+# the call's line in the copy: the first two columns leave no room for
+# "s.", the third none for a blank; past column 1024 the call stays.
+EDGES = [("First", "  s.First();"), ("Second", "  s.Second();"),
+         ("Third", "s.Third();"), ("Widest", " " * 1021 + "s.Widest();"),
+         ("Beyond", "  s.Beyond();")]
+EDGE_DESCRIPTION = ("FSMName Edge\n{\n  A { Go B {\nFirst\n Second\n"
+                    "  Third\n" + " " * 1023 + "Widest\n" + " " * 1024 +
+                    "Beyond\n} }\n  B *\n}\n")
+
+
+def check_edges(fsmgen, program, folder):
+    description = os.path.join(folder, "edge.fsm")
+    write(description, EDGE_DESCRIPTION)
+    with open(description) as source:
+        subprocess.run([fsmgen], stdin=source, cwd=folder, check=True)
+    text = directed(program, description, os.path.join(folder, "edge.cpp"),
+                    "copy.cpp")
+    lines = text.splitlines()
+    for action, call in EDGES:
+        if call not in lines:
+            fail(f"{action}: no line {call.strip()!r} at column "
+                 f"{call.index('s.') + 1} in\n{text}")
+
+
 def check_not_generated(program, folder):
     generated = read(os.path.join(folder, GENERATED))
     for what, edit in NOT_GENERATED:
@@ -227,6 +253,7 @@ def main():
         with open(DESCRIPTION, "rb") as source:
             subprocess.run([fsmgen], stdin=source, cwd=folder, check=True)
         check_golden(program, folder)
+        check_edges(fsmgen, program, folder)
         check_not_generated(program, folder)
         check_names(program, folder)
     if not COMPILERS:
