@@ -25,8 +25,9 @@ import shutil
 import subprocess
 import sys
 
-# Generated sources, tests and system headers are not ours to measure.
-IGNORE = r"(/generated/|/tests/|_test\.cc$|^/usr/)"
+# Generated sources, tests and their helpers (lsp/test_text.h), and system
+# headers are not ours to measure.
+IGNORE = r"(/generated/|/tests/|_test\.cc$|/test_[^/]*$|^/usr/)"
 # The instrumented programs whose code is measured, by their paths in the
 # build folder; any other fsmgen-* program at its top joins them.
 PROGRAMS = ["fsmgen", "fsmgen-dot", "fsmgen-sim", "fsmgen-check",
