@@ -21,8 +21,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def main():
     cmake, ctest, source, compiler = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as build:
+        # A Debug build: the quickest to compile.
         must(run([cmake, "-S", os.path.join(HERE, "parent"), "-B", build,
                   "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={compiler}",
+                  "-DCMAKE_BUILD_TYPE=Debug",
                   f"-DFSMGEN_SOURCE_DIR={source}"]), "configure")
         listed = must(run([ctest, "-N"], cwd=build), "ctest -N").stdout
         if not re.search(r"Total Tests: 0\b", listed):
