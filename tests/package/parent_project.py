@@ -27,7 +27,7 @@ def main():
                   "-DCMAKE_BUILD_TYPE=Debug",
                   f"-DFSMGEN_SOURCE_DIR={source}"]), "configure")
         listed = must(run([ctest, "-N"], cwd=build), "ctest -N").stdout
-        if not re.search(r"Total Tests: 0\b", listed):
+        if re.findall(r"Test +#\d+: (\S+)", listed) != ["pump"]:
             sys.exit(f"the tree's tests joined the parent's:\n{listed}")
         targets = must(run([cmake, "--build", build, "--target", "help"]),
                        "listing the targets").stdout
