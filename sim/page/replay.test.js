@@ -26,27 +26,11 @@ test('reads the table of lines as the tools do', () => {
   }
 });
 
-// A: Go -> B (calls Run), B: Back -> A; Go in B stays (calls Spin). The
-// model as fsmgen-sim writes it: each transition's number and steps, each
-// plain state what it takes for each event.
-const model = {
-  machine: 'M', initial: 'A', events: ['Go', 'Back'],
-  members: { getState: 'GetState', setState: 'SetState' },
-  states: [
-    { name: 'A', parent: null, superstate: false, entry: [], exit: ['Leave'],
-      transitions: [{ event: 'Go', target: 'B', actions: ['Run'], number: 0,
-        steps: [{ kind: 'switch', name: 'B' }, { kind: 'entry', name: 'Arrive' },
-          { kind: 'action', name: 'Run' }, { kind: 'exit', name: 'Leave' }] }],
-      takes: [{ event: 'Go', number: 0 }] },
-    { name: 'B', parent: null, superstate: false, entry: ['Arrive'],
-      exit: [], transitions: [
-        { event: 'Back', target: 'A', actions: [], number: 1,
-          steps: [{ kind: 'switch', name: 'A' }] },
-        { event: 'Go', target: 'B', actions: ['Spin'], number: 2,
-          steps: [{ kind: 'action', name: 'Spin' }] }],
-      takes: [{ event: 'Back', number: 1 }, { event: 'Go', number: 2 }] },
-  ],
-};
+// A: Go -> B (calls Run), B: Back -> A; Go in B stays (calls Spin).
+const model = require('./small_model.js').model('A', [
+  ['A', { exit: ['Leave'], on: [['Go', 'B', ['Run']]] }],
+  ['B', { entry: ['Arrive'], on: [['Back', 'A'], ['Go', null, ['Spin']]] }],
+]);
 
 test('marks each step whose record differs from the prediction, once', () => {
   const recorded = [
