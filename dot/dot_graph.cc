@@ -203,6 +203,13 @@ void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
 std::string DotGraph(const DrawOptions& options) {
   std::string dot = "digraph " + Quoted(Model.FsmName) + " {\n";
   dot += "  compound=true;\n";
+  // The ranking that copes with clusters: the older one fails on most
+  // machines of a few hundred transitions with superstates.
+  dot += "  newrank=true;\n";
+  const std::vector<DrawnEdge> edges = DrawnEdges(options);
+  // A larger drawing in ranks would take Graphviz minutes; its spring
+  // model draws the same clusters, nodes and edges in seconds.
+  if (edges.size() > kMaxRankedEdges) dot += "  layout=fdp;\n";
   dot +=
       std::string("  rankdir=") + (options.leftToRight ? "LR" : "TB") + ";\n";
   dot += "  label=" + Quoted(Model.FsmName) + ";\n";
@@ -220,7 +227,6 @@ std::string DotGraph(const DrawOptions& options) {
   if (HasInitialState())
     dot += std::string("  ") + kStartNode + " -> " +
            Quoted(NameText(InitialStateName())) + ";\n";
-  for (const DrawnEdge& edge : DrawnEdges(options))
-    WriteEdge(dot, spans, edge, options);
+  for (const DrawnEdge& edge : edges) WriteEdge(dot, spans, edge, options);
   return dot + "}\n";
 }

@@ -10,14 +10,14 @@
 
 namespace {
 
-using Numbers = std::unordered_map<const ModelNode*, size_t>;
+// Each transition as the drawing's edges carry it: its number and label.
+using Numbers = std::unordered_map<const ModelNode*, const DrawnTransition*>;
 
-// Each transition's number, as the drawing's edges carry it.
-Numbers TransitionNumbers() {
+Numbers TransitionNumbers(const std::vector<DrawnEdge>& edges) {
   Numbers numbers;
-  for (const DrawnEdge& edge : DrawnEdges(DrawOptions{}))
+  for (const DrawnEdge& edge : edges)
     for (const DrawnTransition& t : edge.transitions)
-      numbers[t.transition] = t.number;
+      numbers[t.transition] = &t;
   return numbers;
 }
 
@@ -43,12 +43,13 @@ PageJson EntryActions(const Name* stateName) {
 PageJson Transition(const ModelNode* t, const Numbers& numbers) {
   PageJson actions = PageJson::array();
   ForEachAction(t, ActionNames{actions});
-  const size_t number = numbers.at(t);
+  const DrawnTransition& drawn = *numbers.at(t);
   return {{"event", NameValue(EventOf(t))},
           {"target", NameValue(TargetOf(t))},
           {"actions", std::move(actions)},
-          {"number", number},
-          {"drawing", TransitionDrawingId(number)}};
+          {"number", drawn.number},
+          {"drawing", TransitionDrawingId(drawn.number)},
+          {"label", JsonText(drawn.label)}};
 }
 
 PageJson StateRecord(const ModelNode* node, const Numbers& numbers) {
@@ -64,6 +65,7 @@ PageJson StateRecord(const ModelNode* node, const Numbers& numbers) {
           {"superstate", IsSuperstate(node)},
           {"parent", superstate ? NameValue(superstate) : PageJson(nullptr)},
           {"entry", EntryActions(StateName(node))},
+          {"entryLabel", JsonText(EntryLabel(StateName(node)))},
           {"exit", std::move(exits)},
           {"transitions", std::move(transitions)}};
 }
@@ -82,7 +84,8 @@ PageJson Events() {
 }  // namespace
 
 std::string SimulatorModelJson() {
-  const Numbers numbers = TransitionNumbers();
+  const std::vector<DrawnEdge> edges = DrawnEdges(DrawOptions{});
+  const Numbers numbers = TransitionNumbers(edges);
   PageJson states = PageJson::array();
   ForEachState([&](const ModelNode* node) {
     states.push_back(StateRecord(node, numbers));
