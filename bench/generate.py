@@ -104,6 +104,17 @@ class Plan:
         return self.rng.choice(self.states)
 
 
+def open_definition(rng, out, head, own_name, entry_share, exit_share):
+    """A definition's head, its entry and exit actions for a share of
+    them, and its opening brace."""
+    out.append("  %s\n" % head)
+    if rng.random() < entry_share:
+        out.append("  < enter%s\n" % own_name)
+    if rng.random() < exit_share:
+        out.append("  > leave%s\n" % own_name)
+    out.append("  {\n")
+
+
 class Writer:
     def __init__(self, plan, out):
         self.plan = plan
@@ -125,16 +136,10 @@ class Writer:
         self.left -= 1
 
     def definition(self, head, count, stay_allowed, own_name):
-        rng, out = self.rng, self.out
-        out.append("  %s\n" % head)
-        if rng.random() < 0.4:
-            out.append("  < enter%s\n" % own_name)
-        if rng.random() < 0.3:
-            out.append("  > leave%s\n" % own_name)
-        out.append("  {\n")
+        open_definition(self.rng, self.out, head, own_name, 0.4, 0.3)
         for _ in range(count):
             self.transition(stay_allowed)
-        out.append("  }\n")
+        self.out.append("  }\n")
 
 
 def head_of_state(plan, i, repeat):
@@ -247,23 +252,14 @@ def generate_modules(seed, transitions):
     for m, (name, parent, states) in enumerate(modules):
         head = "(%s)" % name if parent is None else "(%s) : %s" % (
             name, modules[parent][0])
-        out.append("  %s\n" % head)
-        if rng.random() < 0.3:
-            out.append("  < enter%s\n" % name)
-        if rng.random() < 0.5:
-            out.append("  > leave%s\n" % name)
-        out.append("  {\n")
+        open_definition(rng, out, head, name, 0.3, 0.5)
         for _ in range(per_module[m]):
             out.append("    %s %s { reset%s }\n" % (
                 rng.choice(events), rng.choice(everything), name))
         out.append("  }\n")
         for state in states:
-            out.append("  %s : %s\n" % (state, name))
-            if rng.random() < 0.4:
-                out.append("  < enter%s\n" % state)
-            if rng.random() < 0.3:
-                out.append("  > leave%s\n" % state)
-            out.append("  {\n")
+            open_definition(rng, out, "%s : %s" % (state, name), state,
+                            0.4, 0.3)
             used = set()
             for _ in range(share[at]):
                 event = rng.choice(events)
