@@ -19,6 +19,10 @@ namespace {
 constexpr const char* kStartNode = "\"start point\"";
 constexpr const char* kFont = "\"Helvetica,Arial,sans-serif\"";
 
+// The most edges of a drawing that Graphviz ranks in its older way (see
+// DotGraph).
+constexpr size_t kMaxCompactEdges = 100;
+
 // Graphviz's scanner reads a quoted or HTML-like string in one token and
 // refuses one longer than its 16 KiB buffer. A longer text is written in
 // pieces of at most this many bytes: quoted strings joined by DOT's '+',
@@ -203,10 +207,11 @@ void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
 std::string DotGraph(const DrawOptions& options) {
   std::string dot = "digraph " + Quoted(Model.FsmName) + " {\n";
   dot += "  compound=true;\n";
-  // The ranking that copes with clusters: the older one fails on most
-  // machines of a few hundred transitions with superstates.
-  dot += "  newrank=true;\n";
   const std::vector<DrawnEdge> edges = DrawnEdges(options);
+  // Graphviz's older ranking draws a small machine more compactly, but
+  // fails on some machines with superstates from about 200 edges on, and
+  // on most of a few hundred; its newer one copes with clusters.
+  if (edges.size() > kMaxCompactEdges) dot += "  newrank=true;\n";
   // A larger drawing in ranks would take Graphviz minutes; its spring
   // model draws the same clusters, nodes and edges in seconds.
   if (edges.size() > kMaxRankedEdges) dot += "  layout=fdp;\n";

@@ -1,9 +1,10 @@
-// The simulator page's template, style and scripts (the machine, and the
-// view around it), compiled in from sim/page/ so that fsmgen-sim needs no
-// file at run time.
+// The simulator page's template, style and scripts (the machine, the view
+// around it and the neighbourhood drawing), compiled in from sim/page/ so
+// that fsmgen-sim needs no file at run time.
 #pragma once
 
 extern const char kSimPageHtml[];
 extern const char kSimPageCss[];
 extern const char kSimPageMachineJs[];
 extern const char kSimPageJs[];
+extern const char kSimPageNeighbourhoodJs[];

@@ -112,5 +112,6 @@ std::string PageAroundDiagram(const std::string& diagram,
                                      {"MODEL", model},
                                      {"FINDINGS", found},
                                      {"MACHINE", kSimPageMachineJs},
+                                     {"NEIGHBOURHOOD", kSimPageNeighbourhoodJs},
                                      {"SCRIPT", kSimPageJs}});
 }

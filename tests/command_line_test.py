@@ -29,7 +29,7 @@ def findings(name):
             f"transition enters it\n").encode()
 
 
-DOT = (b'digraph "M" {\n  compound=true;\n  newrank=true;\n  rankdir=TB;\n  label="M";\n'
+DOT = (b'digraph "M" {\n  compound=true;\n  rankdir=TB;\n  label="M";\n'
        b'  labelloc=t;\n  fontname="Helvetica,Arial,sans-serif";\n'
        b'  node [shape=box, style=rounded, '
        b'fontname="Helvetica,Arial,sans-serif", fontsize=12];\n'
