@@ -3,8 +3,8 @@
 // fsmgen-sim writes a page and says at most a line; the page opens, an
 // event moves the current state in the drawing and the log, and the
 // drawing is the new state's neighbourhood, with every mark of the whole
-// diagram; fsmgen-dot's drawing of up to 1,000 is laid out by Graphviz
-// with one edge per pair of states and every superstate's struck entry.
+// diagram; fsmgen-dot's drawing is laid out by Graphviz with one edge per
+// pair of states and every superstate's struck entry.
 // FSMGEN_SCALE_SIZES, commas between them, may name fewer sizes.
 'use strict';
 
@@ -194,10 +194,12 @@ for (const transitions of SIZES) {
   }
 }
 
-// Graphviz lays out fsmgen-dot's drawing of these machines; its edges and
-// superstates as the model has them.
-for (const transitions of SIZES.filter((n) => n <= 1000)) {
+// Graphviz lays out fsmgen-dot's drawing of these machines, in ranks, as
+// a spring model with clusters, and at 10,000 (one shape: it takes seconds)
+// without them; its edges and superstates as the model has them.
+for (const transitions of SIZES) {
   for (const [shape, seed] of SHAPES) {
+    if (transitions > 1000 && shape !== 'modules') continue;
     test(`${transitions} transitions, ${shape}: fsmgen-dot | dot -Tsvg`, () => {
       const file = describe(shape, seed + transitions, transitions);
       const graph = spawnSync(process.env.FSMGEN_DOT, [file],
