@@ -23,10 +23,6 @@ constexpr const char* kFont = "\"Helvetica,Arial,sans-serif\"";
 // DotGraph).
 constexpr size_t kMaxCompactEdges = 100;
 
-// The most edges of a drawing that Graphviz lays out with clusters (see
-// DotGraph).
-constexpr size_t kMaxClusteredEdges = 2000;
-
 // Graphviz's scanner reads a quoted or HTML-like string in one token and
 // refuses one longer than its 16 KiB buffer. A longer text is written in
 // pieces of at most this many bytes: quoted strings joined by DOT's '+',
@@ -254,14 +250,13 @@ std::string DotGraph(const DrawOptions& options) {
   if (edges.size() > kMaxCompactEdges) dot += "  newrank=true;\n";
   // A larger drawing in ranks would take Graphviz minutes; its spring
   // model draws the same clusters, nodes and edges in seconds.
-  // Its clusters take the spring model minutes from a few thousand edges
-  // on, or crash it; without them, another spring model draws the states
-  // as boxes, each naming its superstate, in seconds.
-  const bool clustered = edges.size() <= kMaxClusteredEdges;
-  if (!clustered)
-    dot += "  layout=sfdp;\n  overlap=prism;\n";
-  else if (edges.size() > kMaxRankedEdges)
-    dot += "  layout=fdp;\n";
+  // A larger drawing in ranks would take Graphviz minutes. Its spring
+  // model with clusters crashes now and then from a few hundred edges on
+  // and takes minutes at thousands; its other spring model, without
+  // clusters, draws the states as boxes, each naming its superstate, in
+  // seconds.
+  const bool clustered = edges.size() <= kMaxRankedEdges;
+  if (!clustered) dot += "  layout=sfdp;\n  overlap=prism;\n";
   dot +=
       std::string("  rankdir=") + (options.leftToRight ? "LR" : "TB") + ";\n";
   dot += "  label=" + Quoted(Model.FsmName) + ";\n";

@@ -43,17 +43,18 @@ void ReadChain(size_t edges) {
 }
 
 // How Graphviz is asked to lay out a drawing, by its number of edges: the
-// older ranking, the newer, the spring model with clusters, and without
-// them, where each state names its superstate and the superstate is a box
-// of its own with its struck entry.
+// older ranking, the newer, and the spring model without clusters, where
+// each state names its superstate and the superstate is a box of its own
+// with its struck entry.
 TEST(DotGraph, LayoutBySize) {
   const struct {
     size_t edges;
-    bool newrank, fdp, sfdp;
+    bool newrank, sfdp;
   } cases[] = {
-      {100, false, false, false}, {101, true, false, false},
-      {200, true, false, false},  {201, true, true, false},
-      {2000, true, true, false},  {2001, true, false, true},
+      {100, false, false},
+      {101, true, false},
+      {200, true, false},
+      {201, true, true},
   };
   for (const auto& c : cases) {
     ReadChain(c.edges);
@@ -62,7 +63,6 @@ TEST(DotGraph, LayoutBySize) {
       return dot.find(text) != std::string::npos;
     };
     EXPECT_EQ(has("  newrank=true;\n"), c.newrank) << c.edges;
-    EXPECT_EQ(has("  layout=fdp;\n"), c.fdp) << c.edges;
     EXPECT_EQ(has("  layout=sfdp;\n"), c.sfdp) << c.edges;
     EXPECT_EQ(has("subgraph \"cluster (S)\""), !c.sfdp) << c.edges;
     EXPECT_EQ(has("\"A7\" [label=\"A7\\nin S\"];"), c.sfdp) << c.edges;

@@ -38,13 +38,14 @@
   // transitions; the lists show every transition.
   const MAX_LABEL_LINES = 12;
   takeDrawing();
-  // Without the whole diagram (neighbourhood.js says when), the page draws
-  // the neighbourhood of one state at a time into an SVG of its own.
+  // Without the whole diagram (fsmgen-sim leaves it out of a machine too
+  // large to draw whole, or one that Graphviz could not lay out), the page
+  // draws the neighbourhood of one state at a time into an SVG of its own.
   const neighbourhood = document.querySelector('#diagram svg') ? null
     : createNeighbourhood(model, machine, MAX_LABEL_LINES);
   const svg = document.querySelector('#diagram svg') ||
     viewport.appendChild(document.createElementNS(SVG_NS, 'svg'));
-  // The state whose neighbourhood is drawn, and the drawing's box.
+  // The state whose neighbourhood is drawn.
   let focus = null;
   const nodeOf = new Map(); // state name -> its node in the diagram
   const clusterOf = new Map(); // superstate name -> its cluster
@@ -782,6 +783,7 @@
     explainStruckEntries();
     makeStatesClickable();
     makeEdgesClickable();
+    mark(lastTaken, 'taken', true);
     flash(drawn.leftOut + drawn.rightOut === 0 ? ''
       : 'Not drawn: ' + drawn.leftOut + ' more states leading here, ' +
         drawn.rightOut + ' more targets (see the lists).');

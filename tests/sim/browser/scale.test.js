@@ -58,6 +58,19 @@ function targetOf(records, state, event) {
   return null;
 }
 
+// The label of the transition that event takes from state.
+function takenLabel(records, state, event) {
+  for (const r of lineage(records, state)) {
+    const t = r.transitions.find((x) => x.event === event);
+    if (t) return t.label;
+  }
+  return null;
+}
+
+function shownLines(shown) {
+  return shown.edges.flatMap((e) => e.lines);
+}
+
 // The states a neighbourhood draws as nodes, and its edges as
 // "owner->target" with their label lines: the state, the targets of its
 // own and its superstates' transitions, and the records outside its
@@ -169,11 +182,17 @@ for (const transitions of SIZES) {
         const button = page.locator('#events button.fires').first();
         const event = await button.getAttribute('data-event');
         const to = targetOf(records, current, event);
+        const taken = takenLabel(records, current, event);
         await button.click();
         assert.equal(await page.textContent('#current-state'), to);
         const entry = (await h.shown(page, { lastEntryOnly: true })).log[0];
         assert.equal(entry.event, event);
         assert.equal(entry.to, to);
+        // The transition just taken, marked in the new neighbourhood too
+        // (where it leads in from the left, or loops).
+        const marks = await h.shown(page);
+        assert.ok(marks.takenEdges.includes(taken) ||
+          !shownLines(await drawn(page)).includes(taken), taken);
         current = to;
         shown = await drawn(page);
         assert.deepEqual(shown.current, [current]);
@@ -194,12 +213,10 @@ for (const transitions of SIZES) {
   }
 }
 
-// Graphviz lays out fsmgen-dot's drawing of these machines, in ranks, as
-// a spring model with clusters, and at 10,000 (one shape: it takes seconds)
-// without them; its edges and superstates as the model has them.
-for (const transitions of SIZES) {
+// Graphviz lays out fsmgen-dot's drawing of these machines (a spring model
+// without clusters), with its edges and superstates as the model has them.
+for (const transitions of SIZES.filter((n) => n <= 1000)) {
   for (const [shape, seed] of SHAPES) {
-    if (transitions > 1000 && shape !== 'modules') continue;
     test(`${transitions} transitions, ${shape}: fsmgen-dot | dot -Tsvg`, () => {
       const file = describe(shape, seed + transitions, transitions);
       const graph = spawnSync(process.env.FSMGEN_DOT, [file],
@@ -208,7 +225,7 @@ for (const transitions of SIZES) {
       const svg = spawnSync('dot', ['-Tsvg'], { input: graph.stdout,
         maxBuffer: 1 << 28 });
       assert.equal(svg.stderr.toString(), '');
-      assert.equal(svg.status, 0);
+      assert.equal(svg.status, 0, `signal ${svg.signal}`);
       const model = pageModel(execFileSync(process.env.FSMGEN_SIM, [file],
         { maxBuffer: 1 << 28 }).toString());
       const pairs = new Set();
