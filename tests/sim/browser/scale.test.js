@@ -48,21 +48,12 @@ function lineage(records, name) {
   return out;
 }
 
-// Where event leads from state: its own transition, else its nearest
+// The transition that event takes from state: its own, else its nearest
 // superstate's; null when it is ignored.
-function targetOf(records, state, event) {
+function takenBy(records, state, event) {
   for (const r of lineage(records, state)) {
     const t = r.transitions.find((x) => x.event === event);
-    if (t) return t.target;
-  }
-  return null;
-}
-
-// The label of the transition that event takes from state.
-function takenLabel(records, state, event) {
-  for (const r of lineage(records, state)) {
-    const t = r.transitions.find((x) => x.event === event);
-    if (t) return t.label;
+    if (t) return t;
   }
   return null;
 }
@@ -181,8 +172,7 @@ for (const transitions of SIZES) {
       for (let step = 0; step < 3; ++step) {
         const button = page.locator('#events button.fires').first();
         const event = await button.getAttribute('data-event');
-        const to = targetOf(records, current, event);
-        const taken = takenLabel(records, current, event);
+        const { target: to, label: taken } = takenBy(records, current, event);
         await button.click();
         assert.equal(await page.textContent('#current-state'), to);
         const entry = (await h.shown(page, { lastEntryOnly: true })).log[0];
