@@ -15,6 +15,7 @@
 #include "sim/model_json.h"
 #include "sim/page_assets.h"
 #include "sim/page_escape.h"
+#include "traces/description_digest.h"
 
 namespace {
 
@@ -77,7 +78,17 @@ std::string LayoutNote(const std::string& why) {
 
 }  // namespace
 
-std::string SimulatorPage(const std::vector<Finding>& findings) {
+std::string TraceJson(const PageTrace& trace) {
+  const PageJson json = {
+      {"digest", DescriptionDigest()},
+      {"name", JsonText(trace.name)},
+      {"text", trace.text ? JsonText(*trace.text) : PageJson(nullptr)},
+      {"follow", trace.follow}};
+  return ScriptJson(json);
+}
+
+std::string SimulatorPage(const std::vector<Finding>& findings,
+                          const PageTrace& trace) {
   // The script finds each state and transition in the picture by its
   // drawing id.
   DrawOptions options;
@@ -88,9 +99,10 @@ std::string SimulatorPage(const std::vector<Finding>& findings) {
         LayoutNote("The machine has " + std::to_string(edges) +
                    " edges, more than the " + std::to_string(kMaxRankedEdges) +
                    " of a whole diagram that stays legible."),
-        findings);
+        findings, trace);
   const Layout layout = LayOutAsSvg(DotGraph(options));
-  if (layout.failure.empty()) return PageAroundDiagram(layout.svg, findings);
+  if (layout.failure.empty())
+    return PageAroundDiagram(layout.svg, findings, trace);
   std::fprintf(ErrorOut,
                "fsmgen-sim: %s; the page shows each state's neighbourhood "
                "instead\n",
@@ -98,20 +110,31 @@ std::string SimulatorPage(const std::vector<Finding>& findings) {
   return PageAroundDiagram(
       LayoutNote("The whole diagram could not be laid out: " + layout.failure +
                  "."),
-      findings);
+      findings, trace);
 }
 
 std::string PageAroundDiagram(const std::string& diagram,
-                              const std::vector<Finding>& findings) {
+                              const std::vector<Finding>& findings,
+                              const PageTrace& trace) {
   const std::string title = EscapeHtml(Model.FsmName);
   const std::string model = SimulatorModelJson();
   const std::string found = FindingsJson(findings);
+  const std::string traced = TraceJson(trace);
+  const std::string coverage =
+      trace.coverage.empty() ? std::string("null") : trace.coverage;
+  // Only a followed page talks to its server; any other loads nothing.
+  const char* connect = trace.follow ? " connect-src 'self';" : "";
   return FillTemplate(kSimPageHtml, {{"TITLE", title},
+                                     {"CONNECT", connect},
                                      {"STYLE", kSimPageCss},
                                      {"DIAGRAM", diagram},
                                      {"MODEL", model},
                                      {"FINDINGS", found},
+                                     {"TRACE", traced},
                                      {"MACHINE", kSimPageMachineJs},
                                      {"NEIGHBOURHOOD", kSimPageNeighbourhoodJs},
-                                     {"SCRIPT", kSimPageJs}});
+                                     {"SCRIPT", kSimPageJs},
+                                     {"REPLAY", kSimPageReplayJs},
+                                     {"COVERAGE", coverage},
+                                     {"COVERAGE_SCRIPT", kSimPageCoverageJs}});
 }

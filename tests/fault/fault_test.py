@@ -29,6 +29,12 @@ ONE_CPP = (b'#include "one.h"\n\nstatic char _versID[] = "No Version.";\n\n'
            b"One::One() : itsState(&OnlyState) {\n}\n")
 DIRECTED = (["one.fsm", "one.cpp", "one.cpp"],
             {"one.fsm": ONE, "one.cpp": ONE_CPP}, b"")
+# A ring buffer's dump of ONE's machine, and the trace it decodes to.
+ONE_DUMP = b"fsmgen-ring 1 One 377d08faf35c0035 0\n1 0 0 0\n"
+ONE_TRACE = (b'{"fsmgen-trace":1,"machine":"One","digest":"377d08faf35c0035"}\n'
+             b'{"seq":1,"event":"Poke","from":"Only","to":"Only"}\n')
+DECODED = (["--decode=one.dump", "one.fsm"],
+           {"one.fsm": ONE, "one.dump": ONE_DUMP}, b"")
 # A machine whose files are each larger than the writer's buffer of 1 MiB,
 # so that each is written in several pieces.
 BIG = (b"FSMName Big\nContext C\nInitial S0\n{\n"
@@ -37,7 +43,8 @@ BIG = (b"FSMName Big\nContext C\nInitial S0\n{\n"
        + b"  S20000 {}\n}\n")
 
 # name, arguments, files made first, standard input, fault, then SAME or
-# (status, standard output, standard error, names of the files left)
+# (status, standard output, standard error, names of the files left[, the
+# bytes of some of them])
 CASES = {
     "fsmgen": [
         ("an interrupted read is read again", [], {}, ONE,
@@ -102,6 +109,32 @@ CASES = {
         ("dot's process lost", [], {}, ONE, "waitpid:0:ECHILD",
          (1, b"", b"fsmgen-sim: lost the dot process: No child processes\n",
           [])),
+        ("the read of --trace's file fails", ["--trace=one.jsonl", "one.fsm"],
+         {"one.fsm": ONE, "one.jsonl": ONE_TRACE}, b"", "fread:3:EIO",
+         (2, b"", b"fsmgen-sim: one.jsonl: Input/output error\n",
+          ["one.fsm", "one.jsonl"])),
+    ],
+    "fsmgen-trace": [
+        ("a wrapper whose write fails is reported", [], {}, ONE,
+         "write:0:ENOSPC",
+         (1, b"", b"oneTrace.h: No space left on device\n", ["oneTrace.h"])),
+        ("an interrupted read of the dump is read again", *DECODED,
+         "fread:3:EINTR:1", SAME),
+        ("the dump's read fails", *DECODED, "fread:3:EIO",
+         (2, b"", b"fsmgen-trace: one.dump: Input/output error\n",
+          ["one.dump", "one.fsm"])),
+        ("the decoded trace cannot be written", *DECODED, "fflush:0:ENOSPC",
+         (1, b"", b"fsmgen-trace: standard output: No space left on "
+          b"device\n", ["one.dump", "one.fsm"])),
+    ],
+    "fsmgen-cov": [
+        ("a trace whose read fails", ["one.fsm", "one.jsonl"],
+         {"one.fsm": ONE, "one.jsonl": ONE_TRACE}, b"", "fread:3:EIO",
+         (2, b"", b"fsmgen-cov: one.jsonl: Input/output error\n",
+          ["one.fsm", "one.jsonl"])),
+        ("an interrupted read of a trace is read again",
+         ["one.fsm", "one.jsonl"], {"one.fsm": ONE, "one.jsonl": ONE_TRACE},
+         b"", "fread:3:EINTR:1", SAME),
     ],
     "fsmgen-fmt": [
         ("an interrupted read of a file is read again", ["a.fsm"],
@@ -113,10 +146,41 @@ CASES = {
          {"a.fsm": CHECKED}, b"", "fflush:0:ENOSPC",
          (2, b"", b"fsmgen-fmt: standard output: No space left on device\n",
           ["a.fsm"])),
-        ("a rewrite whose temporary file cannot be closed leaves the file "
-         "as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
+        ("a file for -i whose read fails is left as it was", ["-i", "a.fsm"],
+         {"a.fsm": CHECKED}, b"", "fread:0:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"],
+          {"a.fsm": CHECKED})),
+        ("a rewrite whose copy of the original cannot be closed leaves the "
+         "file as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
          "close:0:EIO",
-         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"])),
+         (2, b"", b"fsmgen-fmt: a.fsm: cannot keep a copy of its original: "
+          b"Input/output error; not written\n", ["a.fsm"], {"a.fsm": CHECKED})),
+        ("a rewrite whose copy of the original cannot be synced leaves the "
+         "file as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
+         "fsync:0:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: cannot keep a copy of its original: "
+          b"Input/output error; not written\n", ["a.fsm"], {"a.fsm": CHECKED})),
+        # The copy takes the first write, the file the second.
+        ("a rewrite that finds no room writes the original back",
+         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "pwrite:1:ENOSPC:1",
+         (2, b"", b"fsmgen-fmt: a.fsm: No space left on device; left as it "
+          b"was\n", ["a.fsm"], {"a.fsm": CHECKED})),
+        ("a rewrite that cannot be synced writes the original back",
+         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "fsync:1:EIO:1",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error; left as it "
+          b"was\n", ["a.fsm"], {"a.fsm": CHECKED})),
+        ("a rewrite whose original cannot be written back keeps its copy",
+         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "pwrite:1:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error; the original is "
+          b"kept in a.fsm.fsmgen-fmt-original\n",
+          ["a.fsm", "a.fsm.fsmgen-fmt-original"],
+          {"a.fsm.fsmgen-fmt-original": CHECKED})),
+        ("a rewrite whose copy cannot be removed says so",
+         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "unlink:0:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: formatted, but its copy "
+          b"a.fsm.fsmgen-fmt-original could not be removed: Input/output "
+          b"error\n", ["a.fsm", "a.fsm.fsmgen-fmt-original"],
+          {"a.fsm.fsmgen-fmt-original": CHECKED})),
     ],
     # The directives never fail the build: a description that cannot be
     # read gives the generated file unchanged.
@@ -187,10 +251,16 @@ def check(library, binary, case):
         if plain[0] != 0:
             return f"the run without the fault failed: {plain!r}"
         return None
-    status, stdout, stderr, names = expected
+    status, stdout, stderr, names = expected[:4]
     wanted = (status, stdout, stderr, sorted(names))
     shown = (got[0], got[1], got[2], sorted(got[3]))
-    return None if shown == wanted else f"got {shown!r}\nwanted {wanted!r}"
+    if shown != wanted:
+        return f"got {shown!r}\nwanted {wanted!r}"
+    # Where a case names the bytes of some files too.
+    for name, content in (expected[4] if len(expected) > 4 else {}).items():
+        if got[3][name] != content:
+            return f"{name} holds {got[3][name]!r}, wanted {content!r}"
+    return None
 
 
 def main():

@@ -21,7 +21,7 @@ function sim(args, options = {}) {
 test('--help prints the usage on standard output', () => {
   const r = sim(['--help']);
   assert.equal(r.status, 0);
-  assert.match(r.stdout.toString(), /^usage: fsmgen-sim \[file\] > /);
+  assert.match(r.stdout.toString(), /^usage: fsmgen-sim \[--trace=FILE\] \[file\] > /);
   assert.equal(r.stderr.length, 0);
 });
 
