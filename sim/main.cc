@@ -58,9 +58,11 @@ const char kHelp[] =
     "\n"
     "Messages go to standard error; nothing is written on standard output\n"
     "when the description is refused. Exit status: 0 page written, 1\n"
-    "description refused, diagram not laid out or output failed, 2 input\n"
-    "unreadable or wrong command line.\n"
-    "The diagram is laid out with Graphviz's dot (package graphviz).\n";
+    "description refused, dot not runnable by the system or output failed,\n"
+    "2 input unreadable or wrong command line.\n"
+    "The diagram is laid out with Graphviz's dot (package graphviz). A\n"
+    "machine of more than 200 edges, or one that dot fails to lay out within\n"
+    "5 s (said in one line), is shown a state's neighbourhood at a time.\n";
 
 // The trace of --trace, read as every trace is: its malformed lines and a
 // head of another description named on standard error. False when it

@@ -25,14 +25,18 @@ struct PageTrace {
 };
 
 // The page for the model of the last accepted description, with the
-// checker's findings at its top. Lays out the diagram with Graphviz (ending
-// the run with status 1 when that fails).
+// checker's findings at its top. Lays out the whole diagram with Graphviz
+// when it has at most kMaxRankedEdges edges; when it has more, or Graphviz
+// fails or runs too long (which it says in one line on standard error), the
+// page draws the current state's neighbourhood itself. Ends the run with
+// status 1 only when this process cannot run Graphviz at all (see
+// LayOutAsSvg).
 std::string SimulatorPage(const std::vector<Finding>& findings,
                           const PageTrace& trace = {});
 
-// The page for the model of the last accepted description around svg, its
-// diagram as laid out.
-std::string PageAroundDiagram(const std::string& svg,
+// The page for the model of the last accepted description around diagram:
+// the diagram's <svg> element as laid out, or a note in its place.
+std::string PageAroundDiagram(const std::string& diagram,
                               const std::vector<Finding>& findings,
                               const PageTrace& trace = {});
 
