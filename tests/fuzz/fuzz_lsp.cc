@@ -3,7 +3,8 @@
 // pieces; any other input is a description's text: opened, changed by an
 // edit inside it, and asked every request at places drawn from its own
 // bytes, in each encoding. Every answer must be framed JSON, and every
-// request answered once (a finding aborts).
+// request answered once, whether its id is an integer or a string (a
+// finding aborts).
 #include <unistd.h>
 
 #include <chrono>
@@ -51,9 +52,22 @@ class Session {
     Notify("initialized", Json::object());
   }
 
-  void Feed(std::string_view bytes) { server_.Receive(bytes, now_); }
+  // Bytes of the client's stream: each message the server will answer (one
+  // with an id it can read, up to the exit notification) is noted first.
+  void Feed(std::string_view bytes) {
+    sent_.Feed(bytes);
+    FramedMessage message;
+    while (!exited_ && sent_.Next(message)) {
+      if (message.kind != FramedMessage::kBody) continue;
+      const Incoming in = ReadIncoming(message.body);
+      if (in.kind == Incoming::kNotification && in.method == "exit")
+        exited_ = true;
+      else if (in.kind != Incoming::kResponse && !in.id.is_null())
+        asked_.insert(in.id.dump());
+    }
+    server_.Receive(bytes, now_);
+  }
   void Send(const Json& message) {
-    if (message.contains("id")) asked_.insert(message["id"].get<int>());
     Feed(FrameMessage(
         message.dump(-1, ' ', false, Json::error_handler_t::replace)));
   }
@@ -66,6 +80,7 @@ class Session {
           {"method", method},
           {"params", params}});
   }
+  // Publishes what is due; every request must have been answered.
   void Finish() {
     now_ += std::chrono::seconds(1);
     server_.PublishDue(now_);
@@ -80,14 +95,18 @@ class Session {
       if (message.kind != FramedMessage::kBody) Violated("badly framed answer");
       const Json answer = Json::parse(message.body, nullptr, false);
       if (answer.is_discarded()) Violated("an answer that is no JSON");
-      if (answer.contains("id") && answer["id"].is_number_integer() &&
-          asked_.erase(answer["id"].get<int>()) == 0)
+      if (!answer.contains("id") || answer["id"].is_null()) continue;
+      const auto asked = asked_.find(answer["id"].dump());
+      if (asked == asked_.end())
         Violated("an answer to no request, or a second one");
+      asked_.erase(asked);
     }
   }
 
-  MessageReader reader_;
-  std::set<int> asked_;
+  MessageReader sent_, reader_;
+  bool exited_ = false;
+  // The ids of the requests not answered yet, as JSON text.
+  std::multiset<std::string> asked_;
   Clock::time_point now_ = Clock::time_point() + std::chrono::hours(1);
   Server server_;
 };
@@ -100,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Session session("utf-16");
     for (size_t at = 0; at < input.size(); at += 97)
       session.Feed(input.substr(at, 97));
+    session.Finish();
     return 0;
   }
   // The client sends the text as JSON, in which bytes that are no UTF-8
