@@ -50,6 +50,22 @@ bool WriteAll(const std::string& bytes) {
   return true;
 }
 
+// Says on standard error when the input ended inside a message.
+void ReportCutShort(const Server& server) {
+  CutShortMessage cut;
+  if (!server.CutShort(cut)) return;
+  if (cut.inHeader)
+    std::fprintf(stderr,
+                 "fsmgen-lsp: the input ended inside a message's header, "
+                 "after %zu bytes of it\n",
+                 cut.received);
+  else
+    std::fprintf(stderr,
+                 "fsmgen-lsp: the input ended inside a message: %s%zu bytes "
+                 "expected, %zu received\n",
+                 cut.overLimit ? "more than " : "", cut.expected, cut.received);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +99,10 @@ int main(int argc, char** argv) {
     if (ready > 0) {
       got = read(STDIN_FILENO, buffer.data(), buffer.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (got <= 0) break;  // the end of the input
+      if (got <= 0) {
+        ReportCutShort(server);
+        break;  // the end of the input
+      }
     }
     // The server answers a request that memory fails with an error; memory
     // that fails even for that loses the answer, not the server.

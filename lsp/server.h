@@ -55,6 +55,10 @@ class Server {
   // After the exit notification: the process ends with ExitStatus().
   bool exited() const { return exited_; }
   int ExitStatus() const { return shutdown_ ? 0 : 1; }
+  // At the end of the input: whether it ended inside a message, and where.
+  bool CutShort(CutShortMessage& message) const {
+    return reader_.CutShort(message);
+  }
   // The status for the end of the input without an exit notification.
   int EndOfInputStatus() const { return ExitStatus(); }
 
