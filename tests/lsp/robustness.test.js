@@ -5,7 +5,7 @@
 const assert = require('node:assert');
 const test = require('node:test');
 const { spawnSync } = require('node:child_process');
-const { frame, runRaw, unframe } = require('./client.js');
+const { checkFindings, frame, runRaw, unframe } = require('./client.js');
 
 const URI = 'file:///r.fsm';
 const TEXT = 'FSMName M Context C Initial A\n{ A { Go A {} } }\n';
@@ -112,6 +112,47 @@ test('a body too large is refused without reading it into memory', () => {
   assert.ok(run.messages.some((m) => m.error && m.error.code === -32600 &&
                                      /too large/.test(m.error.message)));
   assert.strictEqual(run.status, 1);
+});
+
+test('a byte that is no UTF-8 in a text keeps the document', () => {
+  // Latin-1 in a comment and a stray byte beside a name: fsmgen-check reads
+  // the file's bytes; the server reads the same bytes from the message.
+  const bytes = Buffer.concat([Buffer.from('FSMName M Context C Initial A // caf'),
+    Buffer.from([0xe9]), Buffer.from('\n{ A { Go A {} } B'), Buffer.from([0xff]),
+    Buffer.from(' {} }\n')]);
+  const body = JSON.stringify({ jsonrpc: '2.0', method: 'textDocument/didOpen',
+    params: { textDocument: { uri: 'file:///l.fsm', languageId: 'fsm', version: 1, text: '@' } } });
+  const [before, after] = body.split('"@"');
+  const inString = Buffer.from(bytes.toString('latin1').replace(/\n/g, '\\n'), 'latin1');
+  const open = frame(Buffer.concat([Buffer.from(`${before}"`), inString, Buffer.from(`"${after}`)]));
+  const symbols = request(4, 'textDocument/documentSymbol', { textDocument: { uri: 'file:///l.fsm' } });
+  const run = runRaw(Buffer.concat([initialize, open, symbols, stop]));
+  assert.strictEqual(run.status, 0);
+  const answer = run.messages.find((m) => m.id === 4);
+  assert.ok(answer && Array.isArray(answer.result) && answer.result.length > 0, JSON.stringify(answer));
+  const published = run.messages.find((m) => m.method === 'textDocument/publishDiagnostics' &&
+                                             m.params.uri === 'file:///l.fsm');
+  const expected = checkFindings(bytes);
+  assert.ok(expected.length >= 2, JSON.stringify(expected));
+  assert.deepStrictEqual(published.params.diagnostics.map((d) => [d.range.start.line, d.range.start.character]),
+                         expected.map((f) => [f.line - 1, f.column - 1]));
+});
+
+test('input that ends inside a message says so on standard error', () => {
+  const rows = [
+    [Buffer.from('Content-Length: 104857600\r\n\r\n0123456789'),
+     'fsmgen-lsp: the input ended inside a message: 104857600 bytes expected, 10 received\n'],
+    [Buffer.from('Content-Length: 99999999999\r\n\r\n{}'),
+     'fsmgen-lsp: the input ended inside a message: more than 268435456 bytes expected, 2 received\n'],
+    [Buffer.from('Content-Len'),
+     "fsmgen-lsp: the input ended inside a message's header, after 11 bytes of it\n"],
+    [Buffer.alloc(0), ''],
+  ];
+  for (const [bytes, said] of rows) {
+    const run = runRaw(Buffer.concat([initialize, bytes]));
+    assert.strictEqual(run.stderr, said, bytes.toString());
+    assert.strictEqual(run.status, 1);
+  }
 });
 
 // The sanitizers' runtime reserves more address space than the limit.
