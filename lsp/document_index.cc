@@ -8,12 +8,13 @@
 #include "base/input_file.h"
 #include "base/run.h"
 #include "fmt/pieces.h"
-#include "reader/token_stream.h"
 #include "model/model.h"
+#include "model/output_file_name.h"
 #include "reader/grammar.hh"
 #include "reader/reader.h"
 #include "reader/scanner.h"
 #include "reader/text_input.h"
+#include "reader/token_stream.h"
 
 std::string_view ModelText(std::string_view scanned) { return scanned; }
 
@@ -293,6 +294,7 @@ class IndexBuilder {
 
   void CopyHeaders() {
     x_.machineName = Model.FsmName;
+    if (!x_.machineName.empty()) x_.generatedHeader = OutputFileName("h");
     x_.contextName = Model.ContextName;
     if (const Name* initial = InitialStateName())
       x_.initialState = std::string(NameText(initial));

@@ -107,6 +107,8 @@ class DocumentIndex {
   int stateListClose = -1;
   std::string machineName;
   std::string contextName;
+  // The name of the header fsmgen writes for the machine ("" for none).
+  std::string generatedHeader;
   std::string initialState;
   // What fsmgen said of the text: its status (0 accepted) and message.
   int status = 0;

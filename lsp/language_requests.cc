@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "lsp/header_definitions.h"
 #include "lsp/language.h"
 #include "lsp/protocol_values.h"
 
@@ -68,10 +69,15 @@ Json DocumentSymbols(Server& server, const Json& params) {
   return symbols;
 }
 
+// A state's definition is its heads; an action's and an event's are in
+// the headers beside the description.
 Json Definitions(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at)) return nullptr;
-  return Locations(server, at, Definition(*at.index, at.point));
+  const std::vector<TextSpan> heads = Definition(*at.index, at.point);
+  if (!heads.empty()) return Locations(server, at, heads);
+  return HeaderDefinitions(*at.index, at.point, at.document->uri(),
+                           server.encoding());
 }
 
 Json ReferencesOf(Server& server, const Json& params) {
