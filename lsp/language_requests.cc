@@ -12,30 +12,32 @@ namespace {
 
 constexpr int kReadHighlight = 2, kWriteHighlight = 3;  // DocumentHighlightKind
 
-// The document of the request, its index, and its position as a
-// TextPoint; false when the document is not open.
+// The reading of the request's document, its index, and its position as a
+// TextPoint; false when the document is not open. The latest reading
+// answers, except where the answer edits the text (current).
 struct At {
-  Document* document = nullptr;
-  std::shared_ptr<const DocumentIndex> index;
+  std::shared_ptr<const Reading> reading;
+  const DocumentIndex* index = nullptr;
   TextPoint point;
 };
 
-bool Find(Server& server, const Json& params, At& at, bool position = true) {
-  at.document = server.RequestedDocument(params);
-  if (at.document == nullptr) return false;
-  at.index = at.document->Index();
+bool Find(Server& server, const Json& params, At& at, bool position = true,
+          bool current = false) {
+  at.reading = server.RequestedReading(params, current);
+  if (at.reading == nullptr) return false;
+  at.index = at.reading->index.get();
   if (!position) return true;
   LinePosition where;
   if (!params.contains("position") ||
       !ReadPosition(params.at("position"), where))
     throw RequestError{rpc::kInvalidParams, "position is not a position"};
-  const LineIndex& lines = at.document->lines();
+  const LineIndex& lines = at.reading->lines;
   at.point = lines.Point(lines.Offset(where, server.encoding()));
   return true;
 }
 
 Json Span(Server& server, const At& at, TextSpan span) {
-  return SpanJson(at.document->lines(), span, server.encoding());
+  return SpanJson(at.reading->lines, span, server.encoding());
 }
 
 Json Locations(Server& server, const At& at,
@@ -43,7 +45,7 @@ Json Locations(Server& server, const At& at,
   Json locations = Json::array();
   for (const TextSpan& span : spans)
     locations.push_back(
-        {{"uri", at.document->uri()}, {"range", Span(server, at, span)}});
+        {{"uri", at.reading->uri}, {"range", Span(server, at, span)}});
   return locations;
 }
 
@@ -76,7 +78,7 @@ Json Definitions(Server& server, const Json& params) {
   if (!Find(server, params, at)) return nullptr;
   const std::vector<TextSpan> heads = Definition(*at.index, at.point);
   if (!heads.empty()) return Locations(server, at, heads);
-  return HeaderDefinitions(*at.index, at.point, at.document->uri(),
+  return HeaderDefinitions(*at.index, at.point, at.reading->uri,
                            server.encoding());
 }
 
@@ -108,16 +110,19 @@ Json PrepareRenameAt(Server& server, const Json& params) {
     if (refusal.empty()) return nullptr;
     throw RequestError{rpc::kRequestFailed, refusal};
   }
-  const LineIndex& lines = at.document->lines();
+  const LineIndex& lines = at.reading->lines;
   const size_t begin = lines.PointOffset(span.start),
                end = lines.PointOffset(span.end);
   return {{"range", Span(server, at, span)},
-          {"placeholder", at.document->text().substr(begin, end - begin)}};
+          {"placeholder", at.reading->text.substr(begin, end - begin)}};
 }
 
+// The edits must fit the current text; the check of the renamed text runs
+// the reader.
 Json RenameAt(Server& server, const Json& params) {
   At at;
-  if (!Find(server, params, at)) return nullptr;
+  if (!Find(server, params, at, true, true)) return nullptr;
+  std::lock_guard<std::recursive_mutex> reader(ReaderLock());
   const std::string* newName = StringMember(params, "newName");
   if (newName == nullptr)
     throw RequestError{rpc::kInvalidParams, "newName is not a string"};
@@ -129,7 +134,7 @@ Json RenameAt(Server& server, const Json& params) {
   for (const TextEdit& edit : edits)
     changes.push_back(
         {{"range", Span(server, at, edit.span)}, {"newText", edit.newText}});
-  return {{"changes", {{at.document->uri(), std::move(changes)}}}};
+  return {{"changes", {{at.reading->uri, std::move(changes)}}}};
 }
 
 Json HoverAt(Server& server, const Json& params) {
@@ -142,9 +147,13 @@ Json HoverAt(Server& server, const Json& params) {
           {"range", Span(server, at, span)}};
 }
 
+// Completion reads a text fsmgen refuses again, without the line being
+// typed.
 Json CompletionsAt(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at)) return nullptr;
+  std::unique_lock<std::recursive_mutex> reader(ReaderLock(), std::defer_lock);
+  if (at.index->status != 0) reader.lock();
   Json items = Json::array();
   for (const CompletionEntry& entry : Completions(*at.index, at.point)) {
     Json item = {{"label", entry.label}, {"kind", entry.kind}};
@@ -157,7 +166,7 @@ Json CompletionsAt(Server& server, const Json& params) {
 Json FoldingRangesOf(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at, false)) return nullptr;
-  const LineIndex& lines = at.document->lines();
+  const LineIndex& lines = at.reading->lines;
   const auto line = [&](int point) {
     return lines.Position(lines.PointOffset({point, 0}), server.encoding())
         .line;
@@ -172,7 +181,7 @@ Json FoldingRangesOf(Server& server, const Json& params) {
 Json SemanticTokensOf(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at, false)) return nullptr;
-  const LineIndex& lines = at.document->lines();
+  const LineIndex& lines = at.reading->lines;
   std::vector<SemanticToken> tokens = SemanticTokens(*at.index);
   std::stable_sort(tokens.begin(), tokens.end(),
                    [](const SemanticToken& a, const SemanticToken& b) {

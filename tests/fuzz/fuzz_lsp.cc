@@ -2,7 +2,8 @@
 // "Content-Length" is a message stream, fed to an initialized server in
 // pieces; any other input is a description's text: opened, changed by an
 // edit inside it, and asked every request at places drawn from its own
-// bytes, in each encoding. Every answer must be framed JSON, and every
+// bytes, in each encoding; the documents are read on the server's thread.
+// Every answer must be framed JSON, and every
 // request answered once, whether its id is an integer or a string (a
 // finding aborts).
 #include <unistd.h>
@@ -42,7 +43,7 @@ class Session {
  public:
   explicit Session(const char* encoding)
       : server_([this](const std::string& framed) { Read(framed); },
-                LanguageMethods()) {
+                LanguageMethods(), true) {
     Send({{"jsonrpc", "2.0"},
           {"id", 0},
           {"method", "initialize"},
@@ -84,6 +85,7 @@ class Session {
   void Finish() {
     now_ += std::chrono::seconds(1);
     server_.PublishDue(now_);
+    server_.WaitForReadings();
     if (!asked_.empty()) Violated("a request was not answered");
   }
 

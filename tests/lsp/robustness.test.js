@@ -5,7 +5,9 @@
 const assert = require('node:assert');
 const test = require('node:test');
 const { spawnSync } = require('node:child_process');
-const { checkFindings, frame, runRaw, unframe } = require('./client.js');
+const { checkFindings, frame, runRaw, start, stopAll, unframe } = require('./client.js');
+
+test.after(stopAll);
 
 const URI = 'file:///r.fsm';
 const TEXT = 'FSMName M Context C Initial A\n{ A { Go A {} } }\n';
@@ -114,28 +116,28 @@ test('a body too large is refused without reading it into memory', () => {
   assert.strictEqual(run.status, 1);
 });
 
-test('a byte that is no UTF-8 in a text keeps the document', () => {
+test('a byte that is no UTF-8 in a text keeps the document', async () => {
   // Latin-1 in a comment and a stray byte beside a name: fsmgen-check reads
   // the file's bytes; the server reads the same bytes from the message.
   const bytes = Buffer.concat([Buffer.from('FSMName M Context C Initial A // caf'),
     Buffer.from([0xe9]), Buffer.from('\n{ A { Go A {} } B'), Buffer.from([0xff]),
     Buffer.from(' {} }\n')]);
+  const uri = 'file:///l.fsm';
   const body = JSON.stringify({ jsonrpc: '2.0', method: 'textDocument/didOpen',
-    params: { textDocument: { uri: 'file:///l.fsm', languageId: 'fsm', version: 1, text: '@' } } });
+    params: { textDocument: { uri, languageId: 'fsm', version: 1, text: '@' } } });
   const [before, after] = body.split('"@"');
   const inString = Buffer.from(bytes.toString('latin1').replace(/\n/g, '\\n'), 'latin1');
-  const open = frame(Buffer.concat([Buffer.from(`${before}"`), inString, Buffer.from(`"${after}`)]));
-  const symbols = request(4, 'textDocument/documentSymbol', { textDocument: { uri: 'file:///l.fsm' } });
-  const run = runRaw(Buffer.concat([initialize, open, symbols, stop]));
-  assert.strictEqual(run.status, 0);
-  const answer = run.messages.find((m) => m.id === 4);
-  assert.ok(answer && Array.isArray(answer.result) && answer.result.length > 0, JSON.stringify(answer));
-  const published = run.messages.find((m) => m.method === 'textDocument/publishDiagnostics' &&
-                                             m.params.uri === 'file:///l.fsm');
+  const client = await start();
+  client.child.stdin.write(frame(Buffer.concat([Buffer.from(`${before}"`), inString,
+                                                Buffer.from(`"${after}`)])));
+  const diagnostics = await client.diagnostics(uri);
+  const symbols = await client.request('textDocument/documentSymbol', { textDocument: { uri } });
+  assert.ok(Array.isArray(symbols) && symbols.length > 0, JSON.stringify(symbols));
   const expected = checkFindings(bytes);
   assert.ok(expected.length >= 2, JSON.stringify(expected));
-  assert.deepStrictEqual(published.params.diagnostics.map((d) => [d.range.start.line, d.range.start.character]),
+  assert.deepStrictEqual(diagnostics.map((d) => [d.range.start.line, d.range.start.character]),
                          expected.map((f) => [f.line - 1, f.column - 1]));
+  assert.strictEqual(await client.stop(), 0);
 });
 
 test('input that ends inside a message says so on standard error', () => {
