@@ -151,7 +151,7 @@ class DocumentIndex {
 };
 
 // IndexDocument runs fsmgen's reader, whose model is global: one index is
-// built at a time, in one thread.
+// built at a time: whatever runs it holds the server's ReaderLock().
 
 // The text the model is read from: the whole description, for now.
 std::string_view ModelText(std::string_view scanned);
