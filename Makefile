@@ -3,13 +3,15 @@
 #               example's code and simulator page into demo/
 #   make test   installs what is missing, builds, and runs every test, then
 #               runs them all again in a sanitizer build (clang++, address
-#               and undefined-behaviour sanitizers), with a fuzz smoke run
+#               and undefined-behaviour sanitizers), with a fuzz smoke run,
+#               and fsmgen-lsp's under ThreadSanitizer
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
+THREAD_SANITIZE_BUILD ?= build-tsan
 COVERAGE_BUILD ?= build-coverage
 JOBS ?= 2
 
-.PHONY: setup build sanitize-build demo test package
+.PHONY: setup build sanitize-build thread-sanitize-build demo test package
 
 setup:
 	@sh scripts/setup.sh
@@ -23,6 +25,14 @@ sanitize-build: setup
 	  -DCMAKE_CXX_COMPILER=clang++ -DFSMGEN_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
+# fsmgen-lsp alone (and the programs its tests run) under ThreadSanitizer,
+# for its reading thread: its tests and its fuzz smoke run.
+LSP_TARGETS = fsmgen-lsp fsmgen-check fsmgen-fmt fsmgen fuzz_lsp
+thread-sanitize-build: setup
+	cmake -S . -B $(THREAD_SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DFSMGEN_THREAD_SANITIZE=ON
+	cmake --build $(THREAD_SANITIZE_BUILD) -j $(JOBS) --target $(LSP_TARGETS)
+
 demo: build
 	rm -rf demo && mkdir demo
 	cd demo && ../$(BUILD)/fsmgen < ../examples/pump/pump.fsm
@@ -31,9 +41,11 @@ demo: build
 	@for f in demo/pumpFsm.h demo/pumpFsm.cpp; do echo "== $$f"; cat $$f; done
 	@echo "== the pump's simulator: open demo/pump.html in a browser"
 
-test: build sanitize-build
+test: build sanitize-build thread-sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(THREAD_SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) \
+	  -R '^(lsp/(lsp|robustness|load)|fuzz/smoke/lsp)$$'
 
 # The Debian package, $(BUILD)/fsmgen_<version>_<arch>.deb; install it with
 # apt-get install ./$(BUILD)/fsmgen_*.deb. Beside it the VS Code extension,
