@@ -58,8 +58,9 @@ package: build
 # Not part of the tests: times fsmgen on generated descriptions of doubling
 # size beside a cat copy of the same bytes (see docs/performance.md), then
 # the language features of fsmgen-lsp on 5,000 and 50,000 transitions, and
-# the server's latency (diagnostics after an edit, definition, references,
-# hover) on 5,000.
+# the server's latency (diagnostics after an edit beside fsmgen-check, a
+# hover right after an edit, definition, references, hover, outline,
+# formatting, memory) on 5,000, 50,000 and 500,000.
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
@@ -71,7 +72,9 @@ bench: build
 	  --transitions $$n --output $(BUILD)/bench/lsp-$$n.fsm; done
 	$(BUILD)/lsp/lsp_language_bench $(BUILD)/bench/lsp-5000.fsm \
 	  $(BUILD)/bench/lsp-50000.fsm
-	python3 bench/lsp_latency.py --lsp $(BUILD)/fsmgen-lsp
+	for n in 5000 50000 500000; do python3 bench/lsp_latency.py \
+	  --lsp $(BUILD)/fsmgen-lsp --check $(BUILD)/fsmgen-check \
+	  --transitions $$n; done
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and
