@@ -160,6 +160,14 @@ Json ResultMessage(const Json& id, Json result) {
   return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
 }
 
+std::string ResultMessageText(const Json& id, std::string_view result) {
+  std::string body =
+      "{\"id\":" + WriteBody(id) + ",\"jsonrpc\":\"2.0\",\"result\":";
+  body += result;
+  body += '}';
+  return body;
+}
+
 Json ErrorMessage(const Json& id, int code, std::string_view message) {
   return {{"jsonrpc", "2.0"},
           {"id", id},

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "lsp/document_symbols.h"
 #include "lsp/header_definitions.h"
 #include "lsp/language.h"
 #include "lsp/protocol_values.h"
@@ -49,26 +50,11 @@ Json Locations(Server& server, const At& at,
   return locations;
 }
 
-Json OutlineJson(Server& server, const At& at, const OutlineItem& item) {
-  Json children = Json::array();
-  for (const OutlineItem& child : item.children)
-    children.push_back(OutlineJson(server, at, child));
-  Json symbol = {{"name", item.name},
-                 {"kind", item.kind},
-                 {"range", Span(server, at, item.range)},
-                 {"selectionRange", Span(server, at, item.selection)},
-                 {"children", std::move(children)}};
-  if (!item.detail.empty()) symbol["detail"] = item.detail;
-  return symbol;
-}
-
-Json DocumentSymbols(Server& server, const Json& params) {
+std::string DocumentSymbols(Server& server, const Json& params) {
   At at;
-  if (!Find(server, params, at, false)) return nullptr;
-  Json symbols = Json::array();
-  for (const OutlineItem& item : Outline(*at.index))
-    symbols.push_back(OutlineJson(server, at, item));
-  return symbols;
+  if (!Find(server, params, at, false)) return "null";
+  return DocumentSymbolsText(Outline(*at.index), at.reading->lines,
+                             server.encoding());
 }
 
 // A state's definition is its heads; an action's and an event's are in
@@ -216,8 +202,8 @@ Json Provides(const char* capability) { return {{capability, true}}; }
 
 std::vector<Method> LanguageMethods() {
   return {
-      {"textDocument/documentSymbol", true, DocumentSymbols,
-       [] { return Provides("documentSymbolProvider"); }},
+      {"textDocument/documentSymbol", true, nullptr,
+       [] { return Provides("documentSymbolProvider"); }, DocumentSymbols},
       {"textDocument/definition", true, Definitions,
        [] { return Provides("definitionProvider"); }},
       {"textDocument/declaration", true, Definitions,

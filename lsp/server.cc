@@ -235,6 +235,11 @@ void Server::Dispatch(Incoming& message, Clock::time_point now) {
   }
   now_ = now;
   try {
+    if (method->handleText != nullptr) {
+      const std::string text = method->handleText(*this, message.params);
+      if (request) send_(FrameMessage(ResultMessageText(message.id, text)));
+      return;
+    }
     Json result = method->handle(*this, message.params);
     if (request) Answer(ResultMessage(message.id, std::move(result)));
     return;

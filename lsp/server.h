@@ -38,6 +38,8 @@ struct Method {
   bool request;  // answered, or a notification
   Json (*handle)(Server& server, const Json& params);
   Json (*capabilities)();
+  // In place of handle, for a large answer: the result as JSON text.
+  std::string (*handleText)(Server& server, const Json& params) = nullptr;
 };
 
 class Server {
