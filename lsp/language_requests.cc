@@ -196,6 +196,16 @@ Json SemanticTokensOf(Server& server, const Json& params) {
   return {{"data", std::move(data)}};
 }
 
+Json CodeLensesOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  Json lenses = Json::array();
+  for (const Lens& lens : CodeLenses(*at.index))
+    lenses.push_back({{"range", Span(server, at, lens.span)},
+                      {"command", {{"title", lens.title}, {"command", ""}}}});
+  return lenses;
+}
+
 Json Provides(const char* capability) { return {{capability, true}}; }
 
 }  // namespace
@@ -222,6 +232,10 @@ std::vector<Method> LanguageMethods() {
       {"textDocument/completion", true, CompletionsAt,
        [] {
          return Json{{"completionProvider", Json::object()}};
+       }},
+      {"textDocument/codeLens", true, CodeLensesOf,
+       [] {
+         return Json{{"codeLensProvider", {{"resolveProvider", false}}}};
        }},
       {"textDocument/foldingRange", true, FoldingRangesOf,
        [] { return Provides("foldingRangeProvider"); }},

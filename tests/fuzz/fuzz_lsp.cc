@@ -35,6 +35,7 @@ const char* const kRequests[] = {"textDocument/documentSymbol",
                                  "textDocument/hover",
                                  "textDocument/completion",
                                  "textDocument/foldingRange",
+                                 "textDocument/codeLens",
                                  "textDocument/semanticTokens/full",
                                  "textDocument/formatting",
                                  "textDocument/codeAction"};

@@ -194,6 +194,11 @@ test('each language feature answers through the server', async () => {
     changes: { [uri]: [{ range: use, newText: 'Bee' }, { range: head, newText: 'Bee' }] },
   });
   await assert.rejects(request('rename', { ...at, newName: 'A' }), (e) => e.code === -32803);
+  // A and B: one transition leads to each.
+  const lensHeads = { A: { start: { line: 4, character: 2 }, end: { line: 4, character: 3 } }, B: head };
+  assert.deepStrictEqual(await request('codeLens', doc), ['A', 'B'].map((name) => ({
+    range: lensHeads[name], command: { title: '1 transition leads here', command: '' },
+  })));
   const legend = client.init.capabilities.semanticTokensProvider.legend;
   const { data } = await request('semanticTokens/full', doc);
   assert.ok(data.length > 0 && data.length % 5 === 0);
