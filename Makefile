@@ -1,5 +1,6 @@
 # The two commands of the README:
-#   make demo   installs what is missing, builds, and generates the pump
+#   make demo   installs what the demo needs when it is missing, builds
+#               fsmgen and fsmgen-sim alone, and generates the pump
 #               example's code and simulator page into demo/
 #   make test   installs what is missing, builds, and runs every test, then
 #               runs them all again in a sanitizer build (clang++, address
@@ -11,13 +12,19 @@ THREAD_SANITIZE_BUILD ?= build-tsan
 COVERAGE_BUILD ?= build-coverage
 JOBS ?= 2
 
-.PHONY: setup build sanitize-build thread-sanitize-build demo test package
+.PHONY: setup setup-demo build sanitize-build thread-sanitize-build demo test package
 
 setup:
 	@sh scripts/setup.sh
 
+setup-demo:
+	@sh scripts/setup.sh --demo
+
+# The tests and examples are named on: a build folder that make demo
+# configured without them gets them back.
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFSMGEN_BUILD_TESTS=ON -DFSMGEN_BUILD_EXAMPLES=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 sanitize-build: setup
@@ -33,7 +40,10 @@ thread-sanitize-build: setup
 	  -DCMAKE_CXX_COMPILER=clang++ -DFSMGEN_THREAD_SANITIZE=ON
 	cmake --build $(THREAD_SANITIZE_BUILD) -j $(JOBS) --target $(LSP_TARGETS)
 
-demo: build
+demo: setup-demo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFSMGEN_BUILD_TESTS=OFF -DFSMGEN_BUILD_EXAMPLES=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target fsmgen fsmgen-sim
 	rm -rf demo && mkdir demo
 	cd demo && ../$(BUILD)/fsmgen < ../examples/pump/pump.fsm
 	$(BUILD)/fsmgen-sim < examples/pump/pump.fsm > demo/pump.html
@@ -75,6 +85,10 @@ bench: build
 	for n in 5000 50000 500000; do python3 bench/lsp_latency.py \
 	  --lsp $(BUILD)/fsmgen-lsp --check $(BUILD)/fsmgen-check \
 	  --transitions $$n; done
+	node bench/pictures_bench.js $(BUILD)/fsmgen-sim $(BUILD)/fsmgen-dot \
+	  $(BUILD)/bench
+	cmake --build $(BUILD) --target trace_sink_bench -j $(JOBS)
+	$(BUILD)/tests/trace/trace_sink_bench
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and
