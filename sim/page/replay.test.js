@@ -27,17 +27,10 @@ test('reads the table of lines as the tools do', () => {
 });
 
 // A: Go -> B (calls Run), B: Back -> A; Go in B stays (calls Spin).
-const model = {
-  machine: 'M', initial: 'A', events: ['Go', 'Back'],
-  members: { getState: 'GetState', setState: 'SetState' },
-  states: [
-    { name: 'A', parent: null, superstate: false, entry: [], exit: ['Leave'],
-      transitions: [{ event: 'Go', target: 'B', actions: ['Run'] }] },
-    { name: 'B', parent: null, superstate: false, entry: ['Arrive'],
-      exit: [], transitions: [{ event: 'Back', target: 'A', actions: [] },
-        { event: 'Go', target: 'B', actions: ['Spin'] }] },
-  ],
-};
+const model = require('./small_model.js').model('A', [
+  ['A', { exit: ['Leave'], on: [['Go', 'B', ['Run']]] }],
+  ['B', { entry: ['Arrive'], on: [['Back', 'A'], ['Go', null, ['Spin']]] }],
+]);
 
 test('marks each step whose record differs from the prediction, once', () => {
   const recorded = [
