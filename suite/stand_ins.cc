@@ -59,18 +59,34 @@ std::string StandInText(std::string_view file) {
   return std::move(out.text);
 }
 
-}  // namespace
-
-std::vector<SuiteFile> StandInHeaders() {
+// Visits the names of the Header items that get a stand-in: all but those
+// naming the machine's own files, which fsmgen writes.
+template <typename Visit>
+void ForEachStandIn(Visit visit) {
   const std::string header = OutputFileName("h");
   const std::string implementation = OutputFileName("cpp");
-  std::vector<SuiteFile> files;
   ForEachHeader([&](const Name* item) {
-    const std::string name(NameText(item));
-    if (name != header && name != implementation)
-      files.push_back({name, StandInText(name)});
+    const std::string_view name = NameText(item);
+    if (name != header && name != implementation) visit(name);
   });
-  if (files.empty())
-    files.push_back({kContextHeader, StandInText(kContextHeader)});
+}
+
+}  // namespace
+
+bool HeaderIncludesStandIn() {
+  bool any = false;
+  ForEachStandIn([&any](std::string_view) { any = true; });
+  return any;
+}
+
+std::vector<SuiteFile> StandInHeaders() {
+  std::vector<SuiteFile> files;
+  ForEachStandIn([&](std::string_view name) {
+    files.push_back({std::string(name), StandInText(name)});
+  });
+  bool named = false;
+  for (const SuiteFile& file : files)
+    named = named || file.name == kContextHeader;
+  if (!named) files.push_back({kContextHeader, StandInText(kContextHeader)});
   return files;
 }

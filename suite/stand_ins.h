@@ -16,14 +16,19 @@ struct SuiteFile {
 // called, in order: no name of a description begins with '_'.
 constexpr const char kCallLog[] = "_fsmgenCalls";
 
-// What a description without a Header item gets instead: a header of the
-// recording context that the suite includes before the machine's header
-// and the machine's .cpp must be compiled with (-include).
+// The recording context as a header of its own, written beside the
+// stand-ins: a description without a Header item includes nothing, so its
+// suite includes this before the machine's header, and the machine's .cpp
+// is compiled with it put first (-include), as fsmgen_add_tests does.
 constexpr const char kContextHeader[] = "fsmgen_test_context.h";
 
 // One stand-in for each Header item of the model just read, in the order
 // the machine's header includes them, each defining the whole context
 // (all under one include guard, named after the context class); the
 // Header items that name the machine's
-// own files are left to fsmgen. Without any other, kContextHeader.
+// own files are left to fsmgen; and kContextHeader.
 std::vector<SuiteFile> StandInHeaders();
+
+// Whether the machine's header includes a stand-in: a Header item names
+// another file than the machine's own.
+bool HeaderIncludesStandIn();

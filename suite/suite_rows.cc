@@ -4,8 +4,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
-#include "suite/steps_adapter.h"
+#include "model/transition_steps.h"
 #include "suite/tour.h"
 
 namespace {
@@ -36,42 +37,35 @@ std::vector<const Name*> EventsInTextOrder() {
   return events;
 }
 
-// The events a plain state takes: those of its own transitions and of the
-// superstates around it, each once, in the order of eventNumber.
-std::vector<size_t> EventsTaken(
-    const ModelNode* state,
-    const std::unordered_map<const Name*, size_t>& eventNumber) {
-  std::vector<size_t> taken;
-  for (const ModelNode* s = state; s != nullptr;) {
-    ForEachTransition(s, [&](const ModelNode* t) {
-      taken.push_back(eventNumber.at(EventOf(t)));
-    });
-    const Name* super = SuperstateOf(s);
-    s = super == nullptr ? nullptr : FindState(super);
-  }
-  std::sort(taken.begin(), taken.end());
-  taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
-  return taken;
-}
-
-TransitionRow RowOf(const ModelNode* state, const Name* event, size_t number,
-                    UniqueNames& names) {
-  const ModelNode* owner = nullptr;
-  const ModelNode* taken = TakenTransition(state, event, &owner);
-  TransitionRow row{{}, StateName(state), number, StateName(state), {}};
+TransitionRow RowOf(const ModelNode* state, const TakenTransition& taken,
+                    size_t event, UniqueNames& names) {
+  TransitionRow row{{}, StateName(state), event, taken.stateAfter, {}};
   bool switches = false;
-  for (const SuiteStep& step : TransitionSteps(owner, taken)) {
-    if (step.kind == SuiteStep::kSwitch) {
-      row.target = step.name;
+  ForEachStep(taken.owner, taken.transition, [&](const TransitionStep& step) {
+    if (step.kind == StepKind::kSwitch)
       switches = true;
-    } else {
+    else
       row.calls.push_back(step.name);
-    }
-  }
-  const std::string head = Text(StateName(state)) + "_" + Text(event) + "_";
+  });
+  const std::string head =
+      Text(StateName(state)) + "_" + Text(EventOf(taken.transition)) + "_";
   row.name = names.Take(switches ? head + "goes_to_" + Text(row.target)
                                  : head + "stays");
   return row;
+}
+
+// The rows of a plain state: each transition it takes, by event in the
+// order of eventNumber.
+void AddRowsOf(const ModelNode* state,
+               const std::unordered_map<const Name*, size_t>& eventNumber,
+               UniqueNames& names, std::vector<TransitionRow>& rows) {
+  std::vector<std::pair<size_t, TakenTransition>> taken;
+  for (const TakenTransition& t : TransitionsTaken(state))
+    taken.emplace_back(eventNumber.at(EventOf(t.transition)), t);
+  std::sort(taken.begin(), taken.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [event, t] : taken)
+    rows.push_back(RowOf(state, t, event, names));
 }
 
 }  // namespace
@@ -85,9 +79,7 @@ SuiteRows BuildSuiteRows() {
   UniqueNames names;
   ForEachState([&](const ModelNode* state) {
     if (!IsPlainState(state)) return;
-    for (size_t event : EventsTaken(state, eventNumber))
-      rows.transitions.push_back(
-          RowOf(state, rows.events[event], event, names));
+    AddRowsOf(state, eventNumber, names, rows.transitions);
     rows.ignoring.push_back(
         {names.Take(Text(StateName(state)) + "_ignores_other_events"),
          StateName(state)});

@@ -54,8 +54,7 @@ void WriteHead(TextSink& out, const SuiteRows& rows, Framework framework) {
          "#include <doctest/doctest.h>\n");
   }
   EMIT(out, "\n");
-  if (StandInHeaders().front().name == kContextHeader)
-    EMIT(out, "#include \"%s\"\n", kContextHeader);
+  if (!HeaderIncludesStandIn()) EMIT(out, "#include \"%s\"\n", kContextHeader);
   EMIT(out, "#include \"%s\"\n\n", OutputFileName("h"));
 }
 

@@ -131,23 +131,22 @@ MUTANT_SWITCH = "#include <cstdlib>\n" \
     "    std::atoi(std::getenv(\"FSMGEN_MUTANT\")) : -1;\n"
 
 
-def build(compiler, standard, folder, units, libraries):
-    """Compiles each (name, text, flags) unit and links them; the program's
-    path, or raises with the compiler's messages."""
-    os.makedirs(folder, exist_ok=True)
-    objects = []
-    for name, text, flags in units:
-        source = os.path.join(folder, name + ".cpp")
-        with open(source, "w") as f:
-            f.write(text)
-        obj = os.path.join(folder, name + ".o")
-        result = run([compiler, "-std=" + standard, "-c", source, "-o", obj] +
-                     flags)
-        if result.returncode:
-            raise RuntimeError("%s %s: %s\n%s" % (compiler, source, name,
-                                                  result.stderr.decode()[:4000]))
-        objects.append(obj)
-    program = os.path.join(folder, "suites")
+def compile_unit(compiler, standard, source, text, flags):
+    """Compiles text, written to source, into source's object; raises with
+    the compiler's messages."""
+    os.makedirs(os.path.dirname(source), exist_ok=True)
+    with open(source, "w") as f:
+        f.write(text)
+    obj = source[:-4] + ".o"
+    result = run([compiler, "-std=" + standard, "-c", source, "-o", obj] +
+                 flags)
+    if result.returncode:
+        raise RuntimeError("%s %s:\n%s" % (compiler, source,
+                                            result.stderr.decode()[:4000]))
+    return obj
+
+
+def link(compiler, program, objects, libraries):
     result = run([compiler, "-o", program] + objects + libraries)
     if result.returncode:
         raise RuntimeError("linking %s: %s" % (program, result.stderr.decode()))
@@ -340,46 +339,69 @@ def main():
     batches = [machines[i:i + BATCH] for i in range(0, len(machines), BATCH)]
     expected_rows = sum(rows_of(m) for m in machines)
 
-    # Each compiler, the suites against fsmgen's own code.
-    jobs = []
-    for compiler in args.compilers.split(","):
+    # Each compiler, the suites against fsmgen's own code; the mutants,
+    # with the first compiler, against its objects of the suites.
+    units = {}  # name -> (compiler, standard, source, text, flags)
+    programs = []  # (compiler, program, [unit names], libraries)
+    compilers = args.compilers.split(",")
+    for compiler in compilers:
         standard = "c++17" if compiler == "g++" else "c++20"
         for k, batch in enumerate(batches):
             folder = os.path.join(work, "%s-%d" % (compiler, k))
-            units = [("machines", machine_unit(batch, False), MACHINE_FLAGS),
-                     ("suites", suites_unit(batch, False), STRICT)]
-            jobs.append((compiler, standard, folder, units, GTEST_LIBS))
+            for name, text, flags in (
+                    ("machines", machine_unit(batch, False), MACHINE_FLAGS),
+                    ("suites", suites_unit(batch, False), STRICT)):
+                units[(compiler, k, name)] = (
+                    compiler, standard, os.path.join(folder, name + ".cpp"),
+                    text, flags)
+            programs.append((compiler, os.path.join(folder, "suites"),
+                             [(compiler, k, "machines"), (compiler, k, "suites")],
+                             GTEST_LIBS))
         doctests = machines[::args.doctest_share]
         folder = os.path.join(work, "%s-doctest" % compiler)
-        units = [("machines", machine_unit(doctests, False), MACHINE_FLAGS),
-                 ("suites", suites_unit(doctests, True), STRICT),
-                 ("main", DOCTEST_MAIN, STRICT)]
-        jobs.append((compiler, "c++11", folder, units, []))
-    # The mutants, with the first compiler.
+        for name, text, flags in (
+                ("machines", machine_unit(doctests, False), MACHINE_FLAGS),
+                ("suites", suites_unit(doctests, True), STRICT),
+                ("main", DOCTEST_MAIN, STRICT)):
+            units[(compiler, "doctest", name)] = (
+                compiler, "c++11", os.path.join(folder, name + ".cpp"), text,
+                flags)
+        programs.append((compiler, os.path.join(folder, "suites"),
+                         [(compiler, "doctest", n)
+                          for n in ("machines", "suites", "main")], []))
+    compiler = compilers[0]
     mutants = []  # (program, machine, id, kind)
-    mutant_jobs = []
+    mutant_programs = []
+    folder = os.path.join(work, "mutants")
+    units[(compiler, "mutants", "switch")] = (
+        compiler, "c++17", os.path.join(folder, "switch.cpp"), MUTANT_SWITCH,
+        STRICT)
     for k, batch in enumerate(batches):
+        program = os.path.join(folder, "suites-%d" % k)
         for m in batch:
             text, kinds = mutation_sites(m, sim_model(args.fsmgen_sim, m), rng,
                                          len(mutants))
             with open(machine_cpp(m) + ".mutant.cpp", "w") as f:
                 f.write(text)
-            folder = os.path.join(work, "mutants-%d" % k)
-            mutants += [(os.path.join(folder, "suites"), m, len(mutants) + i,
-                         kind) for i, kind in enumerate(kinds)]
-        units = [("machines", machine_unit(batch, True), MACHINE_FLAGS),
-                 ("switch", MUTANT_SWITCH, STRICT),
-                 ("suites", suites_unit(batch, False), STRICT)]
-        compiler = args.compilers.split(",")[0]
-        mutant_jobs.append((compiler, "c++17", os.path.join(
-            work, "mutants-%d" % k), units, GTEST_LIBS))
+            mutants += [(program, m, len(mutants) + i, kind)
+                        for i, kind in enumerate(kinds)]
+        units[(compiler, k, "mutants")] = (
+            compiler, "c++17", os.path.join(folder, "machines-%d.cpp" % k),
+            machine_unit(batch, True), MACHINE_FLAGS)
+        mutant_programs.append((compiler, program, [
+            (compiler, k, "mutants"), (compiler, "mutants", "switch"),
+            (compiler, k, "suites")], GTEST_LIBS))
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        programs = list(pool.map(lambda j: build(*j), jobs + mutant_jobs))
+        keys = list(units)
+        objects = dict(zip(keys, pool.map(lambda key: compile_unit(*units[key]),
+                                          keys)))
+    for compiler, program, names, libraries in programs + mutant_programs:
+        link(compiler, program, [objects[n] for n in names], libraries)
     ran = {}
-    for (compiler, _, folder, _, _), program in zip(jobs, programs):
+    for compiler, program, _, _ in programs:
         result = run_program(program)
         if result.returncode:
-            failures.append("%s: %s" % (folder, result.stdout.decode()[-4000:]))
+            failures.append("%s: %s" % (program, result.stdout.decode()[-4000:]))
         found = re.search(rb"\[==========\] (\d+) tests? from", result.stdout)
         if found:
             ran[compiler] = ran.get(compiler, 0) + int(found.group(1))
@@ -388,7 +410,7 @@ def main():
         if count < expected_rows:
             failures.append("%s ran %d tests, the suites have %d rows" % (
                 compiler, count, expected_rows))
-    for program in programs[len(jobs):]:
+    for _, program, _, _ in mutant_programs:
         if run_program(program).returncode:
             failures.append("%s fails with no mutant switched on" % program)
 
