@@ -43,7 +43,9 @@ void WriteHead(TextSink& out, const SuiteRows& rows, Framework framework) {
     for (size_t row : rows.unreached)
       EMIT(out, "//   %s\n", rows.transitions[row].name);
   }
-  EMIT(out, "\n#include <set>\n#include <string>\n#include <utility>\n\n");
+  EMIT(out,
+       "\n#include <ostream>\n#include <set>\n#include <string>\n"
+       "#include <utility>\n\n");
   if (framework == Framework::kGtest) {
     EMIT(out, "#include <gtest/gtest.h>\n");
   } else {
@@ -227,6 +229,11 @@ void WriteGtestCases(TextSink& out, const SuiteRows& rows) {
        "template <typename Rows>\n"
        "std::string NameOf(const ::testing::TestParamInfo<Rows>& info) {\n"
        "  return info.param.name;\n"
+       "}\n"
+       "// A failing case shows its row by name.\n"
+       "void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }\n"
+       "void PrintTo(const Ignoring& row, std::ostream* out) {\n"
+       "  *out << row.name;\n"
        "}\n"
        "\n");
   if (!rows.transitions.empty())
