@@ -74,8 +74,9 @@ int ReadAccepted(const std::string& text, const char* file) {
   return status != 0 ? status : 1;
 }
 
-// Writes text into path unless the file holds it already; false after
-// reporting why it could not.
+// Writes text into path unless the file holds it already, through a
+// temporary file renamed over it, so that a failed write leaves the file
+// as it was; false after reporting why it could not.
 bool WriteIfChanged(const std::string& path, const std::string& text) {
   if (FILE* old = std::fopen(path.c_str(), "rb")) {
     std::string held;
@@ -83,14 +84,25 @@ bool WriteIfChanged(const std::string& path, const std::string& text) {
     std::fclose(old);
     if (read && held == text) return true;
   }
-  FILE* out = std::fopen(path.c_str(), "wb");
+  const std::string temporary = path + ".fsmgen-test";
+  errno = 0;
+  FILE* out = std::fopen(temporary.c_str(), "wb");
   bool written = out != nullptr &&
                  std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  const int error = errno;
-  if (out != nullptr && std::fclose(out) != 0) written = false;
-  if (!written)
+  int error = errno;
+  if (out != nullptr && std::fclose(out) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    std::remove(temporary.c_str());
     std::fprintf(stderr, "%s: %s: %s\n", kProgram, path.c_str(),
-                 std::strerror(error != 0 ? error : errno));
+                 std::strerror(error != 0 ? error : EIO));
+  }
   return written;
 }
 
