@@ -20,6 +20,9 @@ done
 # header:package pairs
 HEADERS="/usr/include/gtest/gtest.h:libgtest-dev"
 HEADERS="$HEADERS /usr/include/nlohmann/json.hpp:nlohmann-json3-dev"
+# doctest, the second framework fsmgen-test writes suites for: its tests
+# compile and run the doctest suites (header-only, with its CMake package).
+HEADERS="$HEADERS /usr/include/doctest/doctest.h:doctest-dev"
 for pair in $HEADERS; do
   [ -e "${pair%%:*}" ] || missing="$missing ${pair#*:}"
 done
