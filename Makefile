@@ -47,7 +47,7 @@ package: build
 # size beside a cat copy of the same bytes (see docs/performance.md), then
 # the language features of fsmgen-lsp on 5,000 and 50,000 transitions, and
 # the server's latency (diagnostics after an edit, definition, references,
-# hover) on 5,000.
+# hover) on 5,000; and fsmgen-test's run and its suite's compile.
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
@@ -60,6 +60,8 @@ bench: build
 	$(BUILD)/lsp/lsp_language_bench $(BUILD)/bench/lsp-5000.fsm \
 	  $(BUILD)/bench/lsp-50000.fsm
 	python3 bench/lsp_latency.py --lsp $(BUILD)/fsmgen-lsp
+	python3 bench/suite_bench.py --fsmgen $(BUILD)/fsmgen \
+	  --fsmgen-test $(BUILD)/fsmgen-test --work $(BUILD)/bench
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and

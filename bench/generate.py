@@ -99,15 +99,29 @@ class Plan:
 
 
 class Writer:
-    def __init__(self, plan, out):
+    def __init__(self, plan, out, distinct=False):
         self.plan = plan
         self.rng = plan.rng
         self.out = out
         self.left = 0
+        # With distinct, no state has two transitions on one event, over all
+        # its definitions: code that compiles, which fsmgen-check passes.
+        self.used = {} if distinct else None
 
-    def transition(self, stay_allowed):
+    def event(self, own_name):
+        event = self.plan.event()
+        if self.used is None:
+            return event
+        used = self.used.setdefault(own_name, set())
+        for candidate in [event] + self.plan.events:
+            if candidate not in used:
+                used.add(candidate)
+                return candidate
+        return event
+
+    def transition(self, stay_allowed, own_name):
         plan, rng = self.plan, self.rng
-        event = plan.event()
+        event = self.event(own_name)
         target = "*" if stay_allowed and rng.random() < 0.15 else plan.target()
         count = rng.choice((0, 1, 1, 1, 2, 2, 3))
         actions = [rng.choice(plan.actions) for _ in range(count)]
@@ -127,7 +141,7 @@ class Writer:
             out.append("  > leave%s\n" % own_name)
         out.append("  {\n")
         for _ in range(count):
-            self.transition(stay_allowed)
+            self.transition(stay_allowed, own_name)
         out.append("  }\n")
 
 
@@ -182,7 +196,7 @@ def layout(plan, transitions):
     return list(zip(defs, counts))
 
 
-def generate(seed, transitions):
+def generate(seed, transitions, distinct=False):
     rng = random.Random(seed)
     plan = Plan(rng, transitions)
     out = [
@@ -196,7 +210,7 @@ def generate(seed, transitions):
         "Version bench %d.%d\n" % (seed, transitions),
         "{\n",
     ]
-    writer = Writer(plan, out)
+    writer = Writer(plan, out, distinct)
     for n, ((kind, i), count) in enumerate(layout(plan, transitions)):
         if n % 500 == 0:
             out.append("  // part %d\n" % (n // 500))
@@ -214,8 +228,10 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--transitions", type=int, required=True)
     parser.add_argument("--output", help="file to write (default: stdout)")
+    parser.add_argument("--distinct-events", action="store_true",
+                        help="no state with two transitions on one event")
     args = parser.parse_args()
-    text = generate(args.seed, args.transitions)
+    text = generate(args.seed, args.transitions, args.distinct_events)
     if args.output:
         with open(args.output, "w") as f:
             f.write(text)

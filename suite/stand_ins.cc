@@ -30,14 +30,16 @@ std::set<std::string_view> ActionNames() {
   return names;
 }
 
-std::string StandInText(std::string_view file) {
+// The context class itself, kContextHeader.
+std::string ContextText() {
   TextSink out;
   const std::string_view machine = Model.FsmName, context = Model.ContextName;
   EMIT(out,
-       "// A stand-in for %s, written by fsmgen-test from the description of\n"
-       "// %s: its context class %s, each of whose actions only records its\n"
-       "// name, so that the machine's test suite sees the calls it makes.\n",
-       file, machine, context);
+       "// The recording context of %s, written by fsmgen-test from its\n"
+       "// description: the context class %s, each of whose actions only\n"
+       "// records its name, so that the machine's test suite sees the calls\n"
+       "// it makes.\n",
+       machine, context);
   EMIT(out,
        "#ifndef FSMGEN_TEST_CONTEXT_%s\n"
        "#define FSMGEN_TEST_CONTEXT_%s\n"
@@ -56,6 +58,17 @@ std::string StandInText(std::string_view file) {
        "};\n"
        "\n"
        "#endif\n");
+  return std::move(out.text);
+}
+
+// A stand-in of a Header item: the context, from beside it.
+std::string StandInText(std::string_view file) {
+  TextSink out;
+  EMIT(out,
+       "// A stand-in for %s, written by fsmgen-test: the recording context\n"
+       "// of %s.\n"
+       "#include \"%s\"\n",
+       file, Model.FsmName, kContextHeader);
   return std::move(out.text);
 }
 
@@ -82,11 +95,9 @@ bool HeaderIncludesStandIn() {
 std::vector<SuiteFile> StandInHeaders() {
   std::vector<SuiteFile> files;
   ForEachStandIn([&](std::string_view name) {
-    files.push_back({std::string(name), StandInText(name)});
+    if (name != kContextHeader)
+      files.push_back({std::string(name), StandInText(name)});
   });
-  bool named = false;
-  for (const SuiteFile& file : files)
-    named = named || file.name == kContextHeader;
-  if (!named) files.push_back({kContextHeader, StandInText(kContextHeader)});
+  files.push_back({kContextHeader, ContextText()});
   return files;
 }

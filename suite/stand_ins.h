@@ -23,10 +23,10 @@ constexpr const char kCallLog[] = "_fsmgenCalls";
 constexpr const char kContextHeader[] = "fsmgen_test_context.h";
 
 // One stand-in for each Header item of the model just read, in the order
-// the machine's header includes them, each defining the whole context
-// (all under one include guard, named after the context class); the
-// Header items that name the machine's
-// own files are left to fsmgen; and kContextHeader.
+// the machine's header includes them, each including kContextHeader (the
+// Header items that name the machine's own files are left to fsmgen);
+// then kContextHeader, the context class under an include guard named
+// after it.
 std::vector<SuiteFile> StandInHeaders();
 
 // Whether the machine's header includes a stand-in: a Header item names
