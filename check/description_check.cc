@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -18,6 +17,7 @@
 #include "check/repaired_text.h"
 #include "check/report.h"
 #include "model/model.h"
+#include "reader/keywords.h"
 #include "reader/reader.h"
 #include "reader/scanner.h"
 #include "reader/text_input.h"
@@ -30,12 +30,6 @@ struct Stray {
 };
 
 std::vector<Stray> Strays;
-
-bool IsNameCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
-}
-
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)); }
 
 // One warning for each run of adjacent stray characters; text is the
 // description as the scanner read it, so that a stray's line and column
@@ -58,7 +52,7 @@ void StrayFindings(std::string_view text, std::vector<Finding>& findings) {
         std::string(run.size() == 1 ? "character '" : "characters '") +
         ShownBytes(run) + "'";
     std::string message = "stray " + what + " dropped";
-    if (end < text.size() && IsLetter(text[end])) {
+    if (end < text.size() && IsNameStart(text[end])) {
       size_t nameEnd = end;
       while (nameEnd < text.size() && IsNameCharacter(text[nameEnd])) ++nameEnd;
       message +=

@@ -8,14 +8,10 @@
 
 #include "check/explanation.h"
 #include "reader/grammar.hh"
+#include "reader/keywords.h"
 #include "reader/token_stream.h"
 
 namespace {
-
-bool IsKeyword(int code) {
-  return code == FSMNAME || code == CONTEXT || code == INITIAL ||
-         code == HEADER;
-}
 
 // The first word of a token's text, shortened for a message.
 std::string Shown(std::string_view text) {
@@ -85,7 +81,7 @@ class SyntaxError {
     if (atEnd_) return "the end of the text";
     const TextToken& token = tokens_[found_];
     const std::string shown = QuotedText(Shown(text_.TokenText(token)));
-    if (IsKeyword(token.code)) return "the keyword " + shown;
+    if (IsKeywordToken(token.code)) return "the keyword " + shown;
     if (token.code == VERSION) return "the version line " + shown;
     return shown;
   }
@@ -130,7 +126,7 @@ class SyntaxError {
     if (Expects(NAME)) words.push_back(NameRole());
     const std::string role = Expects(NAME) ? NameRole() : "";
     for (int code : expected_) {
-      if (code == NAME || IsKeyword(code) || code == VERSION) continue;
+      if (code == NAME || IsKeywordToken(code) || code == VERSION) continue;
       if (code == 0) {
         words.push_back("the end of the text");
         continue;
@@ -156,7 +152,7 @@ class SyntaxError {
   std::string After() const {
     if (Previous() == nullptr) return "";
     const int code = PreviousCode();
-    if (IsKeyword(code)) return "";  // the role names the keyword
+    if (IsKeywordToken(code)) return "";  // the role names the keyword
     if (code == VERSION) return " after the version line";
     const std::string shown = QuotedText(PreviousText());
     if (code == NAME && NameRole() == "a target state")
@@ -173,7 +169,7 @@ class SyntaxError {
     if (!atEnd_) {
       const TextToken& token = tokens_[found_];
       const std::string shown = QuotedText(Shown(text_.TokenText(token)));
-      if (IsKeyword(token.code) && Expects(NAME))
+      if (IsKeywordToken(token.code) && Expects(NAME))
         return shown + " is a keyword; " + NameRole() + " cannot be named so";
       if (token.code == VERSION && Expects(NAME))
         return shown +
@@ -247,7 +243,7 @@ class SyntaxError {
   bool MendName() {
     if (atEnd_ || !Expects(NAME)) return false;
     const TextToken& token = tokens_[found_];
-    if (!IsKeyword(token.code) && token.code != VERSION) return false;
+    if (!IsKeywordToken(token.code) && token.code != VERSION) return false;
     const std::string word = Shown(text_.TokenText(token));
     std::string madeUp(word.size(), 'x');
     madeUp[0] = 'X';

@@ -5,6 +5,7 @@
 // already used where a transition begins.
 #include "lsp/document_index.h"
 #include "reader/grammar.hh"
+#include "reader/keywords.h"
 
 namespace {
 
@@ -176,9 +177,9 @@ std::vector<CompletionEntry> Completions(const DocumentIndex& index,
     typed = before--;
   const Expect expect = ExpectedAfter(index, before);
   if (expect == Expect::kHeader) {
-    for (const char* keyword :
-         {"FSMName", "Context", "Initial", "Header", "Version"})
-      entries.push_back({keyword, kKeyword, "header item"});
+    for (const KeywordSpelling& keyword : kKeywordSpellings)
+      if (keyword.preferred)
+        entries.push_back({std::string(keyword.text), kKeyword, "header item"});
     return entries;
   }
   if (expect == Expect::kTarget) entries.push_back({"*", kOperator, "stays"});

@@ -10,21 +10,9 @@
 #include "check/description_check.h"
 #include "lsp/document_index.h"
 #include "model/generated_names.h"
+#include "reader/keywords.h"
 
 namespace {
-
-constexpr size_t kLongestName = 254;  // the scanner's TokenValue
-
-const char* const kKeywords[] = {
-    "FSMNAME", "fsmname", "FSMName", "FsmName", "CONTEXT", "context", "Context",
-    "INITIAL", "Initial", "initial", "HEADER",  "header",  "Header"};
-
-bool IsLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsNameCharacter(char c) {
-  return IsLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_';
-}
 
 const char* KindName(SymbolKind kind) {
   return kind == SymbolKind::kState   ? "state"
@@ -36,19 +24,19 @@ const char* KindName(SymbolKind kind) {
 std::string NameTrouble(std::string_view newName) {
   const std::string quoted = "'" + std::string(newName) + "'";
   if (newName.empty()) return "the new name is empty";
-  if (!IsLetter(newName[0]))
+  if (!IsNameStart(newName[0]))
     return quoted + " is not a name: a name begins with a letter";
   for (char c : newName)
     if (!IsNameCharacter(c))
       return quoted +
              " is not a name: a name holds only letters, digits, '.' and '_'";
   if (newName.size() > kLongestName)
-    return quoted + " is too long: a name has at most 254 characters";
-  for (const char* keyword : kKeywords)
-    if (newName == keyword) return quoted + " is a keyword";
-  for (std::string_view version : {"Version", "version", "VERSION"})
-    if (newName.substr(0, version.size()) == version)
-      return quoted + " would begin a version line";
+    return quoted + " is too long: a name has at most " +
+           std::to_string(kLongestName) + " characters";
+  if (const KeywordSpelling* keyword = KeywordOf(newName))
+    return quoted + (keyword->keyword == Keyword::kVersion
+                         ? " would begin a version line"
+                         : " is a keyword");
   return "";
 }
 
