@@ -194,6 +194,9 @@ def mutation_sites(machine, model, rng, first_id):
     prefix = machine.name
     states = {s["name"]: s for s in model["states"]}
 
+    def state_of(cls):
+        return cls[len(prefix):-len("State")]
+
     def resolve(cls, event):
         while cls in classes:
             if event in classes[cls][1]:
@@ -205,12 +208,28 @@ def mutation_sites(machine, model, rng, first_id):
         owner = resolve(cls, event)
         return tuple(bodies[(owner, event)]) if owner else ()
 
-    live = sorted({(resolve(c, e), e) for c, (_, _, plain) in classes.items()
-                   if plain for e in model["events"] if resolve(c, e)})
-    plain = [n for n, s in states.items() if not s["superstate"]]
+    # Each function some plain state runs, with the plain states that run it.
+    runs = {}
+    for c, (_, _, plain) in classes.items():
+        for e in model["events"]:
+            if plain and resolve(c, e):
+                runs.setdefault((resolve(c, e), e), []).append(state_of(c))
+    live = sorted(runs)
 
-    def state_of(cls):
-        return cls[len(prefix):-len("State")]
+    def seen(lines, state):
+        """What a body does to a machine in state: its state after, its
+        calls."""
+        after = state
+        calls = []
+        for line in lines:
+            found = SWITCH.match(line)
+            if found:
+                after = found.group(1)
+            else:
+                calls.append(line)
+        return after, calls
+
+    plain = [n for n, s in states.items() if not s["superstate"]]
 
     def calls(lines):
         return [i for i, l in enumerate(lines) if not SWITCH.match(l)]
@@ -241,8 +260,13 @@ def mutation_sites(machine, model, rng, first_id):
                     changed[i] = "  s.SetState(%s::%sState);" % (
                         prefix, rng.choice(others))
                     candidates["target"].append((cls, event, changed))
+        # Without the override the base class's function runs; a fault
+        # only where some plain state that runs it sees the difference (a
+        # superstate's switch into the state itself, with no entry action,
+        # is the same as doing nothing there).
         base = classes[cls][0]
-        if behaviour(base, event) != tuple(lines):
+        if any(seen(behaviour(base, event), p) != seen(lines, p)
+               for p in runs[(cls, event)]):
             candidates["override"].append(
                 (cls, event, ["  %s::%s(s);" % (base, event)]))
         if not state["superstate"] and state["entry"] and not any(
