@@ -37,7 +37,7 @@ import adversarial  # noqa: E402
 STRICT = ["-Wall", "-Wextra", "-Werror"]
 # The two warnings the fixed templates of the generated .cpp force.
 MACHINE_FLAGS = STRICT + ["-Wno-unused-variable", "-Wno-unused-parameter"]
-BATCH = 100  # machines per program
+BATCH = 35  # machines per program
 
 
 def run(argv, **kw):
@@ -360,6 +360,9 @@ def main():
             if f]
     if failures:
         sys.exit("\n".join(failures))
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        models = dict(zip([m.name for m in machines], pool.map(
+            lambda m: sim_model(args.fsmgen_sim, m), machines)))
     batches = [machines[i:i + BATCH] for i in range(0, len(machines), BATCH)]
     expected_rows = sum(rows_of(m) for m in machines)
 
@@ -403,8 +406,7 @@ def main():
     for k, batch in enumerate(batches):
         program = os.path.join(folder, "suites-%d" % k)
         for m in batch:
-            text, kinds = mutation_sites(m, sim_model(args.fsmgen_sim, m), rng,
-                                         len(mutants))
+            text, kinds = mutation_sites(m, models[m.name], rng, len(mutants))
             with open(machine_cpp(m) + ".mutant.cpp", "w") as f:
                 f.write(text)
             mutants += [(program, m, len(mutants) + i, kind)
@@ -460,7 +462,7 @@ def main():
         print("  %-8s %d of %d" % (kind, dead, total))
 
     # The simulator's machine agrees with every row.
-    tables = [suite_rows(m, sim_model(args.fsmgen_sim, m)) for m in machines]
+    tables = [suite_rows(m, models[m.name]) for m in machines]
     result = subprocess.run(["node", os.path.join(HERE, "sim_agrees.js"),
                              os.path.abspath(args.machine_js)],
                             input=json.dumps(tables).encode(),
