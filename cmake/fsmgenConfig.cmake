@@ -1,6 +1,7 @@
 # The fsmgen package: the imported executables fsmgen::fsmgen,
 # fsmgen::fsmgen-dot, fsmgen::fsmgen-sim, fsmgen::fsmgen-check,
-# fsmgen::fsmgen-fmt, fsmgen::fsmgen-lsp and fsmgen::fsmgen-test, the internal
+# fsmgen::fsmgen-fmt, fsmgen::fsmgen-lsp, fsmgen::fsmgen-trace,
+# fsmgen::fsmgen-cov and fsmgen::fsmgen-test, the internal
 # fsmgen::fsmgen-line-directives that fsmgen_generate runs, and the
 # functions fsmgen_generate, fsmgen_add_pictures, fsmgen_add_format_check
 # and fsmgen_add_tests.

@@ -5,30 +5,7 @@
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const { createMachine, MAX_DISPATCH_DEPTH } = require('./machine.js');
-
-// A model from records [name, {superstate, parent, entry, exit, on}], where
-// on lists transitions [event, target, actions]; a target of null stays,
-// which the model writes as the owner's own name. The events are those of
-// the transitions in order of first mention.
-function model(initial, records, members = { getState: 'GetState',
-  setState: 'SetState' }) {
-  let number = 0;
-  const states = records.map(([name, r]) => ({
-    name,
-    drawing: 'state-' + name,
-    superstate: Boolean(r.superstate),
-    parent: r.parent || null,
-    entry: r.entry || [],
-    exit: r.exit || [],
-    transitions: (r.on || []).map(([event, target, actions = []]) => ({
-      event, target: target || name, actions, number, drawing: 't' + number++,
-    })),
-  }));
-  const events = [...new Set(states.flatMap(
-    (s) => s.transitions.map((t) => t.event)))];
-  return { machine: 'M', context: 'C', version: 'No Version.', initial,
-    members, events, states };
-}
+const { model } = require('./small_model.js');
 
 // What a step ran, one text per item: "<role or kind> <name>", deeper
 // dispatches indented by a '>' per level.
