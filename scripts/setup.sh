@@ -30,6 +30,10 @@ if [ $tests = yes ]; then
   # coverage tools people use do.
   NEEDED="$NEEDED genhtml:lcov"
   HEADERS="$HEADERS /usr/include/gtest/gtest.h:libgtest-dev"
+  # doctest, the second framework fsmgen-test writes suites for: its tests
+  # compile and run the doctest suites (header-only, with its CMake
+  # package).
+  HEADERS="$HEADERS /usr/include/doctest/doctest.h:doctest-dev"
 fi
 
 missing=""
