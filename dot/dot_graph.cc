@@ -9,6 +9,7 @@
 #include "base/escape_html.h"
 #include "base/escape_quotes.h"
 #include "dot/drawing.h"
+#include "dot/graph_text.h"
 #include "model/model.h"
 
 namespace {
@@ -128,7 +129,7 @@ std::string Indent(size_t level) {
   return std::string(2 * std::min(level, kMaxIndentLevel), ' ');
 }
 
-void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level,
+void OpenCluster(GraphText& dot, const ModelNode* superstate, size_t level,
                  const DrawOptions& options) {
   dot += Indent(level) + "subgraph " + Cluster(StateName(superstate)) + " {\n";
   dot +=
@@ -141,7 +142,7 @@ void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level,
 
 // Nodes and clusters, nested as the superstates are, numbering the records
 // in pre-order on the way.
-Spans WriteStates(std::string& dot, const DrawOptions& options) {
+Spans WriteStates(GraphText& dot, const DrawOptions& options) {
   Spans spans;
   size_t count = 0;  // records numbered so far
   WalkStates(
@@ -183,7 +184,7 @@ std::string TransitionClasses(const DrawnEdge& edge) {
 // A superstate's transitions leave its cluster's border; a transition into
 // the superstate's own inside leaves its anchor, since the border cannot be
 // the tail of an edge whose head lies within it.
-void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
+void WriteEdge(GraphText& dot, const Spans& spans, const DrawnEdge& edge,
                const DrawOptions& options) {
   const ModelNode* owner = edge.owner;
   const Name* ownerName = StateName(owner);
@@ -200,8 +201,8 @@ void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
 
 }  // namespace
 
-std::string DotGraph(const DrawOptions& options) {
-  std::string dot = "digraph " + Quoted(Model.FsmName) + " {\n";
+void WriteDotGraph(const DrawOptions& options, GraphText& dot) {
+  dot += "digraph " + Quoted(Model.FsmName) + " {\n";
   dot += "  compound=true;\n";
   dot +=
       std::string("  rankdir=") + (options.leftToRight ? "LR" : "TB") + ";\n";
@@ -220,7 +221,14 @@ std::string DotGraph(const DrawOptions& options) {
   if (HasInitialState())
     dot += std::string("  ") + kStartNode + " -> " +
            Quoted(NameText(InitialStateName())) + ";\n";
-  for (const DrawnEdge& edge : DrawnEdges(options))
+  ForEachDrawnEdge(options, [&](const DrawnEdge& edge) {
     WriteEdge(dot, spans, edge, options);
-  return dot + "}\n";
+  });
+  dot += "}\n";
+}
+
+std::string DotGraph(const DrawOptions& options) {
+  GraphText dot;
+  WriteDotGraph(options, dot);
+  return dot.Take();
 }

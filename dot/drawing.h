@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct DrawnEdge {
 
 // The edges of the model, in the order of their first transition.
 std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options);
+
+// Calls draw with each edge of DrawnEdges, in the same order, made one
+// record at a time: only the edges of one record stand in memory at once.
+void ForEachDrawnEdge(const DrawOptions& options,
+                      const std::function<void(DrawnEdge&)>& draw);
 
 // "Event / Action1, Action2; exit Exit1": what the transition runs after the
 // target's entry actions. The owning record's exit action runs on each of
