@@ -23,11 +23,24 @@ class PieceList {
   uint32_t lines_ = 1;
 };
 
+// Counts the pieces that a PieceList would collect, so that their vector is
+// made once at its size: one grown by doubling would take up to twice the
+// room, three times while it moves.
+class PieceCount {
+ public:
+  void Add(PieceKind, int, uint32_t, uint32_t) { ++count_; }
+  void LineEnd() {}
+  size_t Count() const { return count_; }
+
+ private:
+  size_t count_ = 0;
+};
+
 // Splits the gap [at, end) between two tokens: blanks, line ends, comments,
 // and the runs of stray characters from *stray on.
+template <typename List>
 void SplitGap(std::string_view text, uint32_t at, uint32_t end,
-              const std::vector<uint32_t>& strays, size_t& stray,
-              PieceList& list) {
+              const std::vector<uint32_t>& strays, size_t& stray, List& list) {
   while (at < end) {
     if (stray < strays.size() && strays[stray] == at) {
       const uint32_t begin = at;
@@ -55,6 +68,20 @@ void SplitGap(std::string_view text, uint32_t at, uint32_t end,
       at = close;
     }
   }
+}
+
+// Hands list the pieces of text in their order (see SplitPieces).
+template <typename List>
+void WalkPieces(std::string_view text, const TokenStream& stream, List& list) {
+  size_t stray = 0;
+  uint32_t at = 0;
+  for (const TextToken& token : stream.tokens) {
+    SplitGap(text, at, token.begin, stream.strays, stray, list);
+    list.Add(PieceKind::kToken, token.code, token.begin, token.end);
+    at = token.end;
+  }
+  SplitGap(text, at, static_cast<uint32_t>(text.size()), stream.strays, stray,
+           list);
 }
 
 // Walks the pieces of a text one reading unit at a time: a token, a
@@ -112,17 +139,11 @@ bool EndsLine(const Piece& piece) {
 
 std::vector<Piece> SplitPieces(std::string_view text,
                                const TokenStream& stream) {
+  PieceCount count;
+  WalkPieces(text, stream, count);
   std::vector<Piece> pieces;
-  pieces.reserve(stream.tokens.size() + stream.strays.size());
+  pieces.reserve(count.Count());
   PieceList list(pieces);
-  size_t stray = 0;
-  uint32_t at = 0;
-  for (const TextToken& token : stream.tokens) {
-    SplitGap(text, at, token.begin, stream.strays, stray, list);
-    list.Add(PieceKind::kToken, token.code, token.begin, token.end);
-    at = token.end;
-  }
-  SplitGap(text, at, static_cast<uint32_t>(text.size()), stream.strays, stray,
-           list);
+  WalkPieces(text, stream, list);
   return pieces;
 }
