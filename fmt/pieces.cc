@@ -1,5 +1,7 @@
 #include "fmt/pieces.h"
 
+#include <cstring>
+
 #include "fmt/layout.h"
 #include "reader/grammar.hh"
 
@@ -23,24 +25,22 @@ class PieceList {
   uint32_t lines_ = 1;
 };
 
-// Counts the pieces that a PieceList would collect, so that their vector is
-// made once at its size: one grown by doubling would take up to twice the
-// room, three times while it moves.
-class PieceCount {
- public:
-  void Add(PieceKind, int, uint32_t, uint32_t) { ++count_; }
-  void LineEnd() {}
-  size_t Count() const { return count_; }
-
- private:
-  size_t count_ = 0;
-};
+// How many '/' text holds; memchr skips the long stretches without one.
+size_t Slashes(std::string_view text) {
+  size_t count = 0;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (
+      (at = static_cast<const char*>(std::memchr(at, '/', size_t(end - at)))))
+    ++count, ++at;
+  return count;
+}
 
 // Splits the gap [at, end) between two tokens: blanks, line ends, comments,
 // and the runs of stray characters from *stray on.
-template <typename List>
 void SplitGap(std::string_view text, uint32_t at, uint32_t end,
-              const std::vector<uint32_t>& strays, size_t& stray, List& list) {
+              const std::vector<uint32_t>& strays, size_t& stray,
+              PieceList& list) {
   while (at < end) {
     if (stray < strays.size() && strays[stray] == at) {
       const uint32_t begin = at;
@@ -68,20 +68,6 @@ void SplitGap(std::string_view text, uint32_t at, uint32_t end,
       at = close;
     }
   }
-}
-
-// Hands list the pieces of text in their order (see SplitPieces).
-template <typename List>
-void WalkPieces(std::string_view text, const TokenStream& stream, List& list) {
-  size_t stray = 0;
-  uint32_t at = 0;
-  for (const TextToken& token : stream.tokens) {
-    SplitGap(text, at, token.begin, stream.strays, stray, list);
-    list.Add(PieceKind::kToken, token.code, token.begin, token.end);
-    at = token.end;
-  }
-  SplitGap(text, at, static_cast<uint32_t>(text.size()), stream.strays, stray,
-           list);
 }
 
 // Walks the pieces of a text one reading unit at a time: a token, a
@@ -139,11 +125,22 @@ bool EndsLine(const Piece& piece) {
 
 std::vector<Piece> SplitPieces(std::string_view text,
                                const TokenStream& stream) {
-  PieceCount count;
-  WalkPieces(text, stream, count);
+  // Room for every piece there can be, so that the vector never grows by
+  // doubling (up to twice the room, three times while it moves): each
+  // comment begins with a '/' and holds another. Room never filled costs
+  // address space only.
   std::vector<Piece> pieces;
-  pieces.reserve(count.Count());
+  pieces.reserve(stream.tokens.size() + stream.strays.size() +
+                 Slashes(text) / 2);
   PieceList list(pieces);
-  WalkPieces(text, stream, list);
+  size_t stray = 0;
+  uint32_t at = 0;
+  for (const TextToken& token : stream.tokens) {
+    SplitGap(text, at, token.begin, stream.strays, stray, list);
+    list.Add(PieceKind::kToken, token.code, token.begin, token.end);
+    at = token.end;
+  }
+  SplitGap(text, at, static_cast<uint32_t>(text.size()), stream.strays, stray,
+           list);
   return pieces;
 }
