@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "model/transition_steps.h"
@@ -72,6 +73,18 @@ void ForEachDrawnEdge(const DrawOptions& options,
       draw(edge);
     }
   });
+}
+
+size_t CountDrawnEdges() {
+  size_t count = 0;
+  std::unordered_set<const Name*> targets;  // of the current record
+  ForEachState([&](const ModelNode* owner) {
+    targets.clear();
+    ForEachTransition(owner, [&](const ModelNode* t) {
+      count += targets.insert(TargetOf(t)).second ? 1 : 0;
+    });
+  });
+  return count;
 }
 
 std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options) {
