@@ -75,7 +75,8 @@ package: build
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
-	  --check $(BUILD)/fsmgen-check --fmt $(BUILD)/fsmgen-fmt \
+	  --check $(BUILD)/fsmgen-check --dot $(BUILD)/fsmgen-dot \
+	  --fmt $(BUILD)/fsmgen-fmt \
 	  --lines $(BUILD)/lines/fsmgen-line-directives \
 	  --work $(BUILD)/bench
 	cmake --build $(BUILD) --target lsp_language_bench -j $(JOBS)
