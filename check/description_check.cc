@@ -146,6 +146,9 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
         IsSyntaxError(refusal)
             ? ExplainSyntaxError(refusal, repaired, quietBefore)
             : ExplainModelRefusal(refusal, repaired, lastRead, putAside);
+    if (explanation.noteFsmgen)
+      explanation.finding.notes.push_back(FsmgenNote(
+          explanation.finding.pos, refusal, /*printed=*/refusals == 1));
     if (!explanation.cascade)
       findings.push_back(std::move(explanation.finding));
     // A mend that changed nothing would meet the same refusal again.

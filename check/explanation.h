@@ -29,11 +29,21 @@ struct Explanation {
   // A mend that guessed (a token blanked out): a syntax error before this
   // offset of the mended text may follow from it.
   size_t quietBefore = 0;
+  // The finding tells the refusal in words of its own, so a note gives
+  // fsmgen's message beside it.
+  bool noteFsmgen = false;
 };
 
-// The note that gives fsmgen's own message at the finding's place.
-inline FindingNote FsmgenNote(SourcePos at, const Refusal& refusal) {
-  return {at, "fsmgen reports: " + refusal.message};
+// The note that gives fsmgen's own message at the finding's place: the
+// message fsmgen prints for the text when printed is set (its first
+// refusal), else the one it would print once the errors before it are
+// fixed.
+inline FindingNote FsmgenNote(SourcePos at, const Refusal& refusal,
+                              bool printed) {
+  return {at, (printed ? "fsmgen reports: "
+                       : "fsmgen would report this once the earlier error is "
+                         "fixed: ") +
+                  refusal.message};
 }
 
 inline std::string QuotedText(std::string_view text) {

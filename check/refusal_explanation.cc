@@ -58,7 +58,7 @@ class ModelRefusal {
                       : facts_.kind == RefusalKind::kSuperstate ? Superstate()
                       : facts_.kind == RefusalKind::kPlainState ? PlainState()
                                                                 : false;
-    if (told) finding().notes.push_back(FsmgenNote(finding().pos, refusal_));
+    explanation_.noteFsmgen = told;
     return std::move(explanation_);
   }
 

@@ -49,8 +49,7 @@ class SyntaxError {
     explanation_.finding.text = Message();
     NoteSwallowingVersionLine();
     Mend();
-    explanation_.finding.notes.push_back(
-        FsmgenNote(explanation_.finding.pos, refusal_));
+    explanation_.noteFsmgen = true;
     return std::move(explanation_);
   }
 

@@ -21,6 +21,8 @@ import tempfile
 FLAGS = ["-fsyntax-only", "-std=c++20", "-Wall", "-Wextra", "-Werror",
          "-Wno-unused-variable", "-Wno-unused-parameter"]
 ERROR = re.compile(r"^<stdin>:(\d+):(\d+): error: (.*)$", re.M)
+FSMGEN_REPORTS = re.compile(r"^<stdin>:\d+:\d+: note: fsmgen reports: (.*)$",
+                            re.M)
 
 
 def machine(rng):
@@ -118,6 +120,21 @@ def real(fsmgen, text):
                               capture_output=True).returncode != 0
 
 
+def fsmgen_note_wrong(fsmgen, text, checked):
+    """Why the checker's "fsmgen reports" notes are not fsmgen's own
+    message for text (the one it prints, on the refusal it meets first),
+    or None when they are."""
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run([fsmgen], input=text.encode(), cwd=folder,
+                             capture_output=True)
+    printed = run.stdout.decode("latin-1").splitlines()
+    want = printed[:1] if run.returncode == 1 else []
+    notes = FSMGEN_REPORTS.findall(checked.stdout.decode("latin-1"))
+    if notes != want:
+        return "fsmgen prints %s, the checker's notes say %s" % (want, notes)
+    return None
+
+
 def judge(job):
     fsmgen, checker, seed = job
     rng = random.Random(seed)
@@ -161,6 +178,10 @@ def judge(job):
     if found != sorted(places):
         return "seed %d: together: want %s, got\n%s%s" % (
             seed, sorted(places), run.stdout.decode(), text)
+    wrong = fsmgen_note_wrong(fsmgen, text, run)
+    if wrong:
+        return "seed %d: together: %s\n%s%s" % (seed, wrong,
+                                               run.stdout.decode(), text)
     return None
 
 
