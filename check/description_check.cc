@@ -100,13 +100,6 @@ int ReadQuietly(FILE* in, Refusal& refusal, bool record = true) {
   return RunDescription(in, settings, &refusal);
 }
 
-bool IsSyntaxError(const Refusal& refusal) {
-  static const std::string_view kParseError = ":parse error";
-  return refusal.message.size() >= kParseError.size() &&
-         refusal.message.compare(refusal.message.size() - kParseError.size(),
-                                 kParseError.size(), kParseError) == 0;
-}
-
 // After this many refusals the rest of a text is left unchecked.
 constexpr int kMostRefusals = 50;
 
@@ -143,7 +136,7 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
   for (int refusals = 1;; ++refusals) {
     const int changes = repaired.Changes();
     Explanation explanation =
-        IsSyntaxError(refusal)
+        refusal.kind == Refusal::kSyntaxError
             ? ExplainSyntaxError(refusal, repaired, quietBefore)
             : ExplainModelRefusal(refusal, repaired, lastRead, putAside);
     if (explanation.noteFsmgen)

@@ -13,6 +13,8 @@
 
 namespace {
 
+// What the explanation tells: a name declared nowhere, a superstate
+// where a plain state belongs, or a plain state where a superstate does.
 enum class RefusalKind { kNotDefined, kSuperstate, kPlainState, kOther };
 
 struct RefusalFacts {
@@ -20,20 +22,28 @@ struct RefusalFacts {
   std::string name;
 };
 
-// The kind of a refusal and the name it is about, from fsmgen's message.
-RefusalFacts FactsOf(const std::string& message) {
+// The kind of a refusal and the name it is about, from its record.
+RefusalFacts FactsOf(const Refusal& refusal) {
   RefusalFacts facts;
-  const size_t open = message.find('\'');
-  const size_t close = message.find('\'', open + 1);
-  if (open == std::string::npos || close == std::string::npos) return facts;
-  facts.name = message.substr(open + 1, close - open - 1);
-  const std::string rest = message.substr(close + 1);
-  if (rest == " not defined")
-    facts.kind = RefusalKind::kNotDefined;
-  else if (rest == " can't be a super state")
-    facts.kind = RefusalKind::kSuperstate;
-  else if (rest == " can't be a target of a transition.")
-    facts.kind = RefusalKind::kPlainState;
+  if (!refusal.names.empty()) facts.name = refusal.names.front();
+  switch (refusal.kind) {
+    case Refusal::kUndeclaredSuperstate:
+    case Refusal::kUndeclaredInitial:
+    case Refusal::kUndeclaredTarget:
+      facts.kind = RefusalKind::kNotDefined;
+      break;
+    case Refusal::kSuperstateAsPlainState:
+    case Refusal::kSuperstateAsTarget:
+    case Refusal::kSuperstateAsInitial:
+      facts.kind = RefusalKind::kSuperstate;
+      break;
+    case Refusal::kPlainStateAsSuperstate:
+    case Refusal::kPlainStateAsParent:
+      facts.kind = RefusalKind::kPlainState;
+      break;
+    default:
+      break;
+  }
   return facts;
 }
 
@@ -47,7 +57,7 @@ class ModelRefusal {
       : refusal_(refusal),
         text_(text),
         tokens_(text.Tokens()),
-        facts_(FactsOf(refusal.message)),
+        facts_(FactsOf(refusal)),
         lastRead_(std::min(text.TokenAt(lastRead), tokens_.size())) {}
 
   Explanation Explain() {
@@ -269,8 +279,9 @@ class ModelRefusal {
     return true;
   }
 
-  // "can't be a super state": a transition that enters a superstate (or
-  // stays in one), an Initial item naming one, or a plain state's head.
+  // A superstate where a plain state belongs: a transition that enters a
+  // superstate (or stays in one), an Initial item naming one, or a plain
+  // state's head.
   bool Superstate() {
     const ModelNode* state = State();
     if (AtEnd() && IsInitialRefused()) {
@@ -318,7 +329,7 @@ class ModelRefusal {
     return true;
   }
 
-  // "can't be a target of a transition": a plain state named as a
+  // A plain state where a superstate belongs: a plain state named as a
   // superstate, in its own head or as another state's superstate.
   bool PlainState() {
     const ModelNode* state = State();
@@ -359,6 +370,6 @@ Explanation ExplainModelRefusal(const Refusal& refusal, RepairedText& text,
                                 size_t lastRead,
                                 const std::set<std::string>& putAside) {
   Explanation explanation = ModelRefusal(refusal, text, lastRead).Explain();
-  explanation.cascade = putAside.count(FactsOf(refusal.message).name) != 0;
+  explanation.cascade = putAside.count(FactsOf(refusal).name) != 0;
   return explanation;
 }
