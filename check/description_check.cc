@@ -61,7 +61,10 @@ void StrayFindings(std::string_view text, std::vector<Finding>& findings) {
     } else if (start > 0 && IsNameCharacter(text[start - 1])) {
       message += ": it ends the name before it";
     }
-    findings.push_back({pos, Severity::kWarning, message, {}});
+    Finding finding{pos, Severity::kWarning, message, {}};
+    finding.kind = FindingKind::kStrayCharacters;
+    finding.length = int(end - start);
+    findings.push_back(std::move(finding));
   }
 }
 
@@ -73,7 +76,11 @@ Finding RefusalFinding(const Refusal& refusal) {
   const int column = refusal.column != 0 ? refusal.column
                      : line == TokenLine ? TokenColumn
                                          : 1;
-  return {{line, column}, Severity::kError, refusal.message, {}};
+  Finding finding{{line, column}, Severity::kError, refusal.message, {}};
+  finding.kind = refusal.kind == Refusal::kScannerFatal
+                     ? FindingKind::kScannerLimit
+                     : FindingKind::kRefused;
+  return finding;
 }
 
 void RecordStray(char c) { Strays.push_back({{TokenLine, TokenColumn}, c}); }
@@ -110,8 +117,7 @@ constexpr int kMostRefusals = 50;
 bool FollowsFromMends(const Finding& finding, bool initialDropped,
                       const std::set<std::string>& putAside) {
   if (finding.severity != Severity::kWarning) return false;
-  if (initialDropped && finding.text.rfind("no Initial item", 0) == 0)
-    return true;
+  if (initialDropped && finding.kind == FindingKind::kNoInitial) return true;
   const size_t open = finding.text.find('\'');
   const size_t close = finding.text.find('\'', open + 1);
   return close != std::string::npos &&
@@ -147,11 +153,12 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
     // A mend that changed nothing would meet the same refusal again.
     if (!explanation.repaired || repaired.Changes() == changes) return;
     if (refusals == kMostRefusals) {
-      findings.push_back({findings.back().pos,
-                          Severity::kError,
-                          "too many errors: the rest of the text is not "
-                          "checked",
-                          {}});
+      Finding finding{findings.back().pos,
+                      Severity::kError,
+                      "too many errors: the rest of the text is not checked",
+                      {}};
+      finding.kind = FindingKind::kTooManyErrors;
+      findings.push_back(std::move(finding));
       return;
     }
     putAside.insert(explanation.putAside.begin(), explanation.putAside.end());
@@ -196,6 +203,36 @@ std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
   return findings;
 }
 
+// The bytes of the token that begins at offset of text: a name, a version
+// line without its line end, or one character.
+int TokenLengthAt(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return 0;
+  size_t end = offset + 1;
+  if (IsNameStart(text[offset])) {
+    while (end < text.size() && IsNameCharacter(text[end])) ++end;
+    const KeywordSpelling* keyword =
+        KeywordOf(text.substr(offset, end - offset));
+    if (keyword != nullptr && keyword->keyword == Keyword::kVersion)
+      end = std::min(text.find('\n', offset), text.size());
+  }
+  return int(end - offset);
+}
+
+// Gives each finding in findings (in text order, of text as the scanner
+// read it) the length of the token at its place, where it has none yet.
+void MeasureTokens(std::string_view text, std::vector<Finding>& findings) {
+  size_t lineStart = 0;  // of line `line` in text
+  int line = 1;
+  for (Finding& finding : findings) {
+    if (finding.length != 0 || finding.pos.line < line) continue;
+    for (; line < finding.pos.line && lineStart <= text.size(); ++line)
+      lineStart = std::min(text.find('\n', lineStart), text.size()) + 1;
+    if (lineStart > text.size()) return;
+    finding.length =
+        TokenLengthAt(text, lineStart + size_t(finding.pos.column) - 1);
+  }
+}
+
 }  // namespace
 
 std::vector<Finding> CheckDescription(std::string_view input) {
@@ -207,21 +244,30 @@ std::vector<Finding> CheckDescription(std::string_view input) {
   Refusal refusal;
   const int status = ReadQuietly(in, refusal);
   std::fclose(in);
-  return FindingsOfRun(status, refusal, text);
+  std::vector<Finding> findings = FindingsOfRun(status, refusal, text);
+  MeasureTokens(text, findings);
+  return findings;
 }
 
 bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings) {
   Refusal refusal;
   const int status = ReadQuietly(in, refusal);
   if (std::ferror(in)) return false;
-  // Only the stray characters and the refusals need the text, and most
-  // descriptions have neither: it is read again, whole, for those that do.
+  // Only the findings need the text, and most descriptions have none: it
+  // is read again, whole, for those that do (stray characters and refusals
+  // before the findings are made, the others' places after).
   std::string text;
-  if (!Strays.empty() || status == 1) {
+  bool read = false;
+  const auto readAgain = [&] {
+    read = true;
     std::rewind(in);
     if (!ReadAll(in, text)) return false;
     if (!IsScannedText(text)) text = ScannedText(text);
-  }
+    return true;
+  };
+  if ((!Strays.empty() || status == 1) && !readAgain()) return false;
   findings = FindingsOfRun(status, refusal, text);
+  if (!findings.empty() && !read && !readAgain()) return false;
+  MeasureTokens(text, findings);
   return true;
 }

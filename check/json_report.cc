@@ -60,8 +60,10 @@ class JsonReport : public RunReport {
     for (const FindingNote& note : finding.notes) notes.push_back(Note(note));
     for (const FixIt& fix : finding.fixIts) fixes.push_back(Fix(fix));
     JsonDocument entry = {
+        {"kind", InfoOf(finding.kind).id},
         {"severity", IsError(finding, werror_) ? "error" : "warning"}};
     entry.update(Place(finding.pos));
+    entry["length"] = finding.length;
     entry["message"] = finding.text;
     entry["notes"] = std::move(notes);
     entry["fixes"] = std::move(fixes);

@@ -241,6 +241,7 @@ class ModelRefusal {
   bool NotDefined() {
     if (AtEnd() && IsInitialRefused()) {
       finding().pos = Model.Initials.back().pos;
+      finding().kind = FindingKind::kUndeclaredInitial;
       finding().text = "initial state " + quoted() + " is not declared";
       Suggest(PlainStates());
       DropInitial();
@@ -251,6 +252,7 @@ class ModelRefusal {
         AtEnd() ? RefusedTransition(false, owner) : tokens_.size();
     if (event < tokens_.size()) {
       finding().pos = PosOfToken(event + 1);
+      finding().kind = FindingKind::kUndeclaredTarget;
       finding().text = "target state " + quoted() + " is not declared";
       Suggest(PlainStates());
       MendTransition(event, owner);
@@ -267,11 +269,13 @@ class ModelRefusal {
     finding().pos = PosOfToken(parent);
     const size_t later = SuperstateHead(parent);
     if (later < tokens_.size()) {
+      finding().kind = FindingKind::kUndeclaredSuperstate;
       finding().text = quoted() + " is declared as a superstate only at " +
                        At(PosOfToken(later)) + ", after this use";
       finding().notes.push_back(
           {PosOfToken(later), "superstate " + quoted() + " is declared here"});
     } else {
+      finding().kind = FindingKind::kUndeclaredSuperstate;
       finding().text = "superstate " + quoted() + " is not declared";
       Suggest(Superstates());
     }
@@ -286,6 +290,7 @@ class ModelRefusal {
     const ModelNode* state = State();
     if (AtEnd() && IsInitialRefused()) {
       finding().pos = Model.Initials.back().pos;
+      finding().kind = FindingKind::kSuperstateAsInitial;
       finding().text = quoted() + " is a superstate (declared at " +
                        At(DeclaredAt(state)) +
                        "); an initial state must be a plain state";
@@ -297,6 +302,7 @@ class ModelRefusal {
     size_t event = RefusedTransition(false, owner);
     if (event < tokens_.size()) {
       finding().pos = PosOfToken(event + 1);
+      finding().kind = FindingKind::kSuperstateAsTarget;
       finding().text = quoted() + " is a superstate (declared at " +
                        At(DeclaredAt(state)) +
                        "); a transition enters one of its states, not it";
@@ -307,6 +313,7 @@ class ModelRefusal {
     event = RefusedTransition(true, owner);
     if (event < tokens_.size()) {
       finding().pos = PosOfToken(event + 1);
+      finding().kind = FindingKind::kSuperstateAsTarget;
       finding().text = "'*' would stay in superstate " + quoted() +
                        ", and a transition cannot enter a superstate: a "
                        "superstate's transition names its target";
@@ -319,6 +326,7 @@ class ModelRefusal {
     });
     if (head >= tokens_.size() || state == nullptr) return false;
     finding().pos = PosOfToken(head);
+    finding().kind = FindingKind::kSuperstateAsPlainState;
     finding().text = quoted() + " is declared as a superstate at " +
                      At(DeclaredAt(state)) +
                      " and cannot also be a plain state; its head is "
@@ -339,6 +347,7 @@ class ModelRefusal {
     });
     if (head >= tokens_.size() || state == nullptr) return false;
     finding().pos = PosOfToken(head);
+    finding().kind = FindingKind::kPlainStateAsSuperstate;
     if (Is(head - 1, '(')) {
       finding().text = quoted() + " is declared as a plain state at " +
                        At(DeclaredAt(state)) +

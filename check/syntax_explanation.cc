@@ -35,6 +35,7 @@ class SyntaxError {
                              Severity::kError,
                              refusal_.message,
                              {}};
+      unexplained.finding.kind = FindingKind::kSyntaxError;
       return unexplained;
     }
     tokens_ = stream.tokens;
@@ -47,6 +48,9 @@ class SyntaxError {
     explanation_.finding.pos = text_.PosAt(foundAt_);
     explanation_.finding.severity = Severity::kError;
     explanation_.finding.text = Message();
+    explanation_.finding.kind = KeywordWhereNameBelongs()
+                                    ? FindingKind::kKeywordAsName
+                                    : FindingKind::kSyntaxError;
     NoteSwallowingVersionLine();
     Mend();
     explanation_.noteFsmgen = true;
@@ -64,6 +68,12 @@ class SyntaxError {
  private:
   bool Expects(int code) const {
     return std::binary_search(expected_.begin(), expected_.end(), code);
+  }
+  // A keyword, or a word that began a version line, where a name belongs.
+  bool KeywordWhereNameBelongs() const {
+    if (atEnd_ || !Expects(NAME)) return false;
+    const int code = tokens_[found_].code;
+    return IsKeywordToken(code) || code == VERSION;
   }
   const TextToken* Previous() const {
     return found_ == 0 ? nullptr : &tokens_[found_ - 1];
@@ -240,9 +250,8 @@ class SyntaxError {
   // A keyword, or a word that began a version line, where a name belongs:
   // a made-up name of the same length in its place.
   bool MendName() {
-    if (atEnd_ || !Expects(NAME)) return false;
+    if (!KeywordWhereNameBelongs()) return false;
     const TextToken& token = tokens_[found_];
-    if (!IsKeywordToken(token.code) && token.code != VERSION) return false;
     const std::string word = Shown(text_.TokenText(token));
     std::string madeUp(word.size(), 'x');
     madeUp[0] = 'X';
