@@ -43,6 +43,7 @@ std::string Quoted(std::string_view text) {
 struct Setting {
   const ToolOption* option;
   size_t value;
+  const char* text = nullptr;  // the value of an option of any text
 };
 
 // Reads the arguments one by one; the first wrong one leaves its reason in
@@ -155,6 +156,12 @@ class ArgumentReader {
       refusal = "option " + Quoted(shown) + " needs a value: " + choices;
       return;
     }
+    if (option.setText) {
+      // The value is an argument of its own or the rest of one: either way
+      // it ends where the argument ends.
+      settings.push_back({&option, 0, value->data()});
+      return;
+    }
     const int index = ValueIndex(option.values, *value);
     if (index < 0)
       refusal = "option " + Quoted(shown) + " takes " + choices + ", not " +
@@ -199,7 +206,11 @@ int ReadToolArguments(const ToolCommandLine& tool, int argc,
   if (reader.version)
     return WriteProduct(std::string(tool.program) + " " FSMGEN_VERSION "\n",
                         tool.program);
-  for (const Setting& setting : reader.settings)
-    setting.option->set(setting.value);
+  for (const Setting& setting : reader.settings) {
+    if (setting.option->setText)
+      setting.option->setText(setting.text);
+    else
+      setting.option->set(setting.value);
+  }
   return -1;
 }

@@ -21,6 +21,9 @@ struct ToolOption {
   // Called with the position of the given value among values (0 for an
   // option without values).
   std::function<void(size_t)> set;
+  // For an option whose value is any text (a folder, a file): called with
+  // it in place of set; values then names the value in messages ("DIR").
+  std::function<void(const char*)> setText = nullptr;
 };
 
 constexpr size_t kAnyNumberOfFiles = SIZE_MAX;
