@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
@@ -124,6 +125,20 @@ bool FollowsFromMends(const Finding& finding, bool initialDropped,
          putAside.count(finding.text.substr(open + 1, close - open - 1)) != 0;
 }
 
+// The finding as the user's text has it: a name that a mend made up is
+// told as the text it stands in for.
+void RestoreMadeUp(const std::map<std::string, std::string>& madeUp,
+                   Finding& finding) {
+  const auto restore = [&madeUp](std::string& text) {
+    for (const auto& [name, word] : madeUp)
+      for (size_t at = text.find(QuotedText(name)); at != std::string::npos;
+           at = text.find(QuotedText(name), at + word.size() + 2))
+        text.replace(at, name.size() + 2, QuotedText(word));
+  };
+  restore(finding.text);
+  for (FindingNote& note : finding.notes) restore(note.text);
+}
+
 // Each refusal of the text in turn, told in the user's terms, the text
 // mended after each (the construct refused blanked out, or replaced with
 // bytes of its length) and read again, until the reader accepts it: then
@@ -137,6 +152,7 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
   size_t lastRead = MatchBegin();
   RepairedText repaired(std::move(text));
   std::set<std::string> putAside, quietNames;
+  std::map<std::string, std::string> madeUp;
   bool initialDropped = false;
   size_t quietBefore = 0;
   for (int refusals = 1;; ++refusals) {
@@ -148,6 +164,7 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
     if (explanation.noteFsmgen)
       explanation.finding.notes.push_back(FsmgenNote(
           explanation.finding.pos, refusal, /*printed=*/refusals == 1));
+    RestoreMadeUp(madeUp, explanation.finding);
     if (!explanation.cascade)
       findings.push_back(std::move(explanation.finding));
     // A mend that changed nothing would meet the same refusal again.
@@ -162,6 +179,7 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
       return;
     }
     putAside.insert(explanation.putAside.begin(), explanation.putAside.end());
+    madeUp.insert(explanation.madeUp.begin(), explanation.madeUp.end());
     quietNames.insert(explanation.quietNames.begin(),
                       explanation.quietNames.end());
     initialDropped = initialDropped || explanation.initialDropped;
@@ -180,8 +198,10 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
       CheckModel(model);
       for (Finding& finding : model)
         if (!FollowsFromMends(finding, initialDropped, putAside) &&
-            !FollowsFromMends(finding, false, quietNames))
+            !FollowsFromMends(finding, false, quietNames)) {
+          RestoreMadeUp(madeUp, finding);
           findings.push_back(std::move(finding));
+        }
       return;
     }
   }

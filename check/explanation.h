@@ -3,6 +3,7 @@
 // reader can find the errors behind it.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct Explanation {
   // Names that a mend put aside or made up: what a later refusal says of
   // them follows from this one.
   std::set<std::string> putAside;
+  // The names a mend made up, each with the text it stands in for: a
+  // later message tells the text, never the made-up name.
+  std::map<std::string, std::string> madeUp;
   // Names whose warnings follow from this finding: the state a mistyped
   // target meant, which no transition enters while the typo stands.
   std::set<std::string> quietNames;

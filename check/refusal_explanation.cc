@@ -61,6 +61,16 @@ class ModelRefusal {
         lastRead_(std::min(text.TokenAt(lastRead), tokens_.size())) {}
 
   Explanation Explain() {
+    Tell();
+    // Every use of a name declared nowhere is an error of its own: the
+    // mend of this one puts the name aside for no later refusal.
+    if (facts_.kind == RefusalKind::kNotDefined)
+      explanation_.putAside.erase(name());
+    return std::move(explanation_);
+  }
+
+ private:
+  void Tell() {
     finding().severity = Severity::kError;
     finding().pos = {refusal_.line, 1};
     finding().text = refusal_.message;
@@ -69,10 +79,8 @@ class ModelRefusal {
                       : facts_.kind == RefusalKind::kPlainState ? PlainState()
                                                                 : false;
     explanation_.noteFsmgen = told;
-    return std::move(explanation_);
   }
 
- private:
   Finding& finding() { return explanation_.finding; }
 
   const std::string& name() const { return facts_.name; }
@@ -130,12 +138,17 @@ class ModelRefusal {
     if (Is(i, '*')) return i + 1;
     return AfterTransition(i);
   }
-  // Blanks out the tokens [first, after), putting their names aside.
+  // Blanks out the tokens [first, after), putting aside the names of the
+  // states they declare (those in the state list itself, not in a
+  // transition list): a later refusal about one follows from the mend.
   void BlankTokens(size_t first, size_t after) {
     after = std::min(after, tokens_.size());
-    for (size_t i = first; i < after; ++i)
-      if (Is(i, NAME))
+    int depth = 0;
+    for (size_t i = 0; i < after; ++i) {
+      if (i >= first && depth == 1 && Is(i, NAME))
         explanation_.putAside.insert(std::string(text_.TokenText(tokens_[i])));
+      depth += Is(i, '{') ? 1 : Is(i, '}') ? -1 : 0;
+    }
     const size_t end =
         after > first ? tokens_[after - 1].end : tokens_[first].end;
     text_.Blank(tokens_[first].begin, std::min(end, text_.Text().size()));
@@ -334,6 +347,9 @@ class ModelRefusal {
                      name() + ")'";
     Declared(state, "superstate");
     BlankTokens(head, AfterDefinition(head));
+    // The superstate stays declared: another plain head of it is an
+    // error of its own.
+    explanation_.putAside.erase(name());
     return true;
   }
 

@@ -253,10 +253,16 @@ class SyntaxError {
     if (!KeywordWhereNameBelongs()) return false;
     const TextToken& token = tokens_[found_];
     const std::string word = Shown(text_.TokenText(token));
+    // Its letters after the first spell the offset, so that no two mends
+    // make up the same name (a keyword is at least six letters long).
     std::string madeUp(word.size(), 'x');
     madeUp[0] = 'X';
+    size_t offset = token.begin;
+    for (size_t i = 1; i < madeUp.size() && offset != 0; ++i, offset /= 26)
+      madeUp[i] = char('a' + offset % 26);
     text_.Overwrite(token.begin, madeUp);
     explanation_.putAside.insert(madeUp);
+    explanation_.madeUp[madeUp] = word;
     return true;
   }
 
