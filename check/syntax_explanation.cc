@@ -4,6 +4,7 @@
 // smallest mend of the text after which the grammar reads on.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/explanation.h"
@@ -18,6 +19,14 @@ std::string Shown(std::string_view text) {
   const size_t word = std::min(text.find_first_of(" \t\n"), text.size());
   if (word <= 24) return std::string(text.substr(0, word));
   return std::string(text.substr(0, 24)) + "...";
+}
+
+// The name characters that begin text: the word a version line begins
+// with.
+std::string Word(std::string_view text) {
+  size_t end = 0;
+  while (end < text.size() && IsNameCharacter(text[end])) ++end;
+  return std::string(text.substr(0, end));
 }
 
 class SyntaxError {
@@ -127,6 +136,22 @@ class SyntaxError {
     return "an action";
   }
 
+  // What the name where the grammar expects one would name: the
+  // machine, a state, an event, an action...
+  std::string Named() const {
+    static const std::pair<const char*, const char*> kNamed[] = {
+        {"the machine's name", "the machine"},
+        {"the context class's name", "the context class"},
+        {"the initial state's name", "the initial state"},
+        {"a header's name", "a header"},
+        {"a superstate's name", "a superstate"},
+        {"a transition", "an event"}};
+    const std::string role = NameRole();
+    for (const auto& [as, named] : kNamed)
+      if (role == as) return named;
+    return role;
+  }
+
   // The expected tokens in words: the grammar's own list, named as a user
   // would name them.
   std::string ExpectedWords() const {
@@ -179,12 +204,12 @@ class SyntaxError {
       const TextToken& token = tokens_[found_];
       const std::string shown = QuotedText(Shown(text_.TokenText(token)));
       if (IsKeywordToken(token.code) && Expects(NAME))
-        return shown + " is a keyword; " + NameRole() + " cannot be named so";
+        return shown + " is a keyword; " + Named() + " cannot be named so";
       if (token.code == VERSION && Expects(NAME))
-        return shown +
+        return QuotedText(Word(text_.TokenText(token))) +
                " begins with 'version', so the rest of its line is read as "
                "a version line; " +
-               NameRole() + " cannot be named so";
+               Named() + " cannot be named so";
     }
     if (expected_.size() == 1 && expected_[0] == 0)
       return "expected the end of the text after the closing '}' of the "
@@ -252,7 +277,7 @@ class SyntaxError {
   bool MendName() {
     if (!KeywordWhereNameBelongs()) return false;
     const TextToken& token = tokens_[found_];
-    const std::string word = Shown(text_.TokenText(token));
+    const std::string word = Word(text_.TokenText(token));
     // Its letters after the first spell the offset, so that no two mends
     // make up the same name (a keyword is at least six letters long).
     std::string madeUp(word.size(), 'x');
