@@ -61,6 +61,7 @@ class SyntaxError {
                                     ? FindingKind::kKeywordAsName
                                     : FindingKind::kSyntaxError;
     NoteSwallowingVersionLine();
+    NoteHeaderItemTrap();
     Mend();
     explanation_.noteFsmgen = true;
     return std::move(explanation_);
@@ -183,9 +184,61 @@ class SyntaxError {
     return joined;
   }
 
+  // The header item keyword before the name the error follows, or 0.
+  int HeaderItemBefore() const {
+    if (found_ < 2 || PreviousCode() != NAME) return 0;
+    const int code = tokens_[found_ - 2].code;
+    return IsKeywordToken(code) ? code : 0;
+  }
+
+  // The header item whose name the error follows, in words.
+  std::string AfterHeaderItem(int item) const {
+    const std::string shown = QuotedText(PreviousText());
+    switch (item) {
+      case FSMNAME:
+        return " after the machine name " + shown;
+      case CONTEXT:
+        return " after the context name " + shown;
+      case INITIAL:
+        return " after the initial state " + shown;
+      default:
+        return " after the Header item " + shown;
+    }
+  }
+
+  // The README's traps: a path as a Header item, a class in a namespace
+  // as the context.
+  void NoteHeaderItemTrap() {
+    const int item = HeaderItemBefore();
+    const SourcePos at =
+        text_.PosAt(Previous() != nullptr ? Previous()->begin : 0);
+    const std::string_view between =
+        std::string_view(text_.Text())
+            .substr(Previous() == nullptr ? 0 : Previous()->end,
+                    Previous() == nullptr ? 0 : foundAt_ - Previous()->end);
+    if (item == HEADER && between.find('/') == std::string::npos &&
+        between.find_first_not_of(" \t\n") != std::string::npos)
+      explanation_.finding.notes.push_back(
+          {at,
+           "a Header item's name holds only letters, digits, '.' and '_': "
+           "give the file such a name"});
+    if (item == HEADER && between.find('/') != std::string::npos)
+      explanation_.finding.notes.push_back(
+          {at,
+           "a Header item names a file, not a path: name the file alone and "
+           "give its folder to the build (fsmgen_generate's "
+           "INCLUDE_DIRECTORIES)"});
+    if (item == CONTEXT && text_.Text().compare(foundAt_, 2, "::") == 0)
+      explanation_.finding.notes.push_back(
+          {at,
+           "the context is a class of the global namespace: derive one "
+           "from the class in its namespace and name that"});
+  }
+
   std::string After() const {
     if (Previous() == nullptr) return "";
     const int code = PreviousCode();
+    if (const int item = HeaderItemBefore()) return AfterHeaderItem(item);
     if (IsKeywordToken(code)) return "";  // the role names the keyword
     if (code == VERSION) return " after the version line";
     const std::string shown = QuotedText(PreviousText());
