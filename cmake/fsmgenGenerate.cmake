@@ -144,7 +144,9 @@ function(_fsmgen_generate_one target description output_dir include_dirs
             "-DSTEM=${stem}"
             "-DSEARCHED=${searched}"
             ${name_option} ${werror_option} ${check_option} ${lines_option}
-            -P "${run_script}"
+            -DSTAMP_TELLS=ON -P "${run_script}"
+    # A failed run leaves no stamp: this fails the command, silently.
+    COMMAND "${CMAKE_COMMAND}" -E compare_files "${stamp}" "${stamp}"
     DEPENDS "${description}" fsmgen::fsmgen ${check_program} ${lines_program}
             "${run_script}"
     COMMENT "fsmgen: generating the machine of ${description_name}"

@@ -2,8 +2,9 @@
 # DESCRIPTION, OUTPUT_DIRECTORY, STEM (the description's name without its
 # extension) and SEARCHED (the target's other include folders, separated by
 # "|") defined, NAME and WERROR when given, FSMGEN_CHECK when the checker
-# runs first, and FSMGEN_LINE_DIRECTIVES when the compiled copy of the .cpp
-# reports at the description's lines.
+# runs first, FSMGEN_LINE_DIRECTIVES when the compiled copy of the .cpp
+# reports at the description's lines, and STAMP_TELLS when the build's
+# command tells a failure by the stamp it lacks (see fail()).
 #
 # fsmgen reads the description on standard input and writes into its
 # current folder, even when it then refuses the description; it runs in a
@@ -41,12 +42,35 @@ function(remove_previous_files)
   file(REMOVE "${record}" "${source}" "${header_copy}" "${stamp}")
 endfunction()
 
+# Ends the run in failure, with no stamp: as a fatal error of CMake's; or,
+# with STAMP_TELLS, with the problem on a line of the compilers' form (none
+# when what the build log already shows tells it, SHOWN given) and status
+# 0, the build's next command failing on the stamp that is not there, so
+# that the log shows no call stack of this script. Then the run goes on
+# only to the next end_if_failed(), which ends it.
 function(fail)
   file(REMOVE_RECURSE "${scratch}" "${named_folder}" "${named_description}")
   remove_previous_files()
-  string(JOIN "" problem ${ARGN})
-  message(FATAL_ERROR "${problem}")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "SHOWN" "" "")
+  string(JOIN "" problem ${arg_UNPARSED_ARGUMENTS})
+  if(NOT STAMP_TELLS)
+    message(FATAL_ERROR "${problem}")
+  endif()
+  get_property(failed GLOBAL PROPERTY fsmgen_run_failed)
+  if(NOT failed AND NOT arg_SHOWN)
+    message(NOTICE "${DESCRIPTION}: error: ${problem}")
+  endif()
+  set_property(GLOBAL PROPERTY fsmgen_run_failed TRUE)
 endfunction()
+
+# After a step that may fail: the end of the run when it did. A macro, so
+# that its return() ends the script.
+macro(end_if_failed)
+  get_property(fsmgen_failed GLOBAL PROPERTY fsmgen_run_failed)
+  if(fsmgen_failed)
+    return()
+  endif()
+endmacro()
 
 # The files fsmgen wrote in folder, the header and the .cpp, or a failure
 # that blames what: their names are fsmgen's, whatever they are.
@@ -159,9 +183,10 @@ if(DEFINED FSMGEN_CHECK)
                   ERROR_VARIABLE findings)
   show_in_log("${findings}")
   if(NOT check_status EQUAL 0)
-    fail("fsmgen-check found errors in ${DESCRIPTION} "
+    fail(SHOWN "fsmgen-check found errors in ${DESCRIPTION} "
          "(exit status ${check_status})")
   endif()
+  end_if_failed()
 endif()
 
 file(REMOVE_RECURSE "${scratch}")
@@ -174,20 +199,26 @@ execute_process(COMMAND "${FSMGEN}"
                 ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   show_refusal("${output}" "${errors}")
-  fail("fsmgen refused ${DESCRIPTION} (exit status ${status})")
+  fail(SHOWN "fsmgen refused ${DESCRIPTION} (exit status ${status})")
+  end_if_failed()
 endif()
 show_in_log("${output}${errors}")  # what fsmgen printed, verbatim
 
 written_files("${scratch}" "${DESCRIPTION}" header implementation)
+end_if_failed()
 if(DEFINED NAME)
   header_of_name(named_header)
+  end_if_failed()
   if(NOT header STREQUAL named_header)
     fail("fsmgen wrote ${header} from ${DESCRIPTION}: its machine is not "
          "the NAME ${NAME} given to fsmgen_generate")
+    end_if_failed()
   endif()
 endif()
 check_no_other_owner("${header}")
+end_if_failed()
 check_not_shadowed("${header}")
+end_if_failed()
 
 if(EXISTS "${record}")
   file(STRINGS "${record}" previous)

@@ -4,17 +4,15 @@
 #include <map>
 #include <utility>
 
+#include "model/transition_steps.h"
+
 namespace {
 
-// The names of actions, separated by commas.
-class Joined {
- public:
-  void operator()(const ModelNode* action) {
-    if (!text.empty()) text += ", ";
-    text += NameText(ActionName(action));
-  }
-  std::string text;
-};
+// Appends a name to a list of names separated by commas.
+void Join(std::string& names, const Name* name) {
+  if (!names.empty()) names += ", ";
+  names += NameText(name);
+}
 
 }  // namespace
 
@@ -22,11 +20,11 @@ std::string TransitionLabel(const ModelNode* owner, const ModelNode* transition,
                             const DrawOptions& options) {
   std::string label(NameText(EventOf(transition)));
   if (!options.actions) return label;
-  Joined actionNames, exitNames;
-  ForEachAction(transition, [&](const ModelNode* a) { actionNames(a); });
-  ForEachExitAction(owner, [&](const ModelNode* a) { exitNames(a); });
-  const std::string& actions = actionNames.text;
-  const std::string& exits = exitNames.text;
+  std::string actions, exits;
+  ForEachStep(owner, transition, [&](const TransitionStep& step) {
+    if (step.kind == StepKind::kAction) Join(actions, step.name);
+    if (step.kind == StepKind::kExit) Join(exits, step.name);
+  });
   if (!actions.empty() || !exits.empty()) label += " / " + actions;
   if (!actions.empty() && !exits.empty()) label += "; ";
   if (!exits.empty()) label += "exit " + exits;
@@ -36,8 +34,7 @@ std::string TransitionLabel(const ModelNode* owner, const ModelNode* transition,
 std::string EntryLabel(const Name* record) {
   std::string names;
   ForEachEntryAction(record, [&](const EntryActionItem* i) {
-    if (!names.empty()) names += ", ";
-    names += NameText(EntryActionName(i));
+    Join(names, EntryActionName(i));
   });
   return names.empty() ? "" : "entry / " + names;
 }

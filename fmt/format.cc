@@ -1,12 +1,16 @@
 #include "fmt/format.h"
 
+#include <algorithm>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "fmt/layout.h"
 #include "fmt/pieces.h"
 #include "fmt/source_text.h"
+#include "reader/grammar.hh"
 #include "reader/token_stream.h"
 
 namespace {
@@ -19,16 +23,58 @@ FormatResult Refused(const TokenStream& stream) {
   return result;
 }
 
-// Whether formatted reads as the text of pieces does. The streams are
-// freed as soon as their pieces are made: a large description's tokens
-// take more room than its text.
-bool ReadsAlike(std::string_view text, const std::vector<Piece>& pieces,
-                std::string_view formatted) {
+// Where formatted stops reading as the text of pieces does (as
+// FirstDifference says; pieces.size() too when formatted does not scan).
+// The streams are freed as soon as their pieces are made: a large
+// description's tokens take more room than its text.
+std::optional<size_t> Difference(std::string_view text,
+                                 const std::vector<Piece>& pieces,
+                                 std::string_view formatted) {
   TokenStream again = ReadTokens(formatted, false);
-  if (again.status != 0) return false;
+  if (again.status != 0) return pieces.size();
   const std::vector<Piece> formattedPieces = SplitPieces(formatted, again);
   again = TokenStream();
-  return ReadAlike(text, pieces, formatted, formattedPieces);
+  return FirstDifference(text, pieces, formatted, formattedPieces);
+}
+
+// The line and column of offset in text.
+SourcePos PosAt(std::string_view text, size_t offset) {
+  const std::string_view before = text.substr(0, offset);
+  const size_t lineStart = before.rfind('\n') + 1;  // 0 when there is none
+  return {static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1,
+          static_cast<int>(offset - lineStart) + 1};
+}
+
+// What the refusal of a layout names: the piece that would read otherwise.
+std::string WhatChanges(std::string_view text, const Piece& piece) {
+  switch (piece.kind) {
+    case PieceKind::kLineComment:
+      return "this line comment";
+    case PieceKind::kBlockComment:
+      return "this block comment";
+    case PieceKind::kStray:
+      return "this stray character";
+    case PieceKind::kToken:
+      break;
+  }
+  if (piece.code == VERSION) return "this version line";
+  return "the token '" +
+         std::string(text.substr(piece.begin, piece.end - piece.begin)) + "'";
+}
+
+// The refusal of a layout in which fsmgen would read the piece at index
+// otherwise (the end of the text for pieces.size()).
+FormatResult LayoutRefused(std::string_view text,
+                           const std::vector<Piece>& pieces, size_t index) {
+  FormatResult result;
+  result.status = 1;
+  const bool atEnd = index == pieces.size();
+  result.at = PosAt(text, atEnd ? text.size() : pieces[index].begin);
+  result.message =
+      (atEnd ? std::string("the end of the text")
+             : WhatChanges(text, pieces[index])) +
+      " cannot be laid out without changing what fsmgen reads in it";
+  return result;
 }
 
 // Lays out the text of source, whose stream parses, and checks that the
@@ -36,15 +82,11 @@ bool ReadsAlike(std::string_view text, const std::vector<Piece>& pieces,
 FormatResult LaidOut(const SourceText& source, TokenStream& stream) {
   const std::vector<Piece> pieces = SplitPieces(source.scanned, stream);
   stream = TokenStream();
-  FormatResult result;
   std::string formatted = LayOut(source.scanned, pieces);
-  if (!ReadsAlike(source.scanned, pieces, formatted)) {
-    result.status = 1;
-    result.at = SourcePos{1, 1};
-    result.message =
-        "cannot be laid out without changing what fsmgen reads in it";
-    return result;
-  }
+  if (const std::optional<size_t> index =
+          Difference(source.scanned, pieces, formatted))
+    return LayoutRefused(source.scanned, pieces, *index);
+  FormatResult result;
   result.text = source.crlf || !source.tail.empty()
                     ? JoinSource(source, formatted)
                     : std::move(formatted);

@@ -1,68 +1,29 @@
 #include "fmt/format_file.h"
-#include "base/input_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "base/input_file.h"
 #include "fmt/format.h"
+#include "fmt/in_place.h"
 #include "fmt/unified_diff.h"
 
 namespace {
 
 constexpr const char* kProgram = "fsmgen-fmt";
 
-int Failed(std::string_view name, int error) {
-  std::fprintf(stderr, "%s: %.*s: %s\n", kProgram,
+int Failed(std::string_view name, std::string_view reason) {
+  std::fprintf(stderr, "%s: %.*s: %.*s\n", kProgram,
                static_cast<int>(name.size()), name.data(),
-               std::strerror(error));
+               static_cast<int>(reason.size()), reason.data());
   return 2;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(put));
-  }
-  return true;
-}
-
-// Replaces the file at path by text at once: a temporary file beside it,
-// given the file's mode, renamed over it; errno tells why on false. A
-// symbolic link keeps pointing at the rewritten file.
-bool Rewrite(const char* path, std::string_view text) {
-  char* real = realpath(path, nullptr);
-  if (real == nullptr) return false;
-  const std::string target = real;
-  std::free(real);
-  struct stat file;
-  if (stat(target.c_str(), &file) != 0) return false;
-  std::string temporary = target + ".fsmgen-fmt-XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool done = fchmod(fd, file.st_mode & 07777) == 0 && WriteAll(fd, text) &&
-              fsync(fd) == 0;
-  int failure = done ? 0 : errno;
-  if (close(fd) != 0 && done) {
-    done = false;
-    failure = errno;
-  }
-  if (done && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-  if (done) failure = errno;
-  unlink(temporary.c_str());
-  errno = failure;
-  return false;
+int Failed(std::string_view name, int error) {
+  return Failed(name, std::strerror(error));
 }
 
 void PrintRefusal(std::string_view name, const FormatResult& result) {
@@ -71,7 +32,9 @@ void PrintRefusal(std::string_view name, const FormatResult& result) {
                result.message.c_str());
 }
 
-int Emit(const char* path, std::string_view name, std::string_view input,
+// Writes what options ask for of the formatted text of input; file is the
+// file read for -i.
+int Emit(InPlaceFile* file, std::string_view name, std::string_view input,
          const std::string& formatted, const FormatOptions& options) {
   const bool changed = formatted != input;
   if (options.diff && changed) {
@@ -83,36 +46,46 @@ int Emit(const char* path, std::string_view name, std::string_view input,
       std::printf("%.*s\n", static_cast<int>(name.size()), name.data());
     return changed ? 1 : 0;
   }
-  if (options.inPlace) {
-    if (changed && !Rewrite(path, formatted)) return Failed(name, errno);
-    return 0;
+  if (file != nullptr) {
+    if (!changed) return 0;
+    const std::string reason = file->Rewrite(formatted);
+    return reason.empty() ? 0 : Failed(name, reason);
   }
   if (!options.diff) std::fwrite(formatted.data(), 1, formatted.size(), stdout);
   return 0;
+}
+
+// Reads the file at path (standard input for a null path) into input.
+int ReadInput(const char* path, std::string_view name, std::string& input) {
+  errno = 0;
+  FILE* in = path != nullptr ? std::fopen(path, "rb") : stdin;
+  if (in == nullptr) return Failed(name, errno);
+  const bool read = ReadAll(in, input);
+  const int error = errno;
+  if (in != stdin) std::fclose(in);
+  return read ? 0 : Failed(name, error != 0 ? error : EIO);
 }
 
 }  // namespace
 
 int FormatFile(const char* path, const FormatOptions& options) {
   const std::string_view name = path != nullptr ? path : "<stdin>";
-  errno = 0;
-  FILE* in = path != nullptr ? std::fopen(path, "rb") : stdin;
-  if (in == nullptr) return Failed(name, errno);
-  std::string input;
-  const bool read = ReadAll(in, input);
-  const int error = errno;
-  if (in != stdin) std::fclose(in);
-  if (!read) return Failed(name, error != 0 ? error : EIO);
-  const FormatResult result = FormatDescription(input);
-  if (result.status == 2 && result.at.line == 0) {
-    std::fprintf(stderr, "%s: %.*s: %s\n", kProgram,
-                 static_cast<int>(name.size()), name.data(),
-                 result.message.c_str());
-    return 2;
+  InPlaceFile file;
+  std::string read;
+  if (options.inPlace) {
+    if (const std::string reason = file.Read(path); !reason.empty())
+      return Failed(name, reason);
+  } else if (const int status = ReadInput(path, name, read); status != 0) {
+    return status;
   }
+  const std::string& input = options.inPlace ? file.text() : read;
+  const FormatResult result = FormatDescription(input);
+  if (result.status == 2 && result.at.line == 0)
+    return Failed(name, result.message);
   if (result.status != 0) {
     PrintRefusal(name, result);
     return 1;
   }
-  return Emit(path, name, input, result.text, options);
+  return Emit(options.inPlace ? &file : nullptr, name, input, result.text,
+              options);
 }

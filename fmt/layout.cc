@@ -23,35 +23,43 @@ class LineWriter {
   void OpenLine(int level, bool blankBefore) {
     EndLine();
     if (blankBefore && !text_.empty()) text_ += '\n';
+    lineStart_ = text_.size();
     text_.append(2 * static_cast<size_t>(level), ' ');
     state_ = kFresh;
   }
 
-  void Append(std::string_view piece, bool hug, bool blockComment) {
-    if (blockComment && hasBlockComment_) EndLine();
+  // Appends piece to the line, with a blank before it unless hug; on a
+  // line of its own when it holds a "*/" that would close a "/*" before
+  // it on the current line.
+  void Append(std::string_view piece, bool hug, bool closesComment) {
+    if (closesComment && OpensComment()) EndLine();
     if (state_ == kClosed) OpenLine(level_ + 1, false);
     if (state_ == kContent && !hug) text_ += ' ';
     text_ += piece;
     state_ = kContent;
-    hasBlockComment_ |= blockComment;
   }
 
   void EndLine() {
     if (state_ == kClosed) return;
     text_ += '\n';
     state_ = kClosed;
-    hasBlockComment_ = false;
   }
 
-  bool HasBlockComment() const { return hasBlockComment_; }
+  // Whether the current line holds a "/*" (a block comment, or a stray
+  // slash touching a star), which any later "*/" on the line would make
+  // the start of one comment reaching to it.
+  bool OpensComment() const {
+    return state_ != kClosed &&
+           text_.find("/*", lineStart_) != std::string::npos;
+  }
   int level() const { return level_; }
 
  private:
   enum State { kClosed, kFresh, kContent };
   std::string text_;
   State state_ = kClosed;
-  bool hasBlockComment_ = false;  // two on a line would make one comment
-  int level_ = 0;                 // of the logical line
+  size_t lineStart_ = 0;  // where the current line begins in text_
+  int level_ = 0;         // of the logical line
 };
 
 class Layout {
@@ -185,13 +193,22 @@ class Layout {
     return i > 0 && Pieces(i).touchesBefore && Pieces(i).linesBefore == 0;
   }
 
-  // Whether the waiting trivia and the next piece hold a block comment
-  // while the current line holds one.
+  // Whether the waiting trivia or the next piece hold a "*/" while the
+  // current line holds a "/*": on one line they would make one comment.
   bool WouldJoinComments() const {
-    if (!writer_.HasBlockComment()) return false;
+    if (!writer_.OpensComment()) return false;
     for (size_t i : pending_)
-      if (Pieces(i).kind == PieceKind::kBlockComment) return true;
-    return Pieces(next_).kind == PieceKind::kBlockComment;
+      if (ClosesComment(i)) return true;
+    return ClosesComment(next_);
+  }
+
+  // Whether piece i, as written, holds a "*/" (a block comment, or a line
+  // comment or version line with one in its text) or makes one with the
+  // slash that touches it (a star).
+  bool ClosesComment(size_t i) const {
+    if (Bytes(i).find("*/") != std::string_view::npos) return true;
+    return Bytes(i) == "*" && i + 1 < pieces_.size() && Glued(i + 1) &&
+           Pieces(i + 1).kind == PieceKind::kStray && Bytes(i + 1)[0] == '/';
   }
 
   bool EndsItsLine(size_t i) const {
@@ -211,13 +228,18 @@ class Layout {
     pending_.clear();
   }
 
-  void Put(size_t i, bool hug) {
+  // The bytes of piece i as the layout writes them.
+  std::string_view Bytes(size_t i) const {
     const Piece& piece = Pieces(i);
     std::string_view bytes = text_.substr(piece.begin, piece.end - piece.begin);
     if (piece.kind == PieceKind::kLineComment) bytes = LineCommentText(bytes);
     if (piece.kind == PieceKind::kToken && piece.code == VERSION)
       bytes.remove_suffix(1);  // its newline: the line is ended after it
-    writer_.Append(bytes, hug, piece.kind == PieceKind::kBlockComment);
+    return bytes;
+  }
+
+  void Put(size_t i, bool hug) {
+    writer_.Append(Bytes(i), hug, ClosesComment(i));
   }
 
   std::string_view text_;

@@ -65,6 +65,7 @@ class Units {
       : text_(text), pieces_(pieces) {}
 
   bool AtEnd() const { return piece_ == pieces_.size(); }
+  size_t Index() const { return piece_; }
   PieceKind Kind() const { return pieces_[piece_].kind; }
 
   std::string_view Bytes() const {
@@ -93,12 +94,15 @@ class Units {
 
 }  // namespace
 
-bool ReadAlike(std::string_view at, const std::vector<Piece>& a,
-               std::string_view bt, const std::vector<Piece>& b) {
+std::optional<size_t> FirstDifference(std::string_view at,
+                                      const std::vector<Piece>& a,
+                                      std::string_view bt,
+                                      const std::vector<Piece>& b) {
   Units x(at, a), y(bt, b);
   for (; !x.AtEnd() && !y.AtEnd(); x.Next(), y.Next())
-    if (x.Kind() != y.Kind() || x.Bytes() != y.Bytes()) return false;
-  return x.AtEnd() && y.AtEnd();
+    if (x.Kind() != y.Kind() || x.Bytes() != y.Bytes()) return x.Index();
+  if (x.AtEnd() && y.AtEnd()) return std::nullopt;
+  return x.Index();
 }
 
 bool EndsLine(const Piece& piece) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,12 +29,16 @@ struct Piece {
   bool touchesBefore;  // no character between the piece before and this one
 };
 
-// Whether a and b, pieces of the texts at and bt, read alike: the same
-// tokens, the same stray characters between the same tokens and the same
-// comments (line comments as LineCommentText gives them), in the same
-// order, whatever stands between them.
-bool ReadAlike(std::string_view at, const std::vector<Piece>& a,
-               std::string_view bt, const std::vector<Piece>& b);
+// Where a and b, pieces of the texts at and bt, stop reading alike: the
+// index in a of the first piece that differs (the same tokens, the same
+// stray characters between the same tokens and the same comments, line
+// comments as LineCommentText gives them, in the same order, whatever
+// stands between them), a.size() when b reads more than a, and nullopt
+// when the two read alike.
+std::optional<size_t> FirstDifference(std::string_view at,
+                                      const std::vector<Piece>& a,
+                                      std::string_view bt,
+                                      const std::vector<Piece>& b);
 
 // The pieces of text, which stream (a read of text that parses) splits into
 // tokens and strays; the comments are found in the gaps between them.

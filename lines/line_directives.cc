@@ -1,24 +1,55 @@
 #include "lines/line_directives.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "base/escape_quotes.h"
+#include "base/template_pieces.h"
 #include "model/generated_names.h"
 #include "model/model.h"
+#include "model/transition_steps.h"
 
 namespace {
 
+using Pieces = std::initializer_list<std::string_view>;
+
 // Whether line is the pieces one after the other, and nothing else.
-bool LineIs(std::string_view line,
-            std::initializer_list<std::string_view> pieces) {
+template <typename Parts>
+bool LineIs(std::string_view line, const Parts& pieces) {
   for (std::string_view piece : pieces) {
     if (line.compare(0, piece.size(), piece) != 0) return false;
     line.remove_prefix(piece.size());
   }
   return line.empty();
 }
+
+// The pieces of the line a template of the writer's writes with values:
+// its literal pieces and the values in turn, less the newline it ends in.
+template <size_t Fields, typename... Values>
+std::array<std::string_view, 2 * Fields + 1> LineOf(
+    const TemplatePieces<Fields>& templ, const Values&... values) {
+  static_assert(sizeof...(values) == Fields,
+                "one value for each %s of the template");
+  const std::array<std::string_view, Fields> given{std::string_view(values)...};
+  std::array<std::string_view, 2 * Fields + 1> parts;
+  for (size_t i = 0; i < Fields; ++i) {
+    parts[2 * i] = templ.piece[i];
+    parts[2 * i + 1] = given[i];
+  }
+  std::string_view last = templ.piece[Fields];
+  if (!last.empty() && last.back() == '\n') last.remove_suffix(1);
+  parts[2 * Fields] = last;
+  return parts;
+}
+
+// The furthest column a call is moved to: beyond it, the padding of a
+// description written on few long lines would make the copy grow with the
+// square of their length.
+constexpr int kMostPaddedColumn = 1024;
 
 // Writes many small pieces on a stream in blocks of its own, so that each
 // costs a copy rather than a call of the stream; a piece of a block's size
@@ -38,6 +69,11 @@ class PieceWriter {
     }
     std::memcpy(block_ + used_, piece.data(), piece.size());
     used_ += piece.size();
+  }
+  void PutSpaces(size_t count) {
+    static constexpr char kSpaces[] = "                                ";
+    for (; count > 0; count -= std::min(count, sizeof kSpaces - 1))
+      Put({kSpaces, std::min(count, sizeof kSpaces - 1)});
   }
   void PutNumber(int n) {
     char digits[16];
@@ -83,11 +119,13 @@ class LineMatcher {
 
   // The next line, when it is the pieces. Once a line has differed, the
   // rest is not read.
-  void Expect(std::initializer_list<std::string_view> pieces) {
+  template <typename Parts>
+  void Expect(const Parts& pieces) {
     if (!matched_) return;
     const std::string_view line = NextLine();
     if (matched_ && !LineIs(line, pieces)) matched_ = false;
   }
+  void Expect(Pieces pieces) { Expect<Pieces>(pieces); }
   // The next line, when it starts with start.
   void ExpectStart(std::string_view start) {
     if (!matched_) return;
@@ -97,7 +135,8 @@ class LineMatcher {
   // The next line, when it is the pieces, reported at the description's
   // line. Only the first directive of a stretch names the description: the
   // others keep the file name it set.
-  void ExpectAt(int line, std::initializer_list<std::string_view> pieces) {
+  template <typename Parts>
+  void ExpectAt(int line, const Parts& pieces) {
     if (line <= 0) matched_ = false;
     const size_t offset = next_;
     Expect(pieces);
@@ -105,6 +144,24 @@ class LineMatcher {
     if (reported_ != line)
       Directive(offset, line, reported_ == 0 ? files_.description : "");
     reported_ = line + 1;
+  }
+  // The next line, a call whose pieces are its blanks and what precedes
+  // the name, then the name: reported at the name's place, and in the copy
+  // with the blanks that put the name at its column there. A column too
+  // close to the line's start for what precedes the name, or past
+  // kMostPaddedColumn, keeps the line as it is.
+  template <typename Parts>
+  void ExpectCallAt(SourcePos at, const Parts& pieces) {
+    const size_t offset = next_;
+    ExpectAt(at.line, pieces);
+    if (!matched_ || copy_ == nullptr || at.column > kMostPaddedColumn) return;
+    const std::string_view head = *std::begin(pieces);
+    const size_t blanks = head.find_first_not_of(' ');
+    const size_t before = head.size() - blanks;  // "s." and the like
+    if (blanks == std::string_view::npos || size_t(at.column) <= before) return;
+    copy_->Put(text_.substr(copied_, offset - copied_));
+    copy_->PutSpaces(size_t(at.column) - 1 - before);
+    copied_ = offset + blanks;
   }
   // Back to the copy's own lines after lines reported at the description's.
   void Back() {
@@ -160,33 +217,28 @@ class LineMatcher {
   bool matched_ = true;
 };
 
-// A state's transition functions, in the order and form the writer gives
-// them: the head, the switch to the target with the target's entry
-// actions, the transition's actions and the state's exit actions. The
-// head, the switch and the closing brace stand for the transition (the
+// A state's transition functions, as the writer writes them: the lines of
+// its templates, the steps of ForEachStep between the head and the end.
+// The head, the switch and the closing brace stand for the transition (the
 // place of its event), each call for the action it names.
 void MatchTransitions(LineMatcher& lines, const ModelNode* state) {
+  static constexpr auto kHead = TEMPLATE_PIECES(FSMGEN_TRANSITION_HEAD);
+  static constexpr auto kSwitch = TEMPLATE_PIECES(FSMGEN_SWITCH_STEP);
+  static constexpr auto kCall = TEMPLATE_PIECES(FSMGEN_CALL_STEP);
+  static constexpr auto kEnd = TEMPLATE_PIECES(FSMGEN_TRANSITION_END);
   const std::string_view fsm = Model.FsmName;
   const std::string_view stateName = NameText(StateName(state));
-  const auto call = [&lines](int line, const Name* action) {
-    lines.ExpectAt(line, {"  s.", NameText(action), "();"});
-  };
   ForEachTransition(state, [&](const ModelNode* t) {
     const int line = PosOf(t).line;
-    lines.ExpectAt(line, {"void ", fsm, stateName, kStateSuffix,
-                          "::", NameText(EventOf(t)), "(", fsm, "& s) {"});
-    if (!StaysIn(t, state)) {
-      lines.ExpectAt(line, {"  s." FSMGEN_SET_STATE "(", fsm,
-                            "::", NameText(TargetOf(t)), kStateSuffix, ");"});
-      ForEachEntryAction(TargetOf(t), [&](const EntryActionItem* i) {
-        call(PosOf(i).line, EntryActionName(i));
-      });
-    }
-    ForEachAction(
-        t, [&](const ModelNode* a) { call(PosOf(a).line, ActionName(a)); });
-    ForEachExitAction(
-        state, [&](const ModelNode* a) { call(PosOf(a).line, ActionName(a)); });
-    lines.ExpectAt(line, {"}"});
+    lines.ExpectAt(line,
+                   LineOf(kHead, fsm, stateName, NameText(EventOf(t)), fsm));
+    ForEachStep(state, t, [&](const TransitionStep& step) {
+      if (step.kind == StepKind::kSwitch)
+        lines.ExpectAt(line, LineOf(kSwitch, fsm, NameText(step.name)));
+      else
+        lines.ExpectCallAt(PosOf(step), LineOf(kCall, NameText(step.name)));
+    });
+    lines.ExpectAt(line, LineOf(kEnd));
   });
   lines.Back();
   lines.Expect({""});

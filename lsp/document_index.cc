@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <unordered_map>
 
 #include "base/input_file.h"
 #include "base/run.h"
 #include "fmt/pieces.h"
-#include "reader/token_stream.h"
 #include "model/model.h"
+#include "model/transition_steps.h"
 #include "reader/grammar.hh"
 #include "reader/reader.h"
 #include "reader/scanner.h"
 #include "reader/text_input.h"
+#include "reader/token_stream.h"
 
 std::string_view ModelText(std::string_view scanned) { return scanned; }
 
@@ -362,7 +364,13 @@ class IndexBuilder {
       ForEachTransition(state,
                         [&](const ModelNode* t) { newestFirst.push_back(t); });
       for (auto t = newestFirst.rbegin(); t != newestFirst.rend(); ++t)
-        CopyTransition(index, *t);
+        CopyTransition(index, state, *t);
+    });
+    size_t state = 0;
+    ForEachState([&](const ModelNode* record) {
+      for (const TakenTransition& taken : TransitionsTaken(record))
+        x_.states[state].takes.push_back(numberOf_.at(taken.transition));
+      ++state;
     });
     // The children lists grow at their head in the model: text order is
     // the reverse, and so is the top level's.
@@ -371,7 +379,7 @@ class IndexBuilder {
       std::reverse(state.children.begin(), state.children.end());
   }
 
-  void CopyTransition(int state, const ModelNode* t) {
+  void CopyTransition(int state, const ModelNode* owner, const ModelNode* t) {
     TransitionEntry entry;
     entry.state = state;
     entry.eventToken = TokenAtPos(PosOf(t));
@@ -404,7 +412,13 @@ class IndexBuilder {
         ++close;
       if (close == x_.braceMatch[open]) entry.lastToken = close;
     }
+    ForEachStep(owner, t, [&](const TransitionStep& step) {
+      entry.steps.push_back(
+          {step.kind, std::string(NameText(step.name)),
+           step.whose ? std::string(NameText(step.whose)) : std::string()});
+    });
     const int number = static_cast<int>(x_.transitions.size());
+    numberOf_[t] = number;
     if (entry.eventToken >= 0)
       for (int token = entry.eventToken; token <= entry.lastToken; ++token)
         x_.transitionOf[token] = number;
@@ -468,6 +482,8 @@ class IndexBuilder {
   }
 
   DocumentIndex& x_;
+  // Each transition record's place in x_.transitions.
+  std::unordered_map<const ModelNode*, int> numberOf_;
   std::vector<uint32_t> scannedLines_;
   int stopToken_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lsp/language.h"
+#include "model/transition_steps.h"
 
 // What a token is in the description, as far as the model knows it.
 enum class TokenRole : uint8_t {
@@ -60,6 +61,16 @@ struct StateEntry {
   std::vector<std::string> entryActions;  // in the order they run
   std::vector<std::string> exitActions;   // the ones the model kept
   std::vector<int> transitions;           // in text order
+  // The transitions its class runs, one per event it does not leave to
+  // the base class (TransitionsTaken).
+  std::vector<int> takes;
+};
+
+// One step of a transition's function (ForEachStep).
+struct StepEntry {
+  StepKind kind;
+  std::string name;   // the target for the switch, else the action
+  std::string whose;  // the target's or the owner's; none for its own actions
 };
 
 struct TransitionEntry {
@@ -71,6 +82,7 @@ struct TransitionEntry {
   int targetToken;  // the target's name or the '*'
   int lastToken;    // the last token of its action part
   std::vector<std::string> actions;  // in text order
+  std::vector<StepEntry> steps;      // in the order its function runs them
 };
 
 struct HeaderEntry {

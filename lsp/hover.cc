@@ -1,10 +1,9 @@
 // Hover: what the generated code makes of the name at the cursor, in its
-// own terms (docs/generated-code.md, writer/implementation_writer.cc): a
-// transition's function switches to the target and calls the target's
-// entry actions (both only when it leaves its state), then the
-// transition's actions, then the owning state's exit actions.
+// own terms (docs/generated-code.md): a transition's function runs the
+// steps the model gives it (ForEachStep, which the writer writes), and a
+// state takes the transitions the model resolves for it (TransitionsTaken).
+#include <algorithm>
 #include <string>
-#include <unordered_set>
 
 #include "lsp/document_index.h"
 #include "model/generated_names.h"
@@ -39,22 +38,20 @@ std::string TransitionText(const DocumentIndex& index,
                  : event + " → " + Code(index.symbols[t.target].name);
 }
 
-bool Handles(const DocumentIndex& index, const StateEntry& s, int event) {
-  for (int t : s.transitions)
-    if (index.transitions[t].event == event) return true;
-  return false;
+bool Takes(const StateEntry& s, int transition) {
+  return std::find(s.takes.begin(), s.takes.end(), transition) != s.takes.end();
 }
 
-// The states below a superstate that take its transition on event: those
-// with no transition of their own on it, nor one in a superstate between.
+// The states below a superstate that take its transition: those with no
+// transition of their own on its event, nor one in a superstate between.
 std::vector<std::string> InheritedBy(const DocumentIndex& index,
-                                     const StateEntry& owner, int event) {
+                                     const StateEntry& owner, int transition) {
   std::vector<std::string> names;
   std::vector<int> open(owner.children.rbegin(), owner.children.rend());
   while (!open.empty()) {
     const StateEntry& s = index.states[open.back()];
     open.pop_back();
-    if (Handles(index, s, event)) continue;
+    if (!Takes(s, transition)) continue;
     names.push_back(Code(NameOf(index, s)));
     open.insert(open.end(), s.children.rbegin(), s.children.rend());
   }
@@ -76,24 +73,22 @@ std::string TransitionHover(const DocumentIndex& index,
     out +=
         std::to_string(++step) + ". " + Code("s." + call) + " — " + why + "\n";
   };
-  const bool leaves = t.target != owner.symbol;
-  const StateEntry* target = index.StateOf(t.target);
-  if (leaves) {
-    const std::string& name = index.symbols[t.target].name;
-    line(FSMGEN_SET_STATE "(" + machine +
-             "::" + StaticInstanceName(name).Text() + ")",
-         "switches to " + Code(name));
-    if (target != nullptr)
-      for (const std::string& a : target->entryActions)
-        line(a + "()", "entry action of " + Code(name));
+  for (const StepEntry& s : t.steps) {
+    if (s.kind == StepKind::kSwitch)
+      line(FSMGEN_SET_STATE "(" + machine +
+               "::" + StaticInstanceName(s.name).Text() + ")",
+           "switches to " + Code(s.name));
+    else if (s.kind == StepKind::kEntry)
+      line(s.name + "()", "entry action of " + Code(s.whose));
+    else if (s.kind == StepKind::kAction)
+      line(s.name + "()", "action");
+    else
+      line(s.name + "()", "exit action of " + Code(s.whose));
   }
-  for (const std::string& a : t.actions) line(a + "()", "action");
-  for (const std::string& a : owner.exitActions)
-    line(a + "()", "exit action of " + Code(NameOf(index, owner)));
   if (step == 0) out += "nothing\n";
   if (owner.superstate) {
     out += "\nInherited by ";
-    List(out, InheritedBy(index, owner, t.event));
+    List(out, InheritedBy(index, owner, int(&t - index.transitions.data())));
   }
   return out;
 }
@@ -124,17 +119,13 @@ std::string StateHover(const DocumentIndex& index, const Symbol& symbol) {
   out += "- exit actions: ";
   List(out, Codes(s->exitActions));
   std::vector<std::string> handles, inherits;
-  std::unordered_set<int> handled;
-  for (int t : s->transitions) {
+  for (int t : s->transitions)
     handles.push_back(TransitionText(index, index.transitions[t]));
-    handled.insert(index.transitions[t].event);
-  }
   for (int p = s->parent; p >= 0; p = index.states[p].parent) {
     for (int t : index.states[p].transitions) {
-      const TransitionEntry& entry = index.transitions[t];
-      if (!handled.insert(entry.event).second) continue;
-      inherits.push_back(TransitionText(index, entry) + " from " +
-                         Code(NameOf(index, index.states[p])));
+      if (!Takes(*s, t)) continue;
+      inherits.push_back(TransitionText(index, index.transitions[t]) +
+                         " from " + Code(NameOf(index, index.states[p])));
     }
   }
   out += "- handles: ";

@@ -8,7 +8,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/generated_names.h"
 #include "model/model.h"
+
+// The lines of a transition's function, as the writer's templates: the
+// head (with the machine's, the owner's and the event's names, and the
+// machine's again), the switch (the machine's and the target's), a call
+// of an action (its name) and the end. The writer writes them and the
+// line directives read them back, both from these.
+#define FSMGEN_TRANSITION_HEAD "void %s%s" FSMGEN_STATE_SUFFIX "::%s(%s& s) {\n"
+#define FSMGEN_SWITCH_STEP \
+  "  s." FSMGEN_SET_STATE "(%s::%s" FSMGEN_STATE_SUFFIX ");\n"
+#define FSMGEN_CALL_STEP "  s.%s();\n"
+#define FSMGEN_TRANSITION_END "}\n"
 
 // One step of a transition's function: a member call on the machine.
 enum class StepKind : uint8_t {

@@ -6,6 +6,7 @@
 #include "dot/drawing.h"
 #include "model/generated_names.h"
 #include "model/model.h"
+#include "model/transition_steps.h"
 #include "sim/page_escape.h"
 
 namespace {
@@ -40,15 +41,39 @@ PageJson EntryActions(const Name* stateName) {
   return list;
 }
 
-PageJson Transition(const ModelNode* t, const Numbers& numbers) {
+// What the transition's function runs, in order: {"kind": "switch",
+// "entry", "action" or "exit", "name": the target's or the action's}.
+PageJson Steps(const ModelNode* owner, const ModelNode* t) {
+  static const char* const kKinds[] = {"switch", "entry", "action", "exit"};
+  PageJson steps = PageJson::array();
+  ForEachStep(owner, t, [&steps](const TransitionStep& step) {
+    steps.push_back(
+        {{"kind", kKinds[int(step.kind)]}, {"name", NameValue(step.name)}});
+  });
+  return steps;
+}
+
+PageJson Transition(const ModelNode* owner, const ModelNode* t,
+                    const Numbers& numbers) {
   PageJson actions = PageJson::array();
   ForEachAction(t, ActionNames{actions});
   const size_t number = numbers.at(t);
   return {{"event", NameValue(EventOf(t))},
           {"target", NameValue(TargetOf(t))},
           {"actions", std::move(actions)},
+          {"steps", Steps(owner, t)},
           {"number", number},
           {"drawing", TransitionDrawingId(number)}};
+}
+
+// For a plain state, the transition each event it does not ignore runs:
+// {"event", "number"}, its own first, then its superstates' outwards.
+PageJson Takes(const ModelNode* state, const Numbers& numbers) {
+  PageJson takes = PageJson::array();
+  for (const TakenTransition& taken : TransitionsTaken(state))
+    takes.push_back({{"event", NameValue(EventOf(taken.transition))},
+                     {"number", numbers.at(taken.transition)}});
+  return takes;
 }
 
 PageJson StateRecord(const ModelNode* node, const Numbers& numbers) {
@@ -57,15 +82,18 @@ PageJson StateRecord(const ModelNode* node, const Numbers& numbers) {
   ForEachExitAction(node, ActionNames{exits});
   PageJson transitions = PageJson::array();
   ForEachTransition(node, [&](const ModelNode* t) {
-    transitions.push_back(Transition(t, numbers));
+    transitions.push_back(Transition(node, t, numbers));
   });
-  return {{"name", NameValue(StateName(node))},
-          {"drawing", StateDrawingId(StateName(node))},
-          {"superstate", IsSuperstate(node)},
-          {"parent", superstate ? NameValue(superstate) : PageJson(nullptr)},
-          {"entry", EntryActions(StateName(node))},
-          {"exit", std::move(exits)},
-          {"transitions", std::move(transitions)}};
+  PageJson record = {
+      {"name", NameValue(StateName(node))},
+      {"drawing", StateDrawingId(StateName(node))},
+      {"superstate", IsSuperstate(node)},
+      {"parent", superstate ? NameValue(superstate) : PageJson(nullptr)},
+      {"entry", EntryActions(StateName(node))},
+      {"exit", std::move(exits)},
+      {"transitions", std::move(transitions)}};
+  if (IsPlainState(node)) record["takes"] = Takes(node, numbers);
+  return record;
 }
 
 // The event table lists names newest first; buttons read better in the

@@ -13,7 +13,12 @@
 //    (the enclosing superstate's name or null), "entry": the entry actions
 //    recorded for the name, "exit": the exit actions,
 //    "transitions": in list order, each {"event", "target", "actions",
+//      "steps": what its function runs, in order, each {"kind" ("switch",
+//        "entry", "action" or "exit"), "name" (the target's, the action's)},
 //      "number" (as the drawing numbers it), "drawing" (the class of its
-//      edge in the diagram)}}}.
+//      edge in the diagram)},
+//    and for a plain state "takes": the transition that each event it does
+//      not ignore runs, {"event", "number"}, its own first, then those of
+//      its superstates outwards}.
 // Script-safe text (see ScriptJson).
 std::string SimulatorModelJson();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -81,6 +82,38 @@ TEST(SimulatorModelJson, GivesEachTransitionAndStateItsDrawingId) {
 
 // The version line may hold any bytes: each that is no UTF-8 is the
 // character of its value, and the model is still one valid document.
+// The steps the page runs are the writer's: a superstate's transition
+// exits the superstate and enters its target; and a plain state takes its
+// own transition on an event before its superstate's, each event once.
+TEST(SimulatorModelJson, GivesTheStepsAndWhatEachStateTakes) {
+  const PageJson model = ModelOf(
+      "FSMName M\nInitial A\n{\n"
+      "  (S) > Out { Halt B Stop Go B {} }\n"
+      "  A : S < In { Go A Again Back B {} }\n"
+      "  B < Enter { Back A {} }\n"
+      "}\n");
+  std::map<std::string, PageJson> records;
+  for (const PageJson& record : model["states"])
+    records[record["name"]] = record;
+  // Each record's transitions, newest first.
+  const PageJson& halt = records["S"]["transitions"][1];
+  ASSERT_EQ(halt["event"], "Halt");
+  EXPECT_EQ(halt["steps"], PageJson::parse(R"([
+      {"kind": "switch", "name": "B"}, {"kind": "entry", "name": "Enter"},
+      {"kind": "action", "name": "Stop"}, {"kind": "exit", "name": "Out"}])"));
+  EXPECT_EQ(records["S"].count("takes"), 0u);
+  const PageJson& a = records["A"];
+  EXPECT_EQ(a["transitions"][1]["steps"],
+            PageJson::parse(R"([{"kind": "action", "name": "Again"}])"));
+  const auto taken = [](const std::string& event, const PageJson& t) {
+    return PageJson({{"event", event}, {"number", t["number"]}});
+  };
+  const PageJson takes = {taken("Back", a["transitions"][0]),
+                          taken("Go", a["transitions"][1]),
+                          taken("Halt", halt)};
+  EXPECT_EQ(a["takes"], takes);
+}
+
 TEST(SimulatorModelJson, WritesAVersionLineOfAnyBytes) {
   const PageJson model =
       ModelOf("FSMName M\nVersion \xff\xc3 </script> \xc3\xa9\n{\n  A {}\n}\n");

@@ -7,35 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/template_pieces.h"
 #include "writer/output_file.h"
-
-// A template of the generated text cut at each "%s" into its literal
-// pieces, once, by the compiler.
-template <size_t Fields>
-struct TemplatePieces {
-  std::string_view piece[Fields + 1];
-};
-
-constexpr size_t CountFields(std::string_view templ) {
-  size_t fields = 0;
-  for (size_t at = templ.find("%s"); at != std::string_view::npos;
-       at = templ.find("%s", at + 2))
-    ++fields;
-  return fields;
-}
-
-template <size_t Fields>
-constexpr TemplatePieces<Fields> SplitTemplate(std::string_view templ) {
-  TemplatePieces<Fields> pieces{};
-  size_t start = 0;
-  for (size_t i = 0; i < Fields; ++i) {
-    const size_t at = templ.find("%s", start);
-    pieces.piece[i] = templ.substr(start, at - start);
-    start = at + 2;
-  }
-  pieces.piece[Fields] = templ.substr(start);
-  return pieces;
-}
 
 // Unrolled, so that the compiler sees the size of each literal piece and
 // copies it with a few moves instead of a call.
@@ -57,8 +30,8 @@ void EmitPieces(OutputFile& out, const TemplatePieces<Fields>& pieces,
 // Writes the template (a string literal), each "%s" replaced by the next of
 // the values, verbatim. A macro, so that each template is split where it
 // stands, at compile time, and still reads like the text it writes.
-#define EMIT(out, templ, ...)                                                 \
-  do {                                                                        \
-    static constexpr auto kPieces = SplitTemplate<CountFields(templ)>(templ); \
-    EmitPieces(out, kPieces, ##__VA_ARGS__);                                  \
+#define EMIT(out, templ, ...)                               \
+  do {                                                      \
+    static constexpr auto kPieces = TEMPLATE_PIECES(templ); \
+    EmitPieces(out, kPieces, ##__VA_ARGS__);                \
   } while (false)

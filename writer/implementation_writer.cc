@@ -4,12 +4,19 @@
 #include "model/generated_names.h"
 #include "model/model.h"
 #include "model/prefetch.h"
+#include "model/transition_steps.h"
 #include "writer/emit.h"
 
 namespace {
 
-void WriteCall(OutputFile& out, const Name* function) {
-  EMIT(out, "  s.%s();\n", NameText(function));
+// The line of one step: the switch to the target's static instance, or
+// the call of an action.
+void WriteStep(OutputFile& out, const std::string& fsm,
+               const TransitionStep& step) {
+  if (step.kind == StepKind::kSwitch)
+    EMIT(out, FSMGEN_SWITCH_STEP, fsm, NameText(step.name));
+  else
+    EMIT(out, FSMGEN_CALL_STEP, NameText(step.name));
 }
 
 void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
@@ -17,20 +24,11 @@ void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
   PrefetchFirst(node);
   ForEachTransition(node, [&](const ModelNode* t) {
     PrefetchAhead(t);
-    EMIT(out, "void %s%s" FSMGEN_STATE_SUFFIX "::%s(%s& s) {\n", fsm,
-         NameText(StateName(node)), NameText(EventOf(t)), fsm);
-    if (!StaysIn(t, node)) {
-      EMIT(out, "  s." FSMGEN_SET_STATE "(%s::%s" FSMGEN_STATE_SUFFIX ");\n",
-           fsm, NameText(TargetOf(t)));
-      ForEachEntryAction(TargetOf(t), [&](const EntryActionItem* i) {
-        WriteCall(out, EntryActionName(i));
-      });
-    }
-    ForEachAction(t,
-                  [&](const ModelNode* a) { WriteCall(out, ActionName(a)); });
-    ForEachExitAction(
-        node, [&](const ModelNode* a) { WriteCall(out, ActionName(a)); });
-    EMIT(out, "}\n");
+    EMIT(out, FSMGEN_TRANSITION_HEAD, fsm, NameText(StateName(node)),
+         NameText(EventOf(t)), fsm);
+    ForEachStep(node, t,
+                [&](const TransitionStep& step) { WriteStep(out, fsm, step); });
+    EMIT(out, FSMGEN_TRANSITION_END);
   });
   EMIT(out, "\n");
 }

@@ -2,13 +2,14 @@
 // no DOM: the page's view (simulator.js) shows what it reports, and node
 // runs it in the unit tests (machine.test.js).
 //
-// The generated code has one class per state and superstate; a state's class
-// derives from the class of its enclosing superstate, so an event that a
-// state has no transition for goes to the nearest enclosing superstate that
-// has one, and is ignored when none has. A transition whose target is not
-// the owning record's own name switches to the target and calls the target's
-// entry actions; then every transition calls its own actions and the owning
-// record's exit action. Actions are member functions of the machine, and the
+// What the generated code does comes with the model: for each plain state
+// the transition each event runs (its own, else the nearest superstate's;
+// none, the event is ignored), and for each transition the steps of its
+// function in order (the switch to the target, the calls of the target's
+// entry actions, its own actions, the owning record's exit actions). The
+// machine runs them; what is its own is the dispatch of an action named
+// like an event, and the cap on its depth. Actions are member functions of
+// the machine, and the
 // machine's own forwarding function of an event hides any context function
 // of that name: an action named like an event dispatches that event, and
 // one named like the machine's GetState calls it, which does nothing.
@@ -37,6 +38,7 @@ function createMachine(model) {
   const eventNames = new Set(model.events);
   const getStateMember = model.members.getState;
   const ownerOf = new Map(); // transition -> the record it is written in
+  const numbered = new Map(); // number -> transition
   // Each record's transitions by event, in list order. The generated code
   // has one function per event and record, so it does not compile with two
   // on one event; the machine runs the first and takes the others for dead.
@@ -44,11 +46,15 @@ function createMachine(model) {
     const byEvent = new Map();
     for (const t of r.transitions) {
       ownerOf.set(t, r);
+      numbered.set(t.number, t);
       if (!byEvent.has(t.event)) byEvent.set(t.event, []);
       byEvent.get(t.event).push(t);
     }
     return [r, byEvent];
   }));
+  // Each plain state's transition number by event, as the model gives it.
+  const takes = new Map(model.states.filter((r) => !r.superstate).map(
+    (r) => [r, new Map(r.takes.map((t) => [t.event, t.number]))]));
 
   let current = model.initial;
 
@@ -61,18 +67,17 @@ function createMachine(model) {
     return chain;
   }
 
-  // The transition that an event runs in a state: the state's own or the
-  // nearest superstate's, with the record it is written in and the dead
-  // transitions of that record on the same event; null when the event is
-  // ignored there.
+  // The transition that an event runs in a plain state, as the model
+  // gives it, with the record it is written in and the dead transitions of
+  // that record on the same event; null when the event is ignored there.
   function resolve(stateName, event) {
-    for (const owner of lineage(stateName)) {
-      const matches = transitionsOn.get(owner).get(event);
-      if (matches) {
-        return { owner, transition: matches[0], dead: matches.slice(1) };
-      }
-    }
-    return null;
+    const byEvent = takes.get(records.get(stateName));
+    const number = byEvent && byEvent.get(event);
+    if (number === undefined) return null;
+    const transition = numbered.get(number);
+    const owner = ownerOf.get(transition);
+    const dead = transitionsOn.get(owner).get(event).slice(1);
+    return { owner, transition, dead };
   }
 
   class EndlessDispatch extends Error {}
@@ -94,12 +99,10 @@ function createMachine(model) {
       }
     }
     if (depth === 0) step.owner = owner.name;
-    if (transition.target !== owner.name) {
-      current = transition.target;
-      for (const a of records.get(current).entry) call(a, 'entry', step, depth);
+    for (const { kind, name } of transition.steps) {
+      if (kind === 'switch') current = name;
+      else call(name, kind, step, depth);
     }
-    for (const a of transition.actions) call(a, 'action', step, depth);
-    for (const a of owner.exit) call(a, 'exit', step, depth);
   }
 
   function call(name, role, step, depth) {

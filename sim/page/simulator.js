@@ -550,23 +550,23 @@
     return e;
   }
 
-  // What a transition runs, in the order of the generated code: the
-  // target's entry actions (when it leaves its record), its own actions,
-  // then the exit action of the record it is written in, as
+  // What a transition runs, from its steps in the order of the generated
+  // code: the target's entry actions (when it leaves its record), its own
+  // actions, then the exit actions of the record it is written in, as
   // "entry E1, E2; A1, A2; exit X".
-  function runsText(owner, t) {
+  function runsText(t) {
     const parts = [];
-    const entry = t.target === owner.name ? []
-      : machine.record(t.target).entry;
-    if (entry.length > 0) parts.push('entry ' + entry.join(', '));
-    if (t.actions.length > 0) parts.push(t.actions.join(', '));
-    if (owner.exit.length > 0) parts.push('exit ' + owner.exit.join(', '));
+    for (const [kind, prefix] of [['entry', 'entry '], ['action', ''],
+      ['exit', 'exit ']]) {
+      const names = t.steps.filter((s) => s.kind === kind).map((s) => s.name);
+      if (names.length > 0) parts.push(prefix + names.join(', '));
+    }
     return parts.join('; ');
   }
 
   // "Event stays" or "Event \u2192 Target", and what it runs after " / ".
   function transitionText(owner, t) {
-    const runs = runsText(owner, t);
+    const runs = runsText(t);
     return t.event + (t.target === owner.name ? ' stays' : ' \u2192 ' +
       t.target) + (runs === '' ? '' : ' / ' + runs);
   }
@@ -577,7 +577,7 @@
     const stays = t.target === owner.name;
     li.appendChild(document.createTextNode(stays ? ' stays' : ' \u2192 '));
     if (!stays) li.appendChild(named('span', 'name', t.target));
-    const runs = runsText(owner, t);
+    const runs = runsText(t);
     if (runs !== '') {
       li.appendChild(document.createTextNode(' / '));
       li.appendChild(named('span', 'name', runs));

@@ -248,4 +248,20 @@ int getrlimit(__rlimit_resource_t resource, struct rlimit* limit) {
                                                                      limit);
 }
 
+int fsync(int fd) {
+  if (Fails("fsync")) return -1;
+  return Next<int(int)>("fsync")(fd);
+}
+
+ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
+  if (Fails("pwrite")) return TheFault.error == 0 ? 0 : -1;
+  return Next<ssize_t(int, const void*, size_t, off_t)>("pwrite")(
+      fd, buf, count, offset);
+}
+
+int unlink(const char* path) {
+  if (Fails("unlink")) return -1;
+  return Next<int(const char*)>("unlink")(path);
+}
+
 }  // extern "C"

@@ -37,7 +37,8 @@ BIG = (b"FSMName Big\nContext C\nInitial S0\n{\n"
        + b"  S20000 {}\n}\n")
 
 # name, arguments, files made first, standard input, fault, then SAME or
-# (status, standard output, standard error, names of the files left)
+# (status, standard output, standard error, names of the files left[, the
+# bytes of some of them])
 CASES = {
     "fsmgen": [
         ("an interrupted read is read again", [], {}, ONE,
@@ -113,10 +114,41 @@ CASES = {
          {"a.fsm": CHECKED}, b"", "fflush:0:ENOSPC",
          (2, b"", b"fsmgen-fmt: standard output: No space left on device\n",
           ["a.fsm"])),
-        ("a rewrite whose temporary file cannot be closed leaves the file "
-         "as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
+        ("a file for -i whose read fails is left as it was", ["-i", "a.fsm"],
+         {"a.fsm": CHECKED}, b"", "fread:0:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"],
+          {"a.fsm": CHECKED})),
+        ("a rewrite whose copy of the original cannot be closed leaves the "
+         "file as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
          "close:0:EIO",
-         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"])),
+         (2, b"", b"fsmgen-fmt: a.fsm: cannot keep a copy of its original: "
+          b"Input/output error; not written\n", ["a.fsm"], {"a.fsm": CHECKED})),
+        ("a rewrite whose copy of the original cannot be synced leaves the "
+         "file as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
+         "fsync:0:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: cannot keep a copy of its original: "
+          b"Input/output error; not written\n", ["a.fsm"], {"a.fsm": CHECKED})),
+        # The copy takes the first write, the file the second.
+        ("a rewrite that finds no room writes the original back",
+         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "pwrite:1:ENOSPC:1",
+         (2, b"", b"fsmgen-fmt: a.fsm: No space left on device; left as it "
+          b"was\n", ["a.fsm"], {"a.fsm": CHECKED})),
+        ("a rewrite that cannot be synced writes the original back",
+         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "fsync:1:EIO:1",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error; left as it "
+          b"was\n", ["a.fsm"], {"a.fsm": CHECKED})),
+        ("a rewrite whose original cannot be written back keeps its copy",
+         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "pwrite:1:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error; the original is "
+          b"kept in a.fsm.fsmgen-fmt-original\n",
+          ["a.fsm", "a.fsm.fsmgen-fmt-original"],
+          {"a.fsm.fsmgen-fmt-original": CHECKED})),
+        ("a rewrite whose copy cannot be removed says so",
+         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "unlink:0:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: formatted, but its copy "
+          b"a.fsm.fsmgen-fmt-original could not be removed: Input/output "
+          b"error\n", ["a.fsm", "a.fsm.fsmgen-fmt-original"],
+          {"a.fsm.fsmgen-fmt-original": CHECKED})),
     ],
     # The directives never fail the build: a description that cannot be
     # read gives the generated file unchanged.
@@ -187,10 +219,16 @@ def check(library, binary, case):
         if plain[0] != 0:
             return f"the run without the fault failed: {plain!r}"
         return None
-    status, stdout, stderr, names = expected
+    status, stdout, stderr, names = expected[:4]
     wanted = (status, stdout, stderr, sorted(names))
     shown = (got[0], got[1], got[2], sorted(got[3]))
-    return None if shown == wanted else f"got {shown!r}\nwanted {wanted!r}"
+    if shown != wanted:
+        return f"got {shown!r}\nwanted {wanted!r}"
+    # Where a case names the bytes of some files too.
+    for name, content in (expected[4] if len(expected) > 4 else {}).items():
+        if got[3][name] != content:
+            return f"{name} holds {got[3][name]!r}, wanted {content!r}"
+    return None
 
 
 def main():

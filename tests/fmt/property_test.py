@@ -2,14 +2,20 @@
 """Formatting changes nothing that fsmgen reads, over thousands of generated
 and mutated descriptions.
 
-    property_test.py <fsmgen> <fsmgen-fmt> <count> <seed>
+    property_test.py <fsmgen> <fsmgen-fmt> <count> <seed> [layout]
 
 The descriptions are those of the checker's tests (tests/check/adversarial.py),
 each also mutated: its words joined by other blanks and line ends, by
 comments that carry a number of their own, stray characters, carriage
 returns, a Ctrl-Z with bytes behind it, or glued together, dropped or
-repeated, so that some no longer parse. fsmgen-fmt -i rewrites copies of
-them all at once; then, for each one it formatted:
+repeated, so that some no longer parse. With layout, they are texts that
+parse, made for the layout's hard places instead: nested superstate heads
+and every other construct, with comments that hold "*/" or "/*" (line
+comments, which run to the end of their line, and block comments), stray
+control characters and slashes, tabs and glued tokens; there every text
+that parses must be formatted, or refused at a piece the refusal names.
+fsmgen-fmt -i rewrites copies of them all at once; then, for each one it
+formatted:
 
 - fsmgen writes the same files byte for byte, the same standard output and
   standard error and ends with the same status on the original and the
@@ -109,6 +115,98 @@ def descriptions(count, seed):
         yield text if i % 4 == 0 else mutator.mutate(text)
 
 
+class LayoutTexts:
+    """Descriptions that parse, each token followed by a separator drawn
+    from those that make the layout's choices hard."""
+    NAMES = [b"A", b"B", b"C", b"U", b"W", b"q", b"j", b"H"]
+    SEPARATORS = [b" ", b"", b"\t", b"\n", b"\n\n", b" //*/\n", b"// c */\n",
+                  b" // /* d\n", b"/**/", b" /* e */ ", b"/* f */\n",
+                  b"\x01", b"\x7f", b"\x0b", b"\x0c", b"\x1f", b" / ", b"/"]
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.tokens = []
+
+    def name(self):
+        self.tokens.append(self.rng.choice(self.NAMES))
+
+    def put(self, *tokens):
+        self.tokens.extend(tokens)
+
+    def braced(self, item):
+        self.put(b"{")
+        for _ in range(self.rng.randrange(3)):
+            item()
+        self.put(b"}")
+
+    def actions(self):
+        if self.rng.random() < 0.4:
+            return self.name()
+        self.braced(self.name)
+
+    def transition(self):
+        if self.rng.random() < 0.1:
+            return self.put(b"*")
+        self.name()
+        if self.rng.random() < 0.3:
+            self.put(b"*")
+        else:
+            self.name()
+        self.actions()
+
+    def state(self):
+        if self.rng.random() < 0.4:
+            self.put(b"(")
+            self.name()
+            self.put(b")")
+        else:
+            self.name()
+        if self.rng.random() < 0.4:
+            self.put(b":")
+            self.name()
+        for sign in (b"<", b">"):
+            if self.rng.random() < 0.3:
+                self.put(sign)
+                self.name()
+        if self.rng.random() < 0.3:
+            return self.transition()
+        self.braced(self.transition)
+
+    def text(self):
+        self.tokens = []
+        for keyword in (b"FSMName", b"Context", b"Initial", b"HEADER"):
+            if self.rng.random() < 0.5:
+                self.put(keyword)
+                self.name()
+        self.put(b"{")
+        for _ in range(self.rng.randrange(1, 5)):
+            self.state()
+        self.put(b"}")
+        out = []
+        for token, after in zip(self.tokens, self.tokens[1:] + [b""]):
+            out.append(token)
+            separator = self.rng.choice(self.SEPARATORS) \
+                if self.rng.random() < 0.6 else b" "
+            # Two words glued are one; a slash before a star is one only
+            # now and then, as most would open a comment.
+            if (separator == b"" and token.isalpha() and after.isalpha()) or \
+                    (separator == b"/" and after == b"*" and
+                     self.rng.random() < 0.7):
+                separator = b" "
+            out.append(separator)
+        # Slashes or a word at the very end would become a comment or a
+        # version line once the final newline is added: that refusal is
+        # a case of its own.
+        return b"".join(out[:-1]) + self.rng.choice([b"", b"\n",
+                                                      b" // g */\n"])
+
+
+def layout_descriptions(count, seed):
+    texts = LayoutTexts(random.Random(seed))
+    for _ in range(count):
+        yield texts.text()
+
+
 def fsmgen_run(fsmgen, data, folder):
     os.makedirs(folder)
     run = subprocess.run([fsmgen], input=data, cwd=folder, capture_output=True,
@@ -149,13 +247,27 @@ def check_one(fsmgen, work, index, original, formatted):
     return None
 
 
+def unnamed_refusals(seed, stderr):
+    """The refusals of texts that parse which name no piece."""
+    return ["seed %d, %s: refused without naming what it cannot lay out" %
+            (seed, line.decode(errors="replace"))
+            for line in stderr.splitlines()
+            if b"error: " in line and b"parse error" not in line and
+            not re.search(rb"error: (this|the) ", line)]
+
+
 def main():
     fsmgen, fmt = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     count, seed = int(sys.argv[3]), \
         int(sys.argv[4])
+    layout = sys.argv[5:] == ["layout"]
     failures = []
-    with tempfile.TemporaryDirectory() as work:
-        originals = list(descriptions(count, seed))
+    # In memory where the system has a place for it: -i syncs each file it
+    # writes, twice, which on a disk costs more than all the formatting.
+    memory = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
+    with tempfile.TemporaryDirectory(dir=memory) as work:
+        originals = list((layout_descriptions if layout else descriptions)(
+            count, seed))
         paths = []
         for i, data in enumerate(originals):
             paths.append(os.path.join(work, "d%d.fsm" % i))
@@ -164,6 +276,8 @@ def main():
         run = subprocess.run([fmt, "-i"] + paths, capture_output=True)
         refused = set(re.findall(rb"(d\d+\.fsm):\d+:\d+: error: ",
                                  run.stderr))
+        if layout:
+            failures.extend(unnamed_refusals(seed, run.stderr))
         if run.returncode not in (0, 1) or (run.returncode == 1) != bool(refused):
             failures.append("fsmgen-fmt -i: status %d, %r" % (
                 run.returncode, run.stderr[:500]))
@@ -187,7 +301,9 @@ def main():
                 failures.append("seed %d, description %d: %s\n%r" % (
                     seed, i, wrong, original[:400]))
     print("%d descriptions, %d formatted" % (count, formatted_count))
-    if formatted_count < count // 2:
+    # Most texts of the layout mode that do not parse hold a block comment
+    # that a later "*/" on its line made longer.
+    if formatted_count < count // (3 if layout else 2):
         failures.append("too few descriptions formatted")
     if failures:
         sys.exit("\n".join(failures[:20]))

@@ -91,8 +91,24 @@ int CountLines(const uint8_t* data, size_t size) {
   return lines;
 }
 
-// The copy is the generated text with directive lines added, and each
-// directive names a line the compilers can stand on.
+// A line without the blanks that begin it.
+std::string_view Unindented(std::string_view line) {
+  const size_t text = line.find_first_not_of(' ');
+  return text == std::string_view::npos ? "" : line.substr(text);
+}
+
+// The lines of a text without the blanks that begin them.
+std::string UnindentedLines(std::string_view text) {
+  std::string lines;
+  for (size_t end; (end = text.find('\n')) != std::string_view::npos;
+       text.remove_prefix(end + 1))
+    lines.append(Unindented(text.substr(0, end))) += '\n';
+  return lines.append(text);
+}
+
+// The copy is the generated text with directive lines added and its calls
+// indented anew, and each directive names a line the compilers can stand
+// on.
 void CheckCopy(std::string_view copy, std::string_view generated,
                int descriptionLines) {
   const std::string toCopy = " \"" + kFiles.copy + "\"";
@@ -106,7 +122,7 @@ void CheckCopy(std::string_view copy, std::string_view generated,
     copy.remove_prefix(end + 1);
     ++line;
     if (text.substr(0, 6) != "#line ") {
-      rest.append(text.data(), text.size()) += '\n';
+      rest.append(Unindented(text)) += '\n';
       continue;
     }
     const std::string_view tail = text.substr(6);
@@ -122,7 +138,8 @@ void CheckCopy(std::string_view copy, std::string_view generated,
       Violated("directive to no line of the description");
     }
   }
-  if (rest != generated) Violated("copy less its directives is not the .cpp");
+  if (rest != UnindentedLines(generated))
+    Violated("copy less its directives and indentation is not the .cpp");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """fsmgen-line-directives on a machine with entry, exit and transition
 actions, a superstate and a transition that stays: the copy holds the
-directives of lights.expected at their lines; compiled against a context
-class that lacks one action, each compiler reports the description's line
-that names it; a generated file that is not what fsmgen writes for the
-description is copied unchanged; file names are escaped in the directives
+directives of lights.expected at their lines and each call with its action's
+name at the name's column; compiled against a context class that lacks one
+action, each compiler reports the description's line and column that name
+it; an action too near its line's start for the "s." before it, or
+past column 1024, keeps the call where fsmgen writes it; a generated file
+that is not what fsmgen writes for the description is copied unchanged; file names are escaped in the directives
 as a string literal wants them.
 
   line_directives_test.py <fsmgen> <fsmgen-line-directives>
@@ -23,11 +25,11 @@ DESCRIPTION = os.path.join(HERE, "lights.fsm")
 GENERATED = "trafficLight.cpp"
 ACTIONS = ["Alarm", "Log", "LampRed", "Unlamp", "LampGreen", "Count", "Flash",
            "Blink"]
-# An action the context class lacks, and the line of lights.fsm that names
-# it: a transition's, an entry, an exit action, the second line of an
-# action list, a superstate's transition.
-MISSING = [("Blink", 24), ("LampGreen", 20), ("Unlamp", 14), ("Flash", 23),
-           ("Alarm", 10)]
+# An action the context class lacks, and the line and column of lights.fsm
+# that name it: a transition's, an entry, an exit action, the second line of
+# an action list, a superstate's transition.
+MISSING = [("Blink", 24, 12), ("LampGreen", 20, 5), ("Unlamp", 14, 5),
+           ("Flash", 23, 16), ("Alarm", 10, 18)]
 # Edits of the generated file after which it is not what fsmgen writes for
 # lights.fsm: the copy is then the file as it stands.
 NOT_GENERATED = [
@@ -74,6 +76,13 @@ def read(path):
         return f.read()
 
 
+def undirected(text):
+    """The lines of a text without directives and without the blanks that
+    begin them."""
+    return [line.lstrip(" ") for line in text.splitlines(True)
+            if not line.startswith("#line ")]
+
+
 def context_header(folder, missing):
     members = "\n".join(f"  void {a}() {{}}" for a in ACTIONS if a != missing)
     write(os.path.join(folder, "crossing.h"),
@@ -94,10 +103,9 @@ def check_golden(program, folder):
         "@DESCRIPTION@", DESCRIPTION).replace("@COPY@", copy)
     if text != expected:
         fail(f"the copy of lights.fsm's .cpp:\n{text}\nnot\n{expected}")
-    plain = "".join(line for line in text.splitlines(True)
-                    if not line.startswith("#line "))
-    if plain != read(os.path.join(folder, GENERATED)):
-        fail("the copy is not the generated file with directives alone")
+    if undirected(text) != undirected(read(os.path.join(folder, GENERATED))):
+        fail("the copy is not the generated file with directives and "
+             "indentation alone")
     write(copy, text)
     for compiler in COMPILERS:
         context_header(folder, None)
@@ -105,16 +113,16 @@ def check_golden(program, folder):
         if built.returncode != 0:
             fail(f"{compiler} on the copy:\n{built.stderr}")
         check_line_table(compiler, folder, copy, text)
-        for action, line in MISSING:
+        for action, line, column in MISSING:
             context_header(folder, action)
             built = compile_copy(compiler, folder, copy)
             first = next((l for l in built.stderr.splitlines()
                           if ": error: " in l), "")
-            if (built.returncode == 0
-                    or not first.startswith(f"{DESCRIPTION}:{line}:")
+            at = f"{DESCRIPTION}:{line}:{column}:"
+            if (built.returncode == 0 or not first.startswith(at)
                     or action not in first):
                 fail(f"{compiler} without {action}: expected an error at "
-                     f"{DESCRIPTION}:{line}, got\n{built.stderr}")
+                     f"{at}, got\n{built.stderr}")
 
 
 def check_line_table(compiler, folder, copy, text):
@@ -157,6 +165,31 @@ def check_line_table(compiler, folder, copy, text):
     if lines != {"lights.fsm": described, os.path.basename(copy): own}:
         fail(f"{compiler} -g: the line table names {lines}, not the "
              f"description's lines {described} and the copy's {own}")
+
+
+# Actions at the edges of the columns a call can be moved to, each with
+# the call's line in the copy: the first two columns leave no room for
+# "s.", the third none for a blank; past column 1024 the call stays.
+EDGES = [("First", "  s.First();"), ("Second", "  s.Second();"),
+         ("Third", "s.Third();"), ("Widest", " " * 1021 + "s.Widest();"),
+         ("Beyond", "  s.Beyond();")]
+EDGE_DESCRIPTION = ("FSMName Edge\n{\n  A { Go B {\nFirst\n Second\n"
+                    "  Third\n" + " " * 1023 + "Widest\n" + " " * 1024 +
+                    "Beyond\n} }\n  B *\n}\n")
+
+
+def check_edges(fsmgen, program, folder):
+    description = os.path.join(folder, "edge.fsm")
+    write(description, EDGE_DESCRIPTION)
+    with open(description) as source:
+        subprocess.run([fsmgen], stdin=source, cwd=folder, check=True)
+    text = directed(program, description, os.path.join(folder, "edge.cpp"),
+                    "copy.cpp")
+    lines = text.splitlines()
+    for action, call in EDGES:
+        if call not in lines:
+            fail(f"{action}: no line {call.strip()!r} at column "
+                 f"{call.index('s.') + 1} in\n{text}")
 
 
 def check_not_generated(program, folder):
@@ -220,6 +253,7 @@ def main():
         with open(DESCRIPTION, "rb") as source:
             subprocess.run([fsmgen], stdin=source, cwd=folder, check=True)
         check_golden(program, folder)
+        check_edges(fsmgen, program, folder)
         check_not_generated(program, folder)
         check_names(program, folder)
     if not COMPILERS:

@@ -11,16 +11,21 @@ the checker, fsmgen's refusal is shown as <description>:line: error:
 <message>. An action the context class lacks fails the build with the
 compiler's error at the description's line that names it, and a correct
 machine builds and runs; fsmgen's own files stay as fsmgen writes them, and
-without the program of the directives so does the compiled copy.
+without the program of the directives so does the compiled copy. Each of
+g++ and clang++ reports three actions the context lacks at their names'
+columns in the description, as it counts them: clang++ in bytes, g++ in
+the columns a tab of 8 and one a character give. No failed build shows
+CMake's own error or call stack.
 
   build_log.py <cmake> <fsmgen build folder> <C++ compiler> <generator>
 """
 import os
+import re
 import shutil
 import sys
 import tempfile
 
-from commands import must, run
+from commands import must, run, undirected
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -45,6 +50,10 @@ REFUSED = ("refused", False,
 # A target whose context class lacks an action, the line of its
 # description that names it, and the action.
 MISSING = ("missing", "missing.fsm", 9, "Beep")
+# A target whose context class lacks three actions, and the description
+# that names them.
+COLUMNS = ("columns", "columns.fsm", ["Ring", "Chime", "Knock"])
+COMPILERS = [c for c in ("g++", "clang++") if shutil.which(c)]
 # What the machine of runs.fsm prints: Switch enters On (its entry action,
 # then the transition's), Tick stays (its action, then On's exit action),
 # Switch leaves On.
@@ -69,6 +78,7 @@ class Project:
             sys.exit(f"building {target}: status {built.returncode}, "
                      f"expected {'success' if succeeds else 'failure'} and "
                      f"the line\n{shown}\nin the log:\n{log}")
+        quiet(target, log)
         # The form is the whole line: nothing but the one finding.
         if sum(line.endswith(shown.split(": ", 1)[1]) for line in lines) != 1:
             sys.exit(f"building {target}: the finding shown more than "
@@ -87,6 +97,24 @@ class Project:
             sys.exit(f"building {target}: status {built.returncode}, "
                      f"expected a failure with its first error at {at} "
                      f"naming {action}, in the log:\n{log}")
+        quiet(target, log)
+
+    def expect_columns(self, compiler, target, description, actions):
+        """The build fails with an error at each action's line and column."""
+        built = run([self.cmake, "--build", self.build_dir, "--target",
+                     target])
+        log = built.stdout + built.stderr
+        path = os.path.join(self.source, description)
+        errors = [l for l in log.splitlines() if " error: " in l]
+        for action in actions:
+            line, column = place_of(path, action, compiler)
+            at = f"{path}:{line}:{column}: error: "
+            if not any(l.startswith(at) and action in l for l in errors):
+                sys.exit(f"{compiler}: no error at {at}naming {action} in "
+                         f"the log:\n{log}")
+        if built.returncode == 0:
+            sys.exit(f"{compiler}: building {target} succeeded:\n{log}")
+        quiet(target, log)
 
     def expect_runs(self, fsmgen, directed):
         """runs builds and prints RUNS; fsmgen's files are its own, and
@@ -107,12 +135,37 @@ class Project:
                     sys.exit(f"{output}/{name} is not what fsmgen writes")
             generated = read(os.path.join(folder, "runs.cpp"))
         copy = read(os.path.join(output, ".fsmgen", "runs.cpp"))
-        plain = "".join(l for l in copy.splitlines(True)
-                        if not l.startswith("#line "))
         lines = f'"{os.path.join(self.source, "runs.fsm")}"'
-        if plain != generated or (lines in copy) != directed:
+        if (undirected(copy) != undirected(generated)
+                or (copy == generated) == directed
+                or (lines in copy) != directed):
             sys.exit(f"the compiled copy, {'with' if directed else 'without'}"
                      f" directives expected:\n{copy}")
+
+
+def quiet(target, log):
+    """A build log without CMake's own error and call stack."""
+    if "CMake Error" in log or "Call Stack" in log:
+        sys.exit(f"building {target}: CMake's error in the log:\n{log}")
+
+
+def place_of(path, name, compiler):
+    """The line and column of the name in the description as the compiler
+    counts the column: clang++ in bytes, g++ in columns (a tab to the next
+    multiple of 8, a character one)."""
+    with open(path, "rb") as f:
+        for number, text in enumerate(f.read().split(b"\n"), 1):
+            found = re.search(rb"(?<=\s)" + name.encode() + rb"\b", text)
+            if not found:
+                continue
+            before = text[:found.start()]
+            if compiler.startswith("clang"):
+                return number, len(before) + 1
+            column = 0
+            for c in before.decode():
+                column = column + 8 - column % 8 if c == "\t" else column + 1
+            return number, column + 1
+    sys.exit(f"{name} is not in {path}")
 
 
 def read(path):
@@ -136,6 +189,12 @@ def main():
         for target, succeeds, line in CHECKED:
             checked.expect(target, succeeds, line)
         checked.expect_error_at(*MISSING)
+        for compiler in COMPILERS:
+            by = Project(cmake, source, os.path.join(scratch, compiler),
+                         generator, [f"-DCMAKE_PREFIX_PATH={prefix}",
+                                     f"-DCMAKE_CXX_COMPILER={compiler}",
+                                     "-DCMAKE_CONFIGURATION_TYPES=Debug"])
+            by.expect_columns(compiler, *COLUMNS)
         fsmgen = os.path.join(prefix, "bin", "fsmgen")
         checked.expect_runs(fsmgen, True)
         target, line, other = SHARING

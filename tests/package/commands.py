@@ -14,3 +14,11 @@ def must(result, what):
         sys.exit(f"{what} failed ({result.returncode}):\n{result.stdout}\n"
                  f"{result.stderr}")
     return result
+
+
+def undirected(text):
+    """The lines of a compiled copy, or of the .cpp it copies, without the
+    directives and the blanks that begin the lines: the same for a copy and
+    its .cpp, whose calls the copy indents anew."""
+    return [line.lstrip(" ") for line in text.splitlines(True)
+            if not line.startswith("#line ")]

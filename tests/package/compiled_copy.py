@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 
+from commands import undirected
 from run_script import run_generation
 
 DESCRIPTION = ("FSMName Lamp Context Panel Initial Off\n{\n"
@@ -61,8 +62,7 @@ def main():
             if directed:
                 ok = (expected_head in copy and
                       f'"{copy_path}"' in copy and
-                      "".join(l for l in copy.splitlines(True)
-                              if not l.startswith("#line ")) == generated)
+                      undirected(copy) == undirected(generated))
             else:
                 ok = copy == generated
             if not ok:
