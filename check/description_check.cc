@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <new>
 #include <set>
@@ -13,6 +15,7 @@
 
 #include "base/input_file.h"
 #include "base/run.h"
+#include "base/utf8.h"
 #include "check/explanation.h"
 #include "check/model_check.h"
 #include "check/repaired_text.h"
@@ -32,6 +35,18 @@ struct Stray {
 
 std::vector<Stray> Strays;
 
+// How many characters bytes holds: a valid UTF-8 sequence is one, any
+// other byte one each.
+size_t CharacterCount(std::string_view bytes) {
+  size_t count = 0;
+  for (size_t at = 0; at < bytes.size(); ++count) {
+    uint32_t point = 0;
+    const size_t length = DecodeUtf8(bytes, at, point);
+    at += length != 0 ? length : 1;
+  }
+  return count;
+}
+
 // One warning for each run of adjacent stray characters; text is the
 // description as the scanner read it, so that a stray's line and column
 // find its neighbours.
@@ -49,16 +64,16 @@ void StrayFindings(std::string_view text, std::vector<Finding>& findings) {
          ++i)
       ++end;
     const std::string_view run = text.substr(start, end - start);
-    const std::string what =
-        std::string(run.size() == 1 ? "character '" : "characters '") +
-        ShownBytes(run) + "'";
+    const bool one = CharacterCount(run) == 1;
+    const std::string what = std::string(one ? "character '" : "characters '") +
+                             ShownBytes(run) + "'";
     std::string message = "stray " + what + " dropped";
     if (end < text.size() && IsNameStart(text[end])) {
       size_t nameEnd = end;
       while (nameEnd < text.size() && IsNameCharacter(text[nameEnd])) ++nameEnd;
-      message +=
-          ": the name after " + std::string(run.size() == 1 ? "it" : "them") +
-          " is read as '" + std::string(text.substr(end, nameEnd - end)) + "'";
+      message += ": the name after " + std::string(one ? "it" : "them") +
+                 " is read as '" +
+                 std::string(text.substr(end, nameEnd - end)) + "'";
     } else if (start > 0 && IsNameCharacter(text[start - 1])) {
       message += ": it ends the name before it";
     }
@@ -97,15 +112,33 @@ std::vector<Finding> FindingsOfReadModel(std::string_view text) {
   return findings;
 }
 
-// Runs the reader over in with nothing printed and, when record is set,
-// the stray characters recorded; fsmgen's status for the description.
-int ReadQuietly(FILE* in, Refusal& refusal, bool record = true) {
+// Runs the reader over in with nothing printed and the stray characters
+// recorded; fsmgen's status for the description.
+int ReadQuietly(FILE* in, Refusal& refusal) {
   Strays.clear();
   RunSettings settings;
   settings.messages = settings.errors = nullptr;
   settings.keepPlaces = true;
-  settings.strayRecorder = record ? RecordStray : nullptr;
+  settings.strayRecorder = RecordStray;
   return RunDescription(in, settings, &refusal);
+}
+
+// Strays becomes the stray characters of earlier and of Strays, each
+// once, in text order.
+void MergeStrays(std::vector<Stray> earlier) {
+  const auto before = [](const Stray& a, const Stray& b) {
+    return Before(a.pos, b.pos);
+  };
+  std::vector<Stray> merged;
+  merged.reserve(earlier.size() + Strays.size());
+  std::merge(earlier.begin(), earlier.end(), Strays.begin(), Strays.end(),
+             std::back_inserter(merged), before);
+  merged.erase(std::unique(merged.begin(), merged.end(),
+                           [&](const Stray& a, const Stray& b) {
+                             return !before(a, b) && !before(b, a);
+                           }),
+               merged.end());
+  Strays = std::move(merged);
 }
 
 // After this many refusals the rest of a text is left unchecked.
@@ -186,7 +219,11 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
     quietBefore = explanation.quietBefore;
     FILE* in = OpenText(repaired.Text());
     refusal = Refusal();
-    const int status = ReadQuietly(in, refusal, false);
+    // The stray characters of every run: those after a refusal are read
+    // only by a later one (a mend makes none, it blanks or puts tokens).
+    std::vector<Stray> earlier = std::move(Strays);
+    const int status = ReadQuietly(in, refusal);
+    MergeStrays(std::move(earlier));
     lastRead = MatchBegin();
     std::fclose(in);
     if (status == 2) {
@@ -213,12 +250,12 @@ std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
                                    std::string_view text) {
   if (status == 0) return FindingsOfReadModel(text);
   std::vector<Finding> findings;
-  StrayFindings(text, findings);
-  Strays.clear();
   if (status == 1)
     FindingsOfRefusals(std::string(text), refusal, findings);
   else
     findings.push_back(RefusalFinding(refusal));
+  StrayFindings(text, findings);
+  Strays.clear();
   SortInTextOrder(findings);
   return findings;
 }
