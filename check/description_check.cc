@@ -306,25 +306,32 @@ std::vector<Finding> CheckDescription(std::string_view input) {
   return findings;
 }
 
-bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings) {
+bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings,
+                          std::string* read) {
   Refusal refusal;
   const int status = ReadQuietly(in, refusal);
   if (std::ferror(in)) return false;
   // Only the findings need the text, and most descriptions have none: it
   // is read again, whole, for those that do (stray characters and refusals
-  // before the findings are made, the others' places after).
-  std::string text;
-  bool read = false;
+  // before the findings are made, the places of the others after, when
+  // asked for).
+  std::string all, scanned;
+  bool again = false;
   const auto readAgain = [&] {
-    read = true;
+    again = true;
     std::rewind(in);
-    if (!ReadAll(in, text)) return false;
-    if (!IsScannedText(text)) text = ScannedText(text);
+    if (!ReadAll(in, all)) return false;
+    if (!IsScannedText(all)) scanned = ScannedText(all);
     return true;
   };
+  const auto text = [&]() -> std::string_view {
+    return scanned.empty() ? all : scanned;
+  };
   if ((!Strays.empty() || status == 1) && !readAgain()) return false;
-  findings = FindingsOfRun(status, refusal, text);
-  if (!findings.empty() && !read && !readAgain()) return false;
-  MeasureTokens(text, findings);
+  findings = FindingsOfRun(status, refusal, text());
+  if (findings.empty()) return true;
+  if (!again && read != nullptr && !readAgain()) return false;
+  if (again) MeasureTokens(text(), findings);
+  if (read != nullptr) *read = std::move(all);
   return true;
 }

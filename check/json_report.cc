@@ -28,6 +28,9 @@ class JsonReport : public RunReport {
  public:
   explicit JsonReport(bool werror) : werror_(werror) {}
 
+  // The findings' lengths are measured on the text.
+  bool NeedsText() const override { return true; }
+
   void Checked(std::string_view file, const std::vector<Finding>& findings,
                std::string_view) override {
     JsonDocument entries = JsonDocument::array();
