@@ -1,5 +1,6 @@
 # The two commands of the README:
-#   make demo   installs what is missing, builds, and generates the pump
+#   make demo   installs what the demo needs when it is missing, builds
+#               fsmgen and fsmgen-sim alone, and generates the pump
 #               example's code and simulator page into demo/
 #   make test   installs what is missing, builds, and runs every test, then
 #               runs them all again in a sanitizer build (clang++, address
@@ -9,13 +10,19 @@ SANITIZE_BUILD ?= build-asan
 COVERAGE_BUILD ?= build-coverage
 JOBS ?= 2
 
-.PHONY: setup build sanitize-build demo test package
+.PHONY: setup setup-demo build sanitize-build demo test package
 
 setup:
 	@sh scripts/setup.sh
 
+setup-demo:
+	@sh scripts/setup.sh --demo
+
+# The tests and examples are named on: a build folder that make demo
+# configured without them gets them back.
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFSMGEN_BUILD_TESTS=ON -DFSMGEN_BUILD_EXAMPLES=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 sanitize-build: setup
@@ -23,7 +30,10 @@ sanitize-build: setup
 	  -DCMAKE_CXX_COMPILER=clang++ -DFSMGEN_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
-demo: build
+demo: setup-demo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFSMGEN_BUILD_TESTS=OFF -DFSMGEN_BUILD_EXAMPLES=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target fsmgen fsmgen-sim
 	rm -rf demo && mkdir demo
 	cd demo && ../$(BUILD)/fsmgen < ../examples/pump/pump.fsm
 	$(BUILD)/fsmgen-sim < examples/pump/pump.fsm > demo/pump.html
@@ -60,6 +70,10 @@ bench: build
 	$(BUILD)/lsp/lsp_language_bench $(BUILD)/bench/lsp-5000.fsm \
 	  $(BUILD)/bench/lsp-50000.fsm
 	python3 bench/lsp_latency.py --lsp $(BUILD)/fsmgen-lsp
+	node bench/pictures_bench.js $(BUILD)/fsmgen-sim $(BUILD)/fsmgen-dot \
+	  $(BUILD)/bench
+	cmake --build $(BUILD) --target trace_sink_bench -j $(JOBS)
+	$(BUILD)/tests/trace/trace_sink_bench
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and

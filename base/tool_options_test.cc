@@ -1,6 +1,7 @@
 // The command line parser on a tool with every kind of option: a flag with
 // a short form, an option of three values (listed as a sentence lists
-// them) with a short form, a long-only flag, and at most two files.
+// them) with a short form, a long-only flag, an option whose value is any
+// text, and at most two files.
 #include "base/tool_options.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,14 @@ Outcome Read(std::vector<const char*> arguments) {
   std::string set;
   const ToolCommandLine tool{
       "tool",
-      "usage: tool [-i] [--shape=box|oval|dot] [--quiet] [file [file]]\n",
+      "usage: tool [-i] [--shape=box|oval|dot] [--quiet] [-o DIR] "
+      "[file [file]]\n",
       {{'i', "in-place", nullptr, [&set](size_t) { set += "i"; }},
        {'s', "shape", "box|oval|dot",
         [&set](size_t v) { set += "s" + std::to_string(v); }},
-       {0, "quiet", nullptr, [&set](size_t) { set += "q"; }}},
+       {0, "quiet", nullptr, [&set](size_t) { set += "q"; }},
+       {'o', "output", "DIR", nullptr,
+        [&set](const char* text) { set += std::string("o=") + text + ";"; }}},
       2};
   arguments.insert(arguments.begin(), "tool");
   char* text = nullptr;
@@ -102,6 +106,17 @@ TEST(ToolOptions, EveryFormOfArgument) {
       {{"--bogus"}, 2, "", {}, Refused("unknown option '--bogus'")},
       {{"--bogus=1"}, 2, "", {}, Refused("unknown option '--bogus'")},
       {{"-iq"}, 2, "", {}, Refused("unknown option '-q'")},
+      // Any text is the value of --output, in every form, the whole
+      // argument or the rest of it.
+      {{"--output=a b", "-o", "c", "-od=e"}, -1, "o=a b;o=c;o=d=e;", {}, ""},
+      {{"--output", "--quiet", "-io-"}, -1, "o=--quiet;io=-;", {}, ""},
+      {{"--output=", "-o", ""}, -1, "o=;o=;", {}, ""},
+      {{"--output"},
+       2,
+       "",
+       {},
+       Refused("option '--output' needs a value: DIR")},
+      {{"-i", "-o"}, 2, "", {}, Refused("option '-o' needs a value: DIR")},
       // No option is set when the command line is refused.
       {{"-i", "a", "b", "c"},
        2,

@@ -25,10 +25,14 @@ import shutil
 import subprocess
 import sys
 
-# Generated sources, tests and system headers are not ours to measure.
-IGNORE = r"(/generated/|/tests/|_test\.cc$|^/usr/)"
+# Generated sources, tests and their helpers (lsp/test_text.h), and system
+# headers are not ours to measure.
+IGNORE = r"(/generated/|/tests/|_test\.cc$|/test_[^/]*$|^/usr/)"
+# The instrumented programs whose code is measured, by their paths in the
+# build folder; any other fsmgen-* program at its top joins them.
 PROGRAMS = ["fsmgen", "fsmgen-dot", "fsmgen-sim", "fsmgen-check",
-            "tests/unit_tests"]
+            "fsmgen-fmt", "fsmgen-lsp", "lines/fsmgen-line-directives",
+            "unit_tests"]
 # The mark of a line that no input can reach, and why.
 UNREACHABLE = re.compile(r"//\s*coverage: unreachable, (.*)$")
 # The targets of the hand-written code, with the marked lines left out.
@@ -163,6 +167,18 @@ def report_exclusions(export, source_root):
     return final_total
 
 
+def programs(build):
+    """The paths of the measured programs; a missing one stops the report,
+    which would else leave its code out in silence."""
+    paths = [os.path.join(build, p) for p in PROGRAMS]
+    missing = [p for p in paths if not os.path.isfile(p)]
+    if missing:
+        sys.exit(f"coverage: not built: {', '.join(missing)}")
+    return paths + sorted(
+        p for p in glob.glob(os.path.join(build, "fsmgen-*"))
+        if p not in paths and os.path.isfile(p) and os.access(p, os.X_OK))
+
+
 def run_tests(build, jobs, profiles):
     shutil.rmtree(profiles, ignore_errors=True)
     os.makedirs(profiles)
@@ -189,10 +205,8 @@ def main():
     subprocess.run([tool("llvm-profdata"), "merge", "-sparse", "-o", merged]
                    + raw, check=True)
     objects = []
-    for program in PROGRAMS:
-        path = os.path.join(build, program)
-        if os.path.exists(path):
-            objects += [path] if not objects else ["-object", path]
+    for path in programs(build):
+        objects += [path] if not objects else ["-object", path]
     common = ["-instr-profile", merged, "-ignore-filename-regex", IGNORE]
     subprocess.run([tool("llvm-cov"), "show", "-format=html",
                     "-output-dir", os.path.join(build, "coverage")]

@@ -2,7 +2,7 @@
 """The compilers judge the checker: fsmgen-check passes a description
 without error if and only if the code fsmgen writes for it compiles.
 
-    compile_judge.py <fsmgen> <fsmgen-check> <count> <seed>
+    compile_judge.py <fsmgen> <fsmgen-check> <count> <seed> [<share>]
 
 For each of <count> adversarial descriptions (adversarial.py, from the
 fixed seed) it runs fsmgen in a scratch folder and compiles the generated
@@ -22,6 +22,13 @@ the checker gives no warning on the version line. It fails on any
 description where the verdicts differ, and when some kind of error finding
 (or the version line's warning) was reached fewer than MIN_REACHED times,
 so that the descriptions keep testing every check.
+
+With <share> N, only every Nth description goes to the compilers; the
+checker and fsmgen still read every one, and every kind must still be
+reached. The sanitizer pass judges so: what its sanitizers look at is the
+two programs reading each description, not the compilers' verdict, which
+the normal pass has in full. A sanitizer's report from either program
+fails the description.
 """
 import collections
 import concurrent.futures
@@ -50,6 +57,7 @@ REQUIRED = ["version line holds the trigraph", "version line holds '",
 
 
 VERSION_WARNING = re.compile(rb"<stdin>:\d+:\d+: warning: version line ")
+SANITIZER_REPORT = re.compile(rb"ERROR: \w*Sanitizer|runtime error: ")
 
 
 def context_header(context, actions):
@@ -166,7 +174,8 @@ def version_verdict(folder, version, findings):
 
 
 def judge(job):
-    fsmgen, checker, text, context, actions, headers, version = job
+    (fsmgen, checker, judged, text, context, actions, headers,
+     version) = job
     data = text.encode("utf-8", "surrogateescape")
     check = subprocess.run([checker], input=data, capture_output=True)
     findings = check.stdout.decode("latin-1")
@@ -179,6 +188,11 @@ def judge(job):
             f.write(context_header(context, actions))
         run = subprocess.run([fsmgen], input=data, cwd=folder,
                              capture_output=True)
+        if SANITIZER_REPORT.search(run.stderr):
+            return text, findings, "fsmgen: " + run.stderr.decode(
+                "latin-1"), None
+        if not judged:
+            return text, findings, None, None
         failure = ("fsmgen refused: " + run.stdout.decode("latin-1")
                    if run.returncode != 0 else None)
         if failure is None:
@@ -218,13 +232,16 @@ def shown(text):
 def main():
     fsmgen, checker = map(os.path.abspath, sys.argv[1:3])
     count, seed = int(sys.argv[3]), int(sys.argv[4])
+    share = int(sys.argv[5]) if len(sys.argv) > 5 else 1
     rng = random.Random(seed)
-    jobs = [(fsmgen, checker, *adversarial.Description(rng))
-            for _ in range(count)]
+    jobs = [(fsmgen, checker, i % share == 0, *adversarial.Description(rng))
+            for i in range(count)]
     reached = collections.Counter()
     per_description = collections.Counter()
     wrong = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+    # One description at a time on each core this process may run on.
+    cores = len(os.sched_getaffinity(0))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=cores) as pool:
         for text, findings, verdict, failure in pool.map(judge, jobs):
             found = list(kinds(findings))
             reached.update(set(found))
@@ -238,6 +255,8 @@ def main():
         print("%5d  %s" % (times, kind))
     print("descriptions by their number of errors (3: 3 or more): %s" %
           sorted(per_description.items()))
+    print("%d descriptions read, %d of them judged by the compilers" % (
+        count, len(range(0, count, share))))
     # fsmgen's own refusals are not checks of the checker's.
     rare = [k for k, n in reached.items()
             if n < MIN_REACHED and not k.startswith("Line N")]

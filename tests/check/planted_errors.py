@@ -215,7 +215,8 @@ def main():
     fsmgen, checker = (os.path.abspath(p) for p in sys.argv[1:3])
     count, seed = int(sys.argv[3]), int(sys.argv[4])
     jobs = [(fsmgen, checker, seed * 100003 + i) for i in range(count)]
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+    cores = len(os.sched_getaffinity(0))
+    with concurrent.futures.ThreadPoolExecutor(cores) as pool:
         failures = [f for f in pool.map(judge, jobs) if f]
     if failures:
         sys.exit("\n\n".join(failures[:5]))

@@ -27,6 +27,7 @@ formatted:
 A file fsmgen-fmt refuses must stay as it was, and be one it names on
 standard error. A fixed seed, so that a failure can be repeated.
 """
+import concurrent.futures
 import os
 import random
 import re
@@ -283,23 +284,30 @@ def main():
                 run.returncode, run.stderr[:500]))
         again = subprocess.run([fmt, "--check"] + paths, capture_output=True)
         unformatted = again.stdout.split()
-        formatted_count = 0
+        formatted = []
         for i, (path, original) in enumerate(zip(paths, originals)):
             with open(path, "rb") as f:
-                formatted = f.read()
+                text = f.read()
             name = os.path.basename(path).encode()
             if name in refused:
-                if formatted != original:
+                if text != original:
                     failures.append("%s: refused but rewritten" % path)
                 continue
-            formatted_count += 1
+            formatted.append((i, original, text))
             if path.encode() in unformatted:
                 failures.append("seed %d, description %d: formatting it "
                                 "again changes it" % (seed, i))
-            wrong = check_one(fsmgen, work, i, original, formatted)
-            if wrong:
-                failures.append("seed %d, description %d: %s\n%r" % (
-                    seed, i, wrong, original[:400]))
+        formatted_count = len(formatted)
+        # fsmgen on both texts of a description at a time on each core this
+        # process may run on.
+        cores = len(os.sched_getaffinity(0))
+        with concurrent.futures.ThreadPoolExecutor(cores) as pool:
+            verdicts = pool.map(
+                lambda d: check_one(fsmgen, work, *d), formatted)
+            for (i, original, _), wrong in zip(formatted, verdicts):
+                if wrong:
+                    failures.append("seed %d, description %d: %s\n%r" % (
+                        seed, i, wrong, original[:400]))
     print("%d descriptions, %d formatted" % (count, formatted_count))
     # Most texts of the layout mode that do not parse hold a block comment
     # that a later "*/" on its line made longer.
