@@ -234,7 +234,10 @@ def generate(seed, transitions, distinct=False):
     return "".join(out)
 
 
-def generate_modules(seed, transitions):
+def generate_modules(seed, transitions, distinct=False):
+    # Its states never repeat an event among their own transitions, so
+    # distinct asks nothing more of it.
+    del distinct
     rng = random.Random(seed)
     namer = Namer(rng)
     events = [namer.event(i) for i in range(max(12, min(60, transitions // 25)))]
