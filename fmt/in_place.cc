@@ -78,10 +78,12 @@ class Copy {
     if (!path_.empty()) unlink(path_.c_str());
   }
 
-  // Saves text in a new file beside the file at path (beside the link,
-  // when path is a symbolic link); the reason on failure, the copy then
-  // gone. A copy that stands there already is left alone.
-  std::string Save(const char* path, std::string_view text) {
+  // Saves text, the content of file, in a new file beside the file at path
+  // (beside the link, when path is a symbolic link), which only its owner
+  // may read; the reason on failure, the copy then gone. A copy that
+  // stands there already is left alone.
+  std::string Save(const char* path, const struct stat& file,
+                   std::string_view text) {
     std::string copy = std::string(path) + kCopySuffix;
     const int fd =
         open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
@@ -91,10 +93,21 @@ class Copy {
              ", stands beside it; not written";
     if (fd < 0) return Unsaved(errno);
     path_ = std::move(copy);
+    GiveOwner(fd, file);
     const bool saved = WriteWhole(fd, text);
     const int error = errno;
     if (close(fd) != 0 && saved) return Unsaved(errno);
     return saved ? std::string() : Unsaved(error);
+  }
+
+  // Gives the copy the owner and group of file, so that the owner can
+  // read the original should the copy outlive the run. Only the superuser
+  // may give a file away; for anyone else the copy stays their own, as
+  // they could read the original themselves.
+  static void GiveOwner(int fd, const struct stat& file) {
+    if (file.st_uid == geteuid() && file.st_gid == getegid()) return;
+    const int given = fchown(fd, file.st_uid, file.st_gid);
+    static_cast<void>(given);  // refused: the copy stays the runner's
   }
 
   static std::string Unsaved(int error) {
@@ -179,7 +192,7 @@ std::string InPlaceFile::Rewrite(std::string_view formatted) {
 
 std::string InPlaceFile::RewriteOpen(int fd, std::string_view formatted) {
   Copy copy;
-  if (std::string failed = copy.Save(path_, text_); !failed.empty())
+  if (std::string failed = copy.Save(path_, read_, text_); !failed.empty())
     return failed;
   if (Changed(fd)) return "changed since it was read; not written";
   if (WriteWhole(fd, formatted)) return copy.Remove();

@@ -31,9 +31,10 @@ class InPlaceFile {
   // 1. the file is opened for writing (refused as the system refuses it:
   //    a file its user may not write is never written);
   // 2. the text read is saved in a new file beside it, named as it is
-  //    with .fsmgen-fmt-original behind, and synced (a file of that name
-  //    that stands there already, left by a run that was killed, refuses
-  //    the rewrite);
+  //    with .fsmgen-fmt-original behind, which only the file's owner may
+  //    read (the runner, where only the superuser may give it away), and
+  //    synced; a file of that name that stands there already, left by a
+  //    run that was killed, refuses the rewrite;
   // 3. the file must still be the one read: the same inode, size,
   //    modification time and bytes;
   // 4. formatted is written over it, the file cut to its length, synced;

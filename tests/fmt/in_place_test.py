@@ -2,7 +2,7 @@
 """What -i does with a file, one row a situation, each in a folder of its
 own.
 
-    in_place_test.py <fsmgen-fmt>
+    in_place_test.py <fsmgen-fmt> <fault library>
 
 A row makes its files, runs fsmgen-fmt -i (as the nobody user through
 setpriv where the superuser's rights would hide the refusal), and then
@@ -12,7 +12,9 @@ file but its own: -i rewrites a file in place (its inode stays), keeps a
 copy of the original beside it (<file>.fsmgen-fmt-original) only while
 it writes, refuses a file its
 user may not write and a file changed since it was read, and leaves no
-copy behind when stopped by a signal. Rows that need the superuser (to
+copy behind when stopped by a signal. One row makes a write fail with
+the fault library of tests/fault, to see whose the copy is that stays
+then. Rows that need the superuser (to
 act as another user, or to mount a small file system) are skipped, and
 named, when the test does not run as root. Every row is run; the failing
 ones are listed.
@@ -63,9 +65,10 @@ def as_nobody():
 class Row:
     """One situation: what it makes, how it runs, what must hold after."""
 
-    def __init__(self, work, fmt):
+    def __init__(self, work, fmt, fault_library):
         self.work = work
         self.fmt = fmt
+        self.fault_library = fault_library
         self.problems = []
 
     def path(self, name):
@@ -79,7 +82,10 @@ class Row:
             self.problems.append("%s: %.200r, wanted %.200r" %
                                  (what, got, wanted))
 
-    def run(self, files, prefix=(), **options):
+    def run(self, files, prefix=(), fault=None, **options):
+        if fault is not None:
+            options["env"] = dict(os.environ, LD_PRELOAD=self.fault_library,
+                                  FSMGEN_FAULT=fault)
         return subprocess.run(list(prefix) + [self.fmt, "-i"] + files,
                               cwd=self.work, capture_output=True, timeout=120,
                               **options)
@@ -188,6 +194,32 @@ def another_owner(row):
     row.expect_files({"a.fsm": FORMATTED})
 
 
+def writable_file_of_another(row):
+    """Run as nobody on the superuser's file that anyone may write: the
+    copy cannot be given the file's owner and stays nobody's."""
+    os.chmod(row.work, 0o777)
+    row.write("a.fsm", UNFORMATTED, 0o666)
+    before = os.stat(row.path("a.fsm"))
+    row.expect_run(row.run(["a.fsm"], as_nobody()), 0)
+    row.expect_kept("a.fsm", before)
+    row.expect_files({"a.fsm": FORMATTED})
+
+
+def copy_kept_for_its_owner(row):
+    """The write and the write back fail: the copy that holds the original
+    belongs to the file's owner, and only the owner may read it."""
+    row.write("a.fsm", UNFORMATTED, 0o640, NOBODY)
+    row.expect_run(row.run(["a.fsm"], fault="pwrite:1:EIO"), 2,
+                   b"fsmgen-fmt: a.fsm: Input/output error; the original is "
+                   b"kept in a.fsm.fsmgen-fmt-original\n")
+    copy = os.stat(row.path("a.fsm.fsmgen-fmt-original"))
+    row.expect("owner, group and mode of the copy",
+               (copy.st_uid, copy.st_gid, copy.st_mode & 0o7777),
+               (NOBODY, NOBODY, 0o600))
+    row.expect_files({"a.fsm": None,
+                      "a.fsm.fsmgen-fmt-original": UNFORMATTED})
+
+
 def full_disk(row):
     """A file system with no room for the copy of the original."""
     disk = row.path("disk")
@@ -269,13 +301,15 @@ def signal_while_writing(row, number):
                                stderr=subprocess.PIPE)
         while fmt.poll() is None and len(os.listdir(row.work)) == 1:
             pass
-        if fmt.poll() is None:
+        caught = fmt.poll() is None
+        if caught:
             fmt.send_signal(number)
-            fmt.communicate(timeout=120)
-            row.expect("status", fmt.returncode, -number)
-            row.expect_files({"big.fsm": BIG_FORMATTED})
+        fmt.communicate(timeout=120)
+        row.expect_files({"big.fsm": BIG_FORMATTED})
+        # Seen too late, the copy may have gone and fsmgen-fmt ended.
+        if caught and fmt.returncode == -number:
             return
-        fmt.communicate()
+        row.expect("status", fmt.returncode, 0)
     row.problems.append("the write was never caught")
 
 
@@ -303,6 +337,10 @@ ROWS = [
     ("a hard link keeps the new text under both names", None, hard_link),
     ("another user's file keeps its owner, group and mode", ROOT,
      another_owner),
+    ("another user's file that its user may write is rewritten", ROOT,
+     writable_file_of_another),
+    ("the copy kept after a failed write is the file owner's", ROOT,
+     copy_kept_for_its_owner),
     ("a full disk leaves the file as it was", ROOT, full_disk),
     ("the copy left by an earlier run is never overwritten", None,
      copy_of_an_earlier_run),
@@ -321,7 +359,8 @@ ROWS = [
 
 
 def main():
-    fmt = os.path.abspath(sys.argv[1])
+    fmt, fault_library = os.path.abspath(sys.argv[1]), \
+        os.path.abspath(sys.argv[2])
     failures = []
     for name, needs, check in ROWS:
         if needs == ROOT and os.geteuid() != 0:
@@ -329,7 +368,7 @@ def main():
             continue
         with tempfile.TemporaryDirectory() as work:
             os.chmod(work, 0o755)
-            row = Row(work, fmt)
+            row = Row(work, fmt, fault_library)
             started = time.monotonic()
             try:
                 check(row)
