@@ -70,6 +70,10 @@ bench: build
 	$(BUILD)/lsp/lsp_language_bench $(BUILD)/bench/lsp-5000.fsm \
 	  $(BUILD)/bench/lsp-50000.fsm
 	python3 bench/lsp_latency.py --lsp $(BUILD)/fsmgen-lsp
+	node bench/pictures_bench.js $(BUILD)/fsmgen-sim $(BUILD)/fsmgen-dot \
+	  $(BUILD)/bench
+	cmake --build $(BUILD) --target trace_sink_bench -j $(JOBS)
+	$(BUILD)/tests/trace/trace_sink_bench
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and

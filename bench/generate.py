@@ -3,6 +3,7 @@
 give the same bytes.
 
     generate.py --seed 1 --transitions 100000 > bench.fsm
+    generate.py --shape modules --seed 1 --transitions 1000 > modules.fsm
 
 The description looks like one written by a tool that turns protocol tables
 or UI flows into machines: superstates nested a few levels deep and always
@@ -11,6 +12,11 @@ that stay in their state, states defined a second time further down, many
 distinct events and names of ordinary length. Every transition target is a
 plain state declared somewhere in the description, so fsmgen accepts it with
 exit status 0.
+
+The shape "modules" is a machine as people write them by hand: modules of 5
+to 15 states as superstates, a third of them nested in another module, most
+transitions inside their module, a shared set of events, entry and exit
+actions.
 """
 import argparse
 import random
@@ -98,6 +104,17 @@ class Plan:
         return self.rng.choice(self.states)
 
 
+def open_definition(rng, out, head, own_name, entry_share, exit_share):
+    """A definition's head, its entry and exit actions for a share of
+    them, and its opening brace."""
+    out.append("  %s\n" % head)
+    if rng.random() < entry_share:
+        out.append("  < enter%s\n" % own_name)
+    if rng.random() < exit_share:
+        out.append("  > leave%s\n" % own_name)
+    out.append("  {\n")
+
+
 class Writer:
     def __init__(self, plan, out):
         self.plan = plan
@@ -119,16 +136,10 @@ class Writer:
         self.left -= 1
 
     def definition(self, head, count, stay_allowed, own_name):
-        rng, out = self.rng, self.out
-        out.append("  %s\n" % head)
-        if rng.random() < 0.4:
-            out.append("  < enter%s\n" % own_name)
-        if rng.random() < 0.3:
-            out.append("  > leave%s\n" % own_name)
-        out.append("  {\n")
+        open_definition(self.rng, self.out, head, own_name, 0.4, 0.3)
         for _ in range(count):
             self.transition(stay_allowed)
-        out.append("  }\n")
+        self.out.append("  }\n")
 
 
 def head_of_state(plan, i, repeat):
@@ -209,13 +220,75 @@ def generate(seed, transitions):
     return "".join(out)
 
 
+def generate_modules(seed, transitions):
+    rng = random.Random(seed)
+    namer = Namer(rng)
+    events = [namer.event(i) for i in range(max(12, min(60, transitions // 25)))]
+    modules = []  # (name, parent index or None, [state names])
+    made = 0
+    while made * 3 < transitions or len(modules) < 2:
+        size = rng.randint(5, 15)
+        parent = (rng.randrange(len(modules))
+                  if modules and rng.random() < 0.33 else None)
+        states = [namer.state(made + k) for k in range(size)]
+        modules.append((namer.superstate(len(modules)), parent, states))
+        made += size
+    everything = [s for _, _, states in modules for s in states]
+    out = [
+        "// Generated modules description, seed %d, %d transitions\n"
+        % (seed, transitions),
+        "FSMName ModulesFsm\n",
+        "Context ModulesControl\n",
+        "Initial %s\n" % everything[0],
+        "Header ModulesControl.h\n",
+        "{\n",
+    ]
+    per_module = [1] * len(modules)  # each module leaves on one event
+    left = transitions - len(modules)
+    share = [left // len(everything)] * len(everything)
+    for k in range(left - sum(share)):
+        share[k] += 1
+    at = 0
+    for m, (name, parent, states) in enumerate(modules):
+        head = "(%s)" % name if parent is None else "(%s) : %s" % (
+            name, modules[parent][0])
+        open_definition(rng, out, head, name, 0.3, 0.5)
+        for _ in range(per_module[m]):
+            out.append("    %s %s { reset%s }\n" % (
+                rng.choice(events), rng.choice(everything), name))
+        out.append("  }\n")
+        for state in states:
+            open_definition(rng, out, "%s : %s" % (state, name), state,
+                            0.4, 0.3)
+            used = set()
+            for _ in range(share[at]):
+                event = rng.choice(events)
+                if event in used:
+                    event = namer.event(len(events) + rng.randrange(10**6))
+                used.add(event)
+                if rng.random() < 0.85:
+                    target = rng.choice(states)
+                else:
+                    target = rng.choice(everything)
+                actions = " ".join(rng.choice(VERBS) + rng.choice(NOUNS)
+                                   for _ in range(rng.choice((0, 1, 1, 2))))
+                out.append("    %s %s { %s }\n" % (event, target, actions))
+            at += 1
+            out.append("  }\n")
+    out.append("}\n")
+    return "".join(out)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--transitions", type=int, required=True)
+    parser.add_argument("--shape", choices=("bench", "modules"),
+                        default="bench")
     parser.add_argument("--output", help="file to write (default: stdout)")
     args = parser.parse_args()
-    text = generate(args.seed, args.transitions)
+    make = generate_modules if args.shape == "modules" else generate
+    text = make(args.seed, args.transitions)
     if args.output:
         with open(args.output, "w") as f:
             f.write(text)

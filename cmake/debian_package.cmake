@@ -19,7 +19,10 @@ fsmgen-dot draws the machine as a Graphviz graph, fsmgen-sim writes
 a page that runs it in a browser, fsmgen-fmt lays a description out
 in its one layout and fsmgen-lsp is the language server that gives
 editors the checker's findings, formatting and navigation of names.
-The package holds the six programs,
+fsmgen-trace writes a wrapper that records what a running program's
+machine did, for fsmgen-sim to replay, and fsmgen-cov reports which
+transitions such traces took, also as lcov's tracefile.
+The package holds the eight programs,
 their manual pages, a CMake package (find_package) and highlighting for
 Vim and TextMate editors.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,6 +1,7 @@
 # The fsmgen package: the imported executables fsmgen::fsmgen,
 # fsmgen::fsmgen-dot, fsmgen::fsmgen-sim, fsmgen::fsmgen-check,
-# fsmgen::fsmgen-fmt and fsmgen::fsmgen-lsp, the internal
+# fsmgen::fsmgen-fmt, fsmgen::fsmgen-lsp, fsmgen::fsmgen-trace and
+# fsmgen::fsmgen-cov, the internal
 # fsmgen::fsmgen-line-directives that fsmgen_generate runs, and the
 # functions fsmgen_generate, fsmgen_add_pictures and fsmgen_add_format_check.
 #

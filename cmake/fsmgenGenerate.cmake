@@ -1,6 +1,6 @@
 # fsmgen_generate(<target> <description>...
 #                 [OUTPUT_DIRECTORY <dir>] [INCLUDE_DIRECTORIES <dir>...]
-#                 [NAME <machine>] [WERROR])
+#                 [NAME <machine>] [WERROR] [TRACE])
 #
 # Generates the machine of each description at build time and compiles it
 # into <target>. The output folder holds fsmgen's files under the names
@@ -38,10 +38,15 @@
 # Without it, or where it cannot map the file, the copy is fsmgen's .cpp as
 # it stands.
 #
-# Expects the imported or aliased executable fsmgen::fsmgen.
+# With TRACE, fsmgen-trace also writes the machine's trace wrapper,
+# <machine>Trace.h beside the header (fsmgen-trace(1), docs/traces.md); the
+# target's files that include it are compiled again when it changes.
+#
+# Expects the imported or aliased executable fsmgen::fsmgen, and for TRACE
+# fsmgen::fsmgen-trace.
 
 function(fsmgen_generate target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WERROR" "OUTPUT_DIRECTORY;NAME"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WERROR;TRACE" "OUTPUT_DIRECTORY;NAME"
                         "INCLUDE_DIRECTORIES")
   set(descriptions ${arg_UNPARSED_ARGUMENTS})
   if(NOT descriptions)
@@ -53,6 +58,10 @@ function(fsmgen_generate target)
   if(NOT TARGET fsmgen::fsmgen)
     message(FATAL_ERROR "fsmgen_generate: the executable fsmgen::fsmgen is "
                         "not defined; call find_package(fsmgen) first")
+  endif()
+  if(arg_TRACE AND NOT TARGET fsmgen::fsmgen-trace)
+    message(FATAL_ERROR "fsmgen_generate: TRACE needs the executable "
+                        "fsmgen::fsmgen-trace, which is not defined")
   endif()
   list(LENGTH descriptions count)
   if(DEFINED arg_NAME AND count GREATER 1)
@@ -85,7 +94,8 @@ function(fsmgen_generate target)
 
   foreach(description IN LISTS absolute)
     _fsmgen_generate_one(${target} "${description}" "${output_dir}"
-                         "${include_dirs}" "${arg_NAME}" ${arg_WERROR})
+                         "${include_dirs}" "${arg_NAME}" "${arg_WERROR}"
+                         "${arg_TRACE}")
   endforeach()
   target_include_directories(${target} SYSTEM PRIVATE "${output_dir}")
   target_include_directories(${target} PRIVATE ${include_dirs})
@@ -94,9 +104,10 @@ endfunction()
 # One custom command per description: fsmgen through fsmgenRun.cmake, into
 # <output>/.fsmgen/, whose copy of the .cpp joins the target's sources.
 # name is the machine name the description must have ("" for any); werror
-# is true when the checker's warnings fail the build.
+# is true when the checker's warnings fail the build, trace when the trace
+# wrapper is written too.
 function(_fsmgen_generate_one target description output_dir include_dirs
-         name werror)
+         name werror trace)
   if(NOT EXISTS "${description}")
     message(FATAL_ERROR "fsmgen_generate: ${description} does not exist")
   endif()
@@ -131,12 +142,20 @@ function(_fsmgen_generate_one target description output_dir include_dirs
         "-DFSMGEN_LINE_DIRECTIVES=$<TARGET_FILE:fsmgen::fsmgen-line-directives>")
     set(lines_program fsmgen::fsmgen-line-directives)
   endif()
+  set(trace_option "")
+  set(trace_program "")
+  set(trace_copy "")
+  if(trace)
+    set(trace_copy "${state_dir}/${stem}.trace.h")
+    set(trace_option "-DFSMGEN_TRACE=$<TARGET_FILE:fsmgen::fsmgen-trace>")
+    set(trace_program fsmgen::fsmgen-trace)
+  endif()
   get_filename_component(description_name "${description}" NAME)
   # The script beside this file, wherever the caller is.
   set(run_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fsmgenRun.cmake")
   add_custom_command(
     OUTPUT "${stamp}"
-    BYPRODUCTS "${source}" "${header}" "${record}"
+    BYPRODUCTS "${source}" "${header}" "${record}" ${trace_copy}
     COMMAND "${CMAKE_COMMAND}"
             "-DFSMGEN=$<TARGET_FILE:fsmgen::fsmgen>"
             "-DDESCRIPTION=${description}"
@@ -144,11 +163,12 @@ function(_fsmgen_generate_one target description output_dir include_dirs
             "-DSTEM=${stem}"
             "-DSEARCHED=${searched}"
             ${name_option} ${werror_option} ${check_option} ${lines_option}
+            ${trace_option}
             -DSTAMP_TELLS=ON -P "${run_script}"
     # A failed run leaves no stamp: this fails the command, silently.
     COMMAND "${CMAKE_COMMAND}" -E compare_files "${stamp}" "${stamp}"
     DEPENDS "${description}" fsmgen::fsmgen ${check_program} ${lines_program}
-            "${run_script}"
+            ${trace_program} "${run_script}"
     COMMENT "fsmgen: generating the machine of ${description_name}"
     VERBATIM)
   target_sources(${target} PRIVATE "${source}" "${stamp}")
@@ -157,6 +177,10 @@ function(_fsmgen_generate_one target description output_dir include_dirs
   # runs, not here: pass them as text.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL \
     _fsmgen_depend_on_header [[${target}]] [[${header}]])")
+  if(trace)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL \
+      _fsmgen_depend_on_header [[${target}]] [[${trace_copy}]])")
+  endif()
   # The generated file keeps a version string that nothing reads, and a
   # transition without actions ignores its machine argument.
   set_source_files_properties("${source}" TARGET_DIRECTORY ${target}

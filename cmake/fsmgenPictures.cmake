@@ -6,7 +6,11 @@
 # (fsmgen-dot laid out by Graphviz's dot), <description>.html (the
 # simulator page of fsmgen-sim, which runs dot too) and <description>.mmd
 # (fsmgen-dot --format=mermaid). Without SVG, HTML or MERMAID it writes all
-# three. RANKDIR and NO_ACTIONS are fsmgen-dot's --rankdir and --no-actions
+# three. Large machines are drawn too, in bounded time: fsmgen-dot asks
+# Graphviz for a cheaper layout as the drawing grows, and the simulator page
+# of more than 200 edges, or of a machine that dot fails to lay out, shows a
+# state's neighbourhood at a time (docs/diagrams.md, "Large machines").
+# RANKDIR and NO_ACTIONS are fsmgen-dot's --rankdir and --no-actions
 # for the SVG and Mermaid pictures; the simulator page, which shows what
 # runs, keeps its own layout and every action. The target is not part of
 # the default build: build it by name. A

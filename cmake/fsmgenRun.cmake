@@ -3,8 +3,9 @@
 # extension) and SEARCHED (the target's other include folders, separated by
 # "|") defined, NAME and WERROR when given, FSMGEN_CHECK when the checker
 # runs first, FSMGEN_LINE_DIRECTIVES when the compiled copy of the .cpp
-# reports at the description's lines, and STAMP_TELLS when the build's
-# command tells a failure by the stamp it lacks (see fail()).
+# reports at the description's lines, FSMGEN_TRACE when fsmgen-trace
+# writes the trace wrapper too, and STAMP_TELLS when the build's command
+# tells a failure by the stamp it lacks (see fail()).
 #
 # fsmgen reads the description on standard input and writes into its
 # current folder, even when it then refuses the description; it runs in a
@@ -27,6 +28,7 @@ set(source "${state}/${STEM}.cpp")
 set(header_copy "${state}/${STEM}.h")
 set(stamp "${state}/${STEM}.stamp")
 set(record "${state}/${STEM}.files")
+set(trace_copy "${state}/${STEM}.trace.h")
 # Where fsmgen runs on a description of NAME alone, when NAME is given.
 set(named_folder "${state}/${STEM}.named")
 set(named_description "${state}/${STEM}.named.fsm")
@@ -39,7 +41,8 @@ function(remove_previous_files)
       file(REMOVE "${OUTPUT_DIRECTORY}/${name}")
     endforeach()
   endif()
-  file(REMOVE "${record}" "${source}" "${header_copy}" "${stamp}")
+  file(REMOVE "${record}" "${source}" "${header_copy}" "${stamp}"
+       "${trace_copy}")
 endfunction()
 
 # Ends the run in failure, with no stamp: as a fatal error of CMake's; or,
@@ -220,10 +223,34 @@ end_if_failed()
 check_not_shadowed("${header}")
 end_if_failed()
 
+# The trace wrapper, written by fsmgen-trace in a folder of its own: its
+# name is fsmgen-trace's, whatever it is.
+set(trace_header "")
+if(DEFINED FSMGEN_TRACE)
+  set(traced "${scratch}/trace")
+  file(MAKE_DIRECTORY "${traced}")
+  execute_process(COMMAND "${FSMGEN_TRACE}" "${DESCRIPTION}"
+                  WORKING_DIRECTORY "${traced}"
+                  RESULT_VARIABLE trace_status
+                  OUTPUT_VARIABLE trace_output
+                  ERROR_VARIABLE trace_output)
+  file(GLOB trace_header RELATIVE "${traced}" "${traced}/*")
+  list(LENGTH trace_header trace_count)
+  if(NOT trace_status EQUAL 0 OR NOT trace_count EQUAL 1)
+    show_in_log("${trace_output}")
+    fail("fsmgen-trace failed on ${DESCRIPTION} (exit status "
+         "${trace_status})")
+    end_if_failed()
+  endif()
+  check_not_shadowed("${trace_header}")
+  end_if_failed()
+endif()
+
 if(EXISTS "${record}")
   file(STRINGS "${record}" previous)
   foreach(name IN LISTS previous)
-    if(NOT name STREQUAL header AND NOT name STREQUAL implementation)
+    if(NOT name STREQUAL header AND NOT name STREQUAL implementation AND
+       NOT name STREQUAL trace_header)
       file(REMOVE "${OUTPUT_DIRECTORY}/${name}")
     endif()
   endforeach()
@@ -251,7 +278,17 @@ if(DEFINED FSMGEN_LINE_DIRECTIVES)
 endif()
 file(COPY_FILE "${compiled}" "${source}" ONLY_IF_DIFFERENT)
 file(COPY_FILE "${scratch}/${header}" "${header_copy}" ONLY_IF_DIFFERENT)
-file(WRITE "${record}.new" "${header}\n${implementation}\n")
+set(written_names "${header}\n${implementation}\n")
+if(NOT trace_header STREQUAL "")
+  file(COPY_FILE "${traced}/${trace_header}"
+       "${OUTPUT_DIRECTORY}/${trace_header}" ONLY_IF_DIFFERENT)
+  file(COPY_FILE "${traced}/${trace_header}" "${trace_copy}"
+       ONLY_IF_DIFFERENT)
+  string(APPEND written_names "${trace_header}\n")
+else()
+  file(REMOVE "${trace_copy}")
+endif()
+file(WRITE "${record}.new" "${written_names}")
 file(COPY_FILE "${record}.new" "${record}" ONLY_IF_DIFFERENT)
 file(REMOVE "${record}.new")
 file(REMOVE_RECURSE "${scratch}")

@@ -19,6 +19,10 @@ namespace {
 constexpr const char* kStartNode = "\"start point\"";
 constexpr const char* kFont = "\"Helvetica,Arial,sans-serif\"";
 
+// The most edges of a drawing that Graphviz ranks in its older way (see
+// DotGraph).
+constexpr size_t kMaxCompactEdges = 100;
+
 // Graphviz's scanner reads a quoted or HTML-like string in one token and
 // refuses one longer than its 16 KiB buffer. A longer text is written in
 // pieces of at most this many bytes: quoted strings joined by DOT's '+',
@@ -74,29 +78,44 @@ std::string Cluster(const Name* superstate) {
   return Quoted("cluster (" + std::string(NameText(superstate)) + ")");
 }
 
+// "in S" for a record declared in the superstate S, in a drawing without
+// clusters; else empty.
+std::string Enclosing(const ModelNode* record, bool clustered) {
+  const Name* superstate = SuperstateOf(record);
+  if (clustered || superstate == nullptr) return "";
+  return "in " + std::string(NameText(superstate));
+}
+
 // A plain state's name, with its entry actions on a line of their own
-// ("\\n" is DOT's line break inside a label). Its exit action is drawn on
-// its transitions.
-std::string StateLabel(const ModelNode* state, const DrawOptions& options) {
+// ("\\n" is DOT's line break inside a label), and, without clusters, its
+// superstate on the last line. Its exit action is drawn on its transitions.
+std::string StateLabel(const ModelNode* state, const DrawOptions& options,
+                       bool clustered) {
   std::string label = EscapeQuotes(NameText(StateName(state)));
   const std::string entry = options.actions ? EntryLabel(StateName(state)) : "";
   if (!entry.empty()) label += "\\n" + EscapeQuotes(entry);
+  const std::string in = Enclosing(state, clustered);
+  if (!in.empty()) label += "\\n" + EscapeQuotes(in);
   return DotString(label);
 }
 
 // A superstate's name; its entry actions struck through and greyed, since
-// they never run.
+// they never run; without clusters, its own superstate on the last line.
 std::string ClusterLabel(const ModelNode* superstate,
-                         const DrawOptions& options) {
+                         const DrawOptions& options, bool clustered) {
   const Name* name = StateName(superstate);
   const std::string entry = options.actions ? EntryLabel(name) : "";
-  if (entry.empty()) return Quoted(NameText(name));
+  const std::string in = Enclosing(superstate, clustered);
+  if (entry.empty() && in.empty()) return Quoted(NameText(name));
   // A character becomes at most 6 of HTML text ("&quot;").
   std::string struck;
   for (std::string_view piece : Pieces(entry, kMaxDotPiece / 6))
     struck += "<S>" + EscapeHtml(piece) + "</S>";
-  return "<" + EscapeHtml(NameText(name)) + "<BR/><FONT COLOR=\"#6e7781\">" +
-         struck + " (never runs)</FONT>>";
+  std::string label = "<" + EscapeHtml(NameText(name));
+  if (!entry.empty())
+    label += "<BR/><FONT COLOR=\"#6e7781\">" + struck + " (never runs)</FONT>";
+  if (!in.empty()) label += "<BR/>" + EscapeHtml(in);
+  return label + ">";
 }
 
 // "class=..." naming a record's node or cluster by its drawing id.
@@ -131,33 +150,53 @@ std::string Indent(size_t level) {
 void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level,
                  const DrawOptions& options) {
   dot += Indent(level) + "subgraph " + Cluster(StateName(superstate)) + " {\n";
-  dot +=
-      Indent(level + 1) + "label=" + ClusterLabel(superstate, options) + ";\n";
+  dot += Indent(level + 1) +
+         "label=" + ClusterLabel(superstate, options, true) + ";\n";
   if (options.drawingIds)
     dot += Indent(level + 1) + StateClass(superstate) + ";\n";
   dot += Indent(level + 1) + Anchor(StateName(superstate)) +
          " [shape=point, style=invis, width=0, label=\"\"];\n";
 }
 
-// Nodes and clusters, nested as the superstates are, numbering the records
-// in pre-order on the way.
-Spans WriteStates(std::string& dot, const DrawOptions& options) {
+// A plain state's node.
+void WriteState(std::string& dot, const ModelNode* state, size_t level,
+                const DrawOptions& options, bool clustered) {
+  dot += Indent(level) + Quoted(NameText(StateName(state))) +
+         " [label=" + StateLabel(state, options, clustered) +
+         (options.drawingIds ? ", " + StateClass(state) : "") + "];\n";
+}
+
+// In a drawing without clusters, a superstate is a dashed box under its
+// anchor's name, which its transitions leave.
+void WriteSuperstateNode(std::string& dot, const ModelNode* superstate,
+                         const DrawOptions& options) {
+  dot += "  " + Anchor(StateName(superstate)) +
+         " [style=\"rounded,dashed\", label=" +
+         ClusterLabel(superstate, options, false) +
+         (options.drawingIds ? ", " + StateClass(superstate) : "") + "];\n";
+}
+
+// Nodes and clusters, nested as the superstates are (or, without clusters,
+// every record a node of its own), numbering the records in pre-order on
+// the way.
+Spans WriteStates(std::string& dot, const DrawOptions& options,
+                  bool clustered) {
   Spans spans;
   size_t count = 0;  // records numbered so far
   WalkStates(
       [&](const ModelNode* node, size_t depth) {
         spans[node] = Span{count, count};
         ++count;
-        if (IsSuperstate(node))
+        if (!IsSuperstate(node))
+          WriteState(dot, node, clustered ? depth + 1 : 1, options, clustered);
+        else if (clustered)
           OpenCluster(dot, node, depth + 1, options);
         else
-          dot += Indent(depth + 1) + Quoted(NameText(StateName(node))) +
-                 " [label=" + StateLabel(node, options) +
-                 (options.drawingIds ? ", " + StateClass(node) : "") + "];\n";
+          WriteSuperstateNode(dot, node, options);
       },
       [&](const ModelNode* closed, size_t depth) {
         spans[closed].last = count - 1;
-        dot += Indent(depth + 1) + "}\n";
+        if (clustered) dot += Indent(depth + 1) + "}\n";
       });
   return spans;
 }
@@ -184,14 +223,15 @@ std::string TransitionClasses(const DrawnEdge& edge) {
 // the superstate's own inside leaves its anchor, since the border cannot be
 // the tail of an edge whose head lies within it.
 void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
-               const DrawOptions& options) {
+               const DrawOptions& options, bool clustered) {
   const ModelNode* owner = edge.owner;
   const Name* ownerName = StateName(owner);
   const bool fromCluster = IsSuperstate(owner);
   dot += "  " +
          (fromCluster ? Anchor(ownerName) : Quoted(NameText(ownerName))) +
          " -> " + Quoted(NameText(edge.target)) + " [label=" + EdgeLabel(edge);
-  if (fromCluster && !IsInside(spans, FindState(edge.target), owner))
+  if (clustered && fromCluster &&
+      !IsInside(spans, FindState(edge.target), owner))
     dot += ", ltail=" + Cluster(ownerName);
   if (options.drawingIds)
     dot += ", class=" + DotString(TransitionClasses(edge));
@@ -203,6 +243,20 @@ void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
 std::string DotGraph(const DrawOptions& options) {
   std::string dot = "digraph " + Quoted(Model.FsmName) + " {\n";
   dot += "  compound=true;\n";
+  const std::vector<DrawnEdge> edges = DrawnEdges(options);
+  // Graphviz's older ranking draws a small machine more compactly, but
+  // fails on some machines with superstates from about 200 edges on, and
+  // on most of a few hundred; its newer one copes with clusters.
+  if (edges.size() > kMaxCompactEdges) dot += "  newrank=true;\n";
+  // A larger drawing in ranks would take Graphviz minutes; its spring
+  // model draws the same clusters, nodes and edges in seconds.
+  // A larger drawing in ranks would take Graphviz minutes. Its spring
+  // model with clusters crashes now and then from a few hundred edges on
+  // and takes minutes at thousands; its other spring model, without
+  // clusters, draws the states as boxes, each naming its superstate, in
+  // seconds.
+  const bool clustered = edges.size() <= kMaxRankedEdges;
+  if (!clustered) dot += "  layout=sfdp;\n  overlap=prism;\n";
   dot +=
       std::string("  rankdir=") + (options.leftToRight ? "LR" : "TB") + ";\n";
   dot += "  label=" + Quoted(Model.FsmName) + ";\n";
@@ -216,11 +270,11 @@ std::string DotGraph(const DrawOptions& options) {
   if (HasInitialState())
     dot += std::string("  ") + kStartNode +
            " [shape=point, width=0.15, label=\"\"];\n";
-  const Spans spans = WriteStates(dot, options);
+  const Spans spans = WriteStates(dot, options, clustered);
   if (HasInitialState())
     dot += std::string("  ") + kStartNode + " -> " +
            Quoted(NameText(InitialStateName())) + ";\n";
-  for (const DrawnEdge& edge : DrawnEdges(options))
-    WriteEdge(dot, spans, edge, options);
+  for (const DrawnEdge& edge : edges)
+    WriteEdge(dot, spans, edge, options, clustered);
   return dot + "}\n";
 }

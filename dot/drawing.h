@@ -45,6 +45,14 @@ struct DrawnEdge {
 // The edges of the model, in the order of their first transition.
 std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options);
 
+// The most edges a drawing may have to be laid out in ranks, the states
+// ordered along the transitions, in the frames of their superstates
+// (Graphviz's dot). Graphviz takes a second for machines of this size and
+// minutes, or forever, for a few times more (docs/diagrams.md has the
+// figures); a larger drawing is laid out as a spring model without frames,
+// and the simulator page shows it a neighbourhood at a time.
+constexpr size_t kMaxRankedEdges = 200;
+
 // "Event / Action1, Action2; exit Exit1": what the transition runs after the
 // target's entry actions. The owning record's exit action runs on each of
 // its own transitions (also those that stay) and on no other, so it belongs

@@ -26,6 +26,9 @@ if [ $tests = yes ]; then
   NEEDED="$NEEDED clang++:clang python3:python3 groff:groff-base man:man-db"
   NEEDED="$NEEDED chromium:chromium node:nodejs npm:npm setpriv:util-linux"
   NEEDED="$NEEDED vim:vim nvim:neovim ninja:ninja-build lintian:lintian"
+  # lcov's genhtml reads the tracefile of fsmgen-cov in its tests, as the
+  # coverage tools people use do.
+  NEEDED="$NEEDED genhtml:lcov"
   HEADERS="$HEADERS /usr/include/gtest/gtest.h:libgtest-dev"
 fi
 

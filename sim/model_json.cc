@@ -11,14 +11,14 @@
 
 namespace {
 
-using Numbers = std::unordered_map<const ModelNode*, size_t>;
+// Each transition as the drawing's edges carry it: its number and label.
+using Numbers = std::unordered_map<const ModelNode*, const DrawnTransition*>;
 
-// Each transition's number, as the drawing's edges carry it.
-Numbers TransitionNumbers() {
+Numbers TransitionNumbers(const std::vector<DrawnEdge>& edges) {
   Numbers numbers;
-  for (const DrawnEdge& edge : DrawnEdges(DrawOptions{}))
+  for (const DrawnEdge& edge : edges)
     for (const DrawnTransition& t : edge.transitions)
-      numbers[t.transition] = t.number;
+      numbers[t.transition] = &t;
   return numbers;
 }
 
@@ -57,13 +57,14 @@ PageJson Transition(const ModelNode* owner, const ModelNode* t,
                     const Numbers& numbers) {
   PageJson actions = PageJson::array();
   ForEachAction(t, ActionNames{actions});
-  const size_t number = numbers.at(t);
+  const DrawnTransition& drawn = *numbers.at(t);
   return {{"event", NameValue(EventOf(t))},
           {"target", NameValue(TargetOf(t))},
           {"actions", std::move(actions)},
           {"steps", Steps(owner, t)},
-          {"number", number},
-          {"drawing", TransitionDrawingId(number)}};
+          {"number", drawn.number},
+          {"drawing", TransitionDrawingId(drawn.number)},
+          {"label", JsonText(drawn.label)}};
 }
 
 // For a plain state, the transition each event it does not ignore runs:
@@ -72,7 +73,7 @@ PageJson Takes(const ModelNode* state, const Numbers& numbers) {
   PageJson takes = PageJson::array();
   for (const TakenTransition& taken : TransitionsTaken(state))
     takes.push_back({{"event", NameValue(EventOf(taken.transition))},
-                     {"number", numbers.at(taken.transition)}});
+                     {"number", numbers.at(taken.transition)->number}});
   return takes;
 }
 
@@ -90,6 +91,7 @@ PageJson StateRecord(const ModelNode* node, const Numbers& numbers) {
       {"superstate", IsSuperstate(node)},
       {"parent", superstate ? NameValue(superstate) : PageJson(nullptr)},
       {"entry", EntryActions(StateName(node))},
+      {"entryLabel", JsonText(EntryLabel(StateName(node)))},
       {"exit", std::move(exits)},
       {"transitions", std::move(transitions)}};
   if (IsPlainState(node)) record["takes"] = Takes(node, numbers);
@@ -110,7 +112,8 @@ PageJson Events() {
 }  // namespace
 
 std::string SimulatorModelJson() {
-  const Numbers numbers = TransitionNumbers();
+  const std::vector<DrawnEdge> edges = DrawnEdges(DrawOptions{});
+  const Numbers numbers = TransitionNumbers(edges);
   PageJson states = PageJson::array();
   ForEachState([&](const ModelNode* node) {
     states.push_back(StateRecord(node, numbers));

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The command lines of fsmgen-check, fsmgen-dot, fsmgen-sim, fsmgen-fmt,
-fsmgen-lsp and the internal fsmgen-line-directives, which share one parser
+fsmgen-lsp, fsmgen-trace, fsmgen-cov and the internal
+fsmgen-line-directives, which share one parser
 and one set of conventions: each case runs one tool with
 its arguments, in a scratch folder holding the files below, and checks the
 exact status, standard output and standard error.
 
   command_line_test.py <version> <fsmgen-check> <fsmgen-dot> <fsmgen-sim>
                        <fsmgen-fmt> <fsmgen-lsp> <fsmgen-line-directives>
+                       <fsmgen-trace> <fsmgen-cov>
 
 Every case is run; the failing ones are listed.
 """
@@ -20,6 +22,14 @@ import tempfile
 # drawing.
 WARNED = b"FSMName M Context C\n{ A { Go A {} } }\n"
 FILES = {"m.fsm": WARNED, "-x.fsm": WARNED}
+# A trace and a ring buffer's dump of WARNED's machine (its digest as
+# fsmgen-trace computes it), each with a malformed line.
+DIGEST = b"9f4e285e683507e6"
+FILES["m.jsonl"] = (b'{"fsmgen-trace":1,"machine":"M","digest":"' + DIGEST +
+                    b'"}\n{"event":"Go","from":"A","to":"A"}\n{"event":"Go"}\n')
+FILES["other.jsonl"] = b'{"fsmgen-trace":1,"machine":"N","digest":"00"}\n'
+FILES["m.dump"] = b"fsmgen-ring 1 M " + DIGEST + b" 0\n4 0 0 1\n5 x\n6 9 0 0\n"
+FILES["other.dump"] = b"fsmgen-ring 1 M 0123456789abcdef 0\n4 0 0 0\n"
 
 
 def findings(name):
@@ -49,11 +59,14 @@ USAGE = {
                     b"[--format=gnu|json|sarif] [file...]\n\n",
     "fsmgen-dot": b"usage: fsmgen-dot [--format=dot|mermaid] "
                   b"[--rankdir=TB|LR] [--no-actions] [file]\n\n",
-    "fsmgen-sim": b"usage: fsmgen-sim [file] > machine.html\n\n",
+    "fsmgen-sim": b"usage: fsmgen-sim [--trace=FILE] [file] > machine.html\n",
     "fsmgen-fmt": b"usage: fsmgen-fmt [--check] [--diff] [-i] [file...]\n\n",
     "fsmgen-lsp": b"usage: fsmgen-lsp [--stdio]\n\n",
     "fsmgen-line-directives": b"usage: fsmgen-line-directives DESCRIPTION "
                               b"GENERATED COPY\n\n",
+    "fsmgen-trace": b"usage: fsmgen-trace [file]\n",
+    "fsmgen-cov": b"usage: fsmgen-cov [--format=table|markdown|json|lcov] "
+                  b"[--fail-under=PCT] description trace...\n\n",
 }
 # How standard output is given: a pipe (None), the full device, closed.
 FULL, CLOSED = "full", "closed"
@@ -195,6 +208,93 @@ def sim_cases():
                         b"descriptor\n"),
         (["-h"], 1, CLOSED, b"fsmgen-sim: standard output: Bad file "
                             b"descriptor\n"),
+        (["--trace"], *refused(tool, "option '--trace' needs a value: FILE")),
+        (["--trace=", "m.fsm"],
+         *unreadable(tool, "", "No such file or directory")),
+        (["--trace=missing.jsonl", "m.fsm"],
+         *unreadable(tool, "missing.jsonl", "No such file or directory")),
+        # A trace's malformed lines, and a trace of another machine, are
+        # named; the page is written all the same.
+        (["--trace", "m.jsonl", "m.fsm"], 1, FULL,
+         b"m.jsonl:3: no \"from\" member\n"
+         b"fsmgen-sim: standard output: No space left on device\n"),
+        (["--trace=m.jsonl", "--follow=m.jsonl"],
+         *refused(tool, "--trace and --follow exclude each other")),
+        (["--port=8080", "m.fsm"], *refused(tool, "--port needs --follow")),
+        (["--follow=m.jsonl", "--port=65536"],
+         *refused(tool, "option '--port' takes a port number from 0 to 65535, "
+                        "not '65536'")),
+        (["--follow", "m.jsonl", "--port", "-1"],
+         *refused(tool, "option '--port' takes a port number from 0 to 65535, "
+                        "not '-1'")),
+        (["--trace=other.jsonl"], 1, FULL,
+         b"fsmgen-sim: other.jsonl: a trace of N with digest 00, not of this "
+         b"description's M with digest " + DIGEST + b"; replayed all the "
+         b"same\nfsmgen-sim: standard output: No space left on device\n"),
+    ]
+
+
+def trace_cases():
+    """The wrapper goes to a file in the current folder, nothing to
+    standard output; --decode writes the dump as a trace."""
+    tool = "fsmgen-trace"
+    decoded = (b'{"fsmgen-trace":1,"machine":"M","digest":"' + DIGEST +
+               b'"}\n{"seq":4,"event":"Go","from":"A","to":"?1"}\n')
+    return common(tool, lambda name: b"", lambda name: b"") + [
+        (["--decode"], *refused(tool, "option '--decode' needs a value: DUMP")),
+        (["--decode=", "m.fsm"],
+         *unreadable(tool, "", "No such file or directory")),
+        (["--decode=-"], *refused(tool, "the dump and the description cannot "
+                                        "both be standard input")),
+        (["--decode=missing.dump", "m.fsm"],
+         *unreadable(tool, "missing.dump", "No such file or directory")),
+        (["--decode=m.dump", "m.fsm"], 0, decoded,
+         b'm.dump:3: "x" is no number\nm.dump:4: no event numbered 9\n'),
+        (["--decode", "m.dump"], 0, decoded,
+         b'm.dump:3: "x" is no number\nm.dump:4: no event numbered 9\n'),
+        (["--decode=other.dump", "m.fsm"], 1, b"",
+         b"other.dump:1: a dump of the machine M with digest 0123456789abcdef, "
+         b"not of this description's M with digest " + DIGEST + b"\n"),
+        (["--decode=m.fsm", "m.fsm"], 1, b"",
+         b'm.fsm:1: not a ring dump: no "fsmgen-ring 1" line\n'),
+        (["--decode=m.dump", "m.fsm"], 1, FULL,
+         b'm.dump:3: "x" is no number\nm.dump:4: no event numbered 9\n'
+         b"fsmgen-trace: standard output: No space left on device\n"),
+    ]
+
+
+def cov_cases():
+    """A description and its traces, two files at least; the table of
+    m.jsonl, whose malformed line is named."""
+    tool = "fsmgen-cov"
+    table = (b"State  Transitions       Entered  Never taken\n"
+             b"A      1/1 100.0 %       1\nTotal  1/1 100.0 %\n")
+    expected = "expected a description and its traces"
+    return [
+        (["-h"], 0, HELP, b""),
+        (["--version"], 0, VERSION, b""),
+        (["--bogus"], *refused(tool, "unknown option '--bogus'")),
+        ([], *refused(tool, expected)),
+        (["m.fsm"], *refused(tool, expected)),
+        (["m.fsm", "m.jsonl"], 0, table, b'm.jsonl:3: no "from" member\n'),
+        (["--format", "table", "m.fsm", "-"], 0, b"State  Transitions       "
+         b"Entered  Never taken\nA      0/1 0.0 %         0        Go\n"
+         b"Total  0/1 0.0 %\n",
+         b"<stdin>:1: not a JSON object\n<stdin>:2: not a JSON object\n"),
+        (["--format=xml", "m.fsm", "m.jsonl"],
+         *refused(tool, "option '--format' takes table, markdown, json or "
+                        "lcov, not 'xml'")),
+        (["--fail-under=101", "m.fsm", "m.jsonl"],
+         *refused(tool, "option '--fail-under' takes a percentage from 0 to "
+                        "100, not '101'")),
+        (["m.fsm", "missing.jsonl"],
+         *unreadable(tool, "missing.jsonl", "No such file or directory")),
+        (["m.fsm", "other.jsonl"], 1, b"",
+         b"fsmgen-cov: other.jsonl: a trace of N with digest 00, not of this "
+         b"description's M with digest " + DIGEST + b"\n"),
+        (["m.fsm", "m.jsonl"], 1, FULL,
+         b'm.jsonl:3: no "from" member\n'
+         b"fsmgen-cov: standard output: No space left on device\n"),
     ]
 
 
@@ -268,12 +368,14 @@ def run(binary, args, folder, stdout=None):
 def main():
     version = sys.argv[1]
     binaries = dict(zip(["fsmgen-check", "fsmgen-dot", "fsmgen-sim",
-                         "fsmgen-fmt", "fsmgen-lsp", "fsmgen-line-directives"],
-                        sys.argv[2:8]))
+                         "fsmgen-fmt", "fsmgen-lsp", "fsmgen-line-directives",
+                         "fsmgen-trace", "fsmgen-cov"],
+                        sys.argv[2:10]))
     tables = {"fsmgen-check": check_cases(), "fsmgen-dot": dot_cases(),
               "fsmgen-sim": sim_cases(), "fsmgen-fmt": fmt_cases(),
               "fsmgen-lsp": lsp_cases(),
-              "fsmgen-line-directives": lines_cases()}
+              "fsmgen-line-directives": lines_cases(),
+              "fsmgen-trace": trace_cases(), "fsmgen-cov": cov_cases()}
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         for name, data in FILES.items():

@@ -33,8 +33,20 @@
   }
 
   const SVG_NS = 'http://www.w3.org/2000/svg';
-  const svg = document.querySelector('#diagram svg');
   const viewport = document.getElementById('viewport');
+  // An edge's label shows at most this many lines, those of its first
+  // transitions; the lists show every transition.
+  const MAX_LABEL_LINES = 12;
+  takeDrawing();
+  // Without the whole diagram (fsmgen-sim leaves it out of a machine too
+  // large to draw whole, or one that Graphviz could not lay out), the page
+  // draws the neighbourhood of one state at a time into an SVG of its own.
+  const neighbourhood = document.querySelector('#diagram svg') ? null
+    : createNeighbourhood(model, machine, MAX_LABEL_LINES);
+  const svg = document.querySelector('#diagram svg') ||
+    viewport.appendChild(document.createElementNS(SVG_NS, 'svg'));
+  // The state whose neighbourhood is drawn.
+  let focus = null;
   const nodeOf = new Map(); // state name -> its node in the diagram
   const clusterOf = new Map(); // superstate name -> its cluster
   const edgeOf = new Map(); // transition -> its edge in the diagram
@@ -42,11 +54,38 @@
   const transitionOfLine = new Map(); // label line -> its transition
   const transitionsOfEdge = new Map(); // edge -> its transitions
 
+  // The diagram comes inert, in a template, so that the browser lays out
+  // only what the view keeps of it: the label of an edge with more lines
+  // than MAX_LABEL_LINES keeps its first lines (the edge is marked
+  // data-capped), and a line outside the edge counts the others. Such an
+  // edge keeps its drawing ids in data-transitions, not as classes: the
+  // browser takes seconds to change one class of an element of thousands.
+  function takeDrawing() {
+    const drawing = document.getElementById('diagram-drawing');
+    if (!drawing) return;
+    const content = drawing.content;
+    for (const g of content.querySelectorAll('g.edge')) {
+      const lines = g.querySelectorAll('text');
+      if (lines.length <= MAX_LABEL_LINES) continue;
+      const more = lines[MAX_LABEL_LINES].cloneNode(false);
+      more.textContent = '\u2026 and ' + (lines.length - MAX_LABEL_LINES) +
+        ' more (see the lists)';
+      more.setAttribute('fill', '#6e7781');
+      for (const line of [...lines].slice(MAX_LABEL_LINES)) line.remove();
+      g.setAttribute('data-capped', 'true');
+      g.setAttribute('data-transitions', g.getAttribute('class'));
+      g.setAttribute('class', 'edge');
+      g.after(more);
+    }
+    drawing.replaceWith(content);
+  }
+
   // The drawn things of the model's own drawing ids, listed in the classes
-  // of one element of the diagram, in the order of its classes.
+  // of one element of the diagram (or its data-transitions), in their order.
   function drawnIn(g, byId) {
-    return [...g.classList].map((c) => byId.get(c))
-      .filter((x) => x !== undefined);
+    const ids = g.hasAttribute('data-transitions')
+      ? g.getAttribute('data-transitions').split(' ') : [...g.classList];
+    return ids.map((c) => byId.get(c)).filter((x) => x !== undefined);
   }
 
   // Finds the diagram's elements of every state, superstate and transition:
@@ -55,8 +94,9 @@
   // of its transitions and a label line for each, in the order of its
   // classes.
   function mapDiagram() {
-    if (!svg) return;
-    const recordOfId = new Map(model.states.map((r) => [r.drawing, r]));
+    for (const m of [nodeOf, clusterOf, edgeOf, lineOf, transitionOfLine,
+      transitionsOfEdge]) m.clear();
+    const recordOfId = recordOfDrawing;
     const transitionOfId = new Map();
     for (const r of model.states) {
       for (const t of r.transitions) transitionOfId.set(t.drawing, t);
@@ -76,9 +116,12 @@
       if (mine.length === 0) continue;
       transitionsOfEdge.set(g, mine);
       const lines = g.querySelectorAll('text');
+      // A neighbourhood's edge may draw the lines of its first transitions
+      // only.
+      const capped = g.hasAttribute('data-capped');
       mine.forEach((t, i) => {
         edgeOf.set(t, g);
-        if (lines.length === mine.length) {
+        if (lines.length === mine.length || (capped && i < lines.length)) {
           lineOf.set(t, lines[i]);
           transitionOfLine.set(lines[i], t);
         }
@@ -120,7 +163,7 @@
   })();
   const LEGIBLE = MIN_TEXT_PX / NODE_FONT;
   const MIN_WHOLE = MIN_WHOLE_TEXT_PX / NODE_FONT;
-  const graphBox = (() => {
+  let graphBox = (() => {
     const vb = svg ? svg.viewBox.baseVal : null;
     return vb && vb.width > 0
       ? { x: vb.x, y: vb.y, width: vb.width, height: vb.height }
@@ -345,6 +388,7 @@
     if (q === '') return [];
     const rank = (name) => (name.toLowerCase() === q ? 0
       : name.toLowerCase().startsWith(q) ? 1 : 2);
+    if (neighbourhood) return findInModel(q, rank);
     const found = [];
     for (const [name, g] of nodeOf) {
       if (name.toLowerCase().includes(q)) {
@@ -366,6 +410,29 @@
     return found.sort((a, b) => a.rank - b.rank);
   }
 
+  // The matches of a machine drawn a neighbourhood at a time: every record
+  // and transition of the model, each with the state whose neighbourhood
+  // shows it and its element there.
+  function findInModel(q, rank) {
+    const found = [];
+    model.states.forEach((r, i) => {
+      if (r.name.toLowerCase().includes(q)) {
+        found.push({ rank: rank(r.name),
+          what: (r.superstate ? 'superstate ' : 'state ') + r.name,
+          state: firstStateIn(i),
+          target: () => (r.superstate ? clusterOf : nodeOf).get(r.name) });
+      }
+      for (const t of r.transitions) {
+        if (!t.event.toLowerCase().includes(q)) continue;
+        found.push({ rank: rank(t.event) + 0.5,
+          what: 'event ' + t.event + ' of ' + r.name,
+          state: r.superstate ? t.target : r.name,
+          target: () => lineOf.get(t) || edgeOf.get(t) });
+      }
+    });
+    return found.sort((a, b) => a.rank - b.rank);
+  }
+
   function search(forward) {
     const input = document.getElementById('search');
     const status = document.getElementById('search-status');
@@ -383,9 +450,12 @@
     }
     matchAt = (matchAt + (forward ? 1 : matches.length - 1)) % matches.length;
     const m = matches[matchAt];
-    m.target.classList.add('found');
+    if (neighbourhood) showState(m.state);
+    const target = neighbourhood ? m.target() : m.target;
+    if (!target) return;
+    target.classList.add('found');
     if (view.scale < LEGIBLE) zoomAt(LEGIBLE, 0, 0);
-    centreOn(boxOf(m.target));
+    centreOn(boxOf(target));
     status.textContent = (matchAt + 1) + ' of ' + matches.length + ': ' +
       m.what;
   }
@@ -408,8 +478,15 @@
 
   // --- states, edges and events ------------------------------------------
 
+  const recordOfDrawing = new Map(model.states.map((r) => [r.drawing, r]));
+
+  // Every node of a state, also a second one of the same state (a
+  // neighbour both before and after the state in a neighbourhood).
   function makeStatesClickable() {
-    for (const [name, g] of nodeOf) {
+    for (const g of svg.querySelectorAll('g.node')) {
+      const r = drawnIn(g, recordOfDrawing).find((x) => !x.superstate);
+      if (!r) continue;
+      const name = r.name;
       g.classList.add('state');
       g.setAttribute('tabindex', '0');
       g.setAttribute('role', 'button');
@@ -471,27 +548,115 @@
   const eventButtons = new Map();
   const eventOfKey = new Map();
 
+  const eventIndex = new Map(model.events.map((e, i) => [e, i]));
+  let eventList = null; // the buttons, when only those in view are made
+
+  function makeEventButton(event, i) {
+    const b = element('button', 'event');
+    b.type = 'button';
+    b.dataset.event = event;
+    b.title = event;
+    b.appendChild(element('span', 'label', event));
+    if (i < KEYS.length) {
+      b.dataset.key = KEYS[i];
+      b.appendChild(element('kbd', '', KEYS[i]));
+      b.title += ' (key ' + KEYS[i] + ')';
+    }
+    b.addEventListener('click', () => fire(event));
+    return b;
+  }
+
   function makeEventButtons() {
     const box = document.getElementById('events');
     if (model.events.length === 0) {
       box.appendChild(element('p', 'note', 'The machine has no events.'));
     }
+    model.events.slice(0, KEYS.length)
+      .forEach((event, i) => eventOfKey.set(KEYS[i], event));
+    if (model.events.length > MAX_LISTED) eventList = virtualList(box, 'div');
+    if (eventList) return;
     model.events.forEach((event, i) => {
-      const b = element('button', 'event');
-      b.type = 'button';
-      b.dataset.event = event;
-      b.title = event;
-      b.appendChild(element('span', 'label', event));
-      if (i < KEYS.length) {
-        b.dataset.key = KEYS[i];
-        eventOfKey.set(KEYS[i], event);
-        b.appendChild(element('kbd', '', KEYS[i]));
-        b.title += ' (key ' + KEYS[i] + ')';
-      }
-      b.addEventListener('click', () => fire(event));
+      const b = makeEventButton(event, i);
       box.appendChild(b);
       eventButtons.set(event, b);
     });
+  }
+
+  // Lists longer than this make only the rows scrolled into view, each
+  // ROW_PX high.
+  const MAX_LISTED = 200;
+  const ROW_PX = 28;
+
+  // A list of rows in box of which only those in view exist: show(count,
+  // row), with row(i) making the element of row i, shows a list; refresh()
+  // makes its rows again; stop() leaves the box empty and returns null.
+  function virtualList(box, tag) {
+    box.textContent = '';
+    box.classList.add('virtual');
+    const spacer = box.appendChild(element(tag, 'spacer'));
+    let count = 0;
+    let row = null;
+    function paint() {
+      while (spacer.nextSibling) spacer.nextSibling.remove();
+      const first = Math.max(0, Math.floor(box.scrollTop / ROW_PX) - 4);
+      const last = Math.min(count,
+        first + Math.ceil((box.clientHeight || 600) / ROW_PX) + 8);
+      for (let i = first; i < last; ++i) {
+        const e = row(i);
+        e.classList.add('row');
+        e.style.top = i * ROW_PX + 'px';
+        box.appendChild(e);
+      }
+    }
+    box.addEventListener('scroll', paint);
+    return {
+      show(n, makeRow) {
+        count = n;
+        row = makeRow;
+        spacer.style.height = n * ROW_PX + 'px';
+        paint();
+      },
+      refresh: paint,
+      stop() {
+        box.removeEventListener('scroll', paint);
+        box.classList.remove('virtual');
+        box.textContent = '';
+        return null;
+      },
+    };
+  }
+
+  // The overview of a machine drawn a neighbourhood at a time: every record
+  // in the order of the description, nested as declared; a click on one
+  // shows its neighbourhood (a superstate's: that of its first state).
+  function makeOverview() {
+    const box = document.getElementById('overview');
+    if (!neighbourhood) return;
+    box.hidden = false;
+    const depth = new Map();
+    for (const r of model.states) {
+      depth.set(r.name, r.parent === null ? 0 : depth.get(r.parent) + 1);
+    }
+    const list = virtualList(box.querySelector('ol'), 'li');
+    list.show(model.states.length, (i) => {
+      const r = model.states[i];
+      const li = element('li', r.superstate ? 'superstate' : 'state');
+      const b = named('button', '', r.superstate ? '(' + r.name + ')' : r.name);
+      b.type = 'button';
+      b.dataset.state = r.name;
+      b.style.marginLeft = Math.min(depth.get(r.name), MAX_INDENT) + 'em';
+      b.addEventListener('click', () => showState(firstStateIn(i)));
+      li.appendChild(b);
+      return li;
+    });
+  }
+
+  // The plain state of records[i], or the first one declared inside it.
+  function firstStateIn(i) {
+    for (let j = i; j < model.states.length; ++j) {
+      if (!model.states[j].superstate) return model.states[j].name;
+    }
+    return null;
   }
 
   function setUpKeys() {
@@ -589,14 +754,63 @@
     return li;
   }
 
-  function mark(t, className, on) {
-    for (const e of [edgeOf.get(t), lineOf.get(t)]) {
-      if (e) e.classList.toggle(className, on);
+  // Marks the edges and label lines of transitions; each edge once, as an
+  // edge of many transitions has a class for each.
+  function mark(transitions, className, on) {
+    const edges = new Set();
+    for (const t of transitions) {
+      const line = lineOf.get(t);
+      if (line) line.classList.toggle(className, on);
+      edges.add(edgeOf.get(t));
     }
+    for (const e of edges) if (e) e.classList.toggle(className, on);
   }
 
-  // Highlights the current state and marks what each event would do.
+  // The neighbourhood of the current state while the view follows it (or
+  // of the state found or picked in the overview), drawn again when that
+  // state changes, with everything of the view that depends on the drawing.
+  function showNeighbourhood() {
+    const current = machine.getState();
+    const following = document.getElementById('follow').checked;
+    const wanted = following && current !== null ? current
+      : picked || focus || current || firstPlainState();
+    picked = null;
+    if (wanted === focus || wanted === null) return;
+    focus = wanted;
+    const drawn = neighbourhood.draw(svg, focus);
+    graphBox = drawn.box;
+    mapDiagram();
+    explainStruckEntries();
+    makeStatesClickable();
+    makeEdgesClickable();
+    mark(lastTaken, 'taken', true);
+    flash(drawn.leftOut + drawn.rightOut === 0 ? ''
+      : 'Not drawn: ' + drawn.leftOut + ' more states leading here, ' +
+        drawn.rightOut + ' more targets (see the lists).');
+    fit();
+  }
+
+  function firstPlainState() {
+    const r = model.states.find((s) => !s.superstate);
+    return r ? r.name : null;
+  }
+
+  // Shows the neighbourhood of a state that the view then stops following
+  // the current state for (Follow brings it back).
+  let picked = null;
+  function showState(name) {
+    document.getElementById('follow').checked = false;
+    picked = name;
+    render();
+  }
+
+  let markedAvailable = [];
+
+  // Highlights the current state and marks what each event would do; for
+  // a machine drawn a neighbourhood at a time, draws the neighbourhood
+  // first.
   function render() {
+    if (neighbourhood) showNeighbourhood();
     const current = machine.getState();
     const name = document.getElementById('current-state');
     name.textContent = current === null ? 'none' : current;
@@ -609,18 +823,59 @@
     for (const [n, g] of clusterOf) {
       g.classList.toggle('enclosing', enclosing.has(n));
     }
-    for (const t of edgeOf.keys()) mark(t, 'available', false);
+    mark(markedAvailable, 'available', false);
+    resolved = model.events.map((event) =>
+      (current === null ? null : machine.resolve(current, event)));
+    const available = resolved.filter((found) => found !== null);
+    markedAvailable = available.map((found) => found.transition);
+    mark(markedAvailable, 'available', true);
+    for (const [event, b] of eventButtons) styleEventButton(b, event);
+    if (eventList) showEventRows();
+    showAvailable(current, available);
+  }
+
+  // What each event does in the current state, in the order of
+  // model.events: {owner, transition}, or null where it is ignored.
+  let resolved = [];
+
+  function styleEventButton(b, event) {
+    const current = machine.getState();
+    const found = resolved[eventIndex.get(event)] || null;
+    b.disabled = current === null;
+    b.classList.toggle('fires', found !== null);
+    b.classList.toggle('ignored', current !== null && found === null);
+  }
+
+  // The rows of the event buttons when only those in view are made: first
+  // the events the current state takes, then the others, each in the order
+  // of the description.
+  function showEventRows() {
+    const order = [];
+    resolved.forEach((found, i) => { if (found !== null) order.push(i); });
+    resolved.forEach((found, i) => { if (found === null) order.push(i); });
+    eventList.show(order.length, (row) => {
+      const i = order[row];
+      const b = makeEventButton(model.events[i], i);
+      styleEventButton(b, model.events[i]);
+      return b;
+    });
+  }
+
+  // "Transitions from here": every row in the list when they are few, else
+  // only the rows scrolled into view.
+  let availableList = null;
+  function showAvailable(current, available) {
     const list = document.getElementById('available');
+    if (available.length > MAX_LISTED) {
+      if (!availableList) availableList = virtualList(list, 'li');
+      availableList.show(available.length, (i) =>
+        describeTransition(available[i].owner, available[i].transition));
+      return;
+    }
+    if (availableList) availableList = availableList.stop();
     list.textContent = '';
-    for (const [event, b] of eventButtons) {
-      b.disabled = current === null;
-      const found =
-        current === null ? null : machine.resolve(current, event);
-      b.classList.toggle('fires', found !== null);
-      b.classList.toggle('ignored', current !== null && found === null);
-      if (found === null) continue;
+    for (const found of available) {
       list.appendChild(describeTransition(found.owner, found.transition));
-      mark(found.transition, 'available', true);
     }
     if (current !== null && list.childElementCount === 0) {
       list.appendChild(element('li', 'note', 'none: every event is ignored'));
@@ -630,9 +885,9 @@
   let lastTaken = [];
 
   function markTaken(step) {
-    for (const t of lastTaken) mark(t, 'taken', false);
+    mark(lastTaken, 'taken', false);
     lastTaken = step.taken;
-    for (const t of lastTaken) mark(t, 'taken', true);
+    mark(lastTaken, 'taken', true);
   }
 
   // --- the log -----------------------------------------------------------
@@ -740,25 +995,45 @@
     markTaken(step);
     render();
     follow(false);
+    for (const hook of pageHooks.hooks) hook(step, li);
+    return li;
   }
+
+  function clearLog() {
+    document.getElementById('log').textContent = '';
+    const note = document.getElementById('log-note');
+    note.textContent = '';
+    delete note.dataset.dropped;
+  }
+
+  // What replay.js builds on: the model, the machine, the log; each
+  // recorded step is handed to the hooks with its log entry.
+  const pageHooks = { model, machine, record, clearLog, hooks: [],
+    nodeOf, lineOf, transitionsOfEdge };
+  window.fsmgenView = pageHooks;
 
   mapDiagram();
   explainStruckEntries();
   makeStatesClickable();
   makeEdgesClickable();
   makeEventButtons();
+  makeOverview();
   showMachine();
   showWarnings();
   setUpViewport();
   setUpSearch();
   setUpKeys();
   document.getElementById('reset').addEventListener('click', reset);
-  document.getElementById('clear-log').addEventListener('click', () => {
-    document.getElementById('log').textContent = '';
-    const note = document.getElementById('log-note');
-    note.textContent = '';
-    delete note.dataset.dropped;
+  // Follow, checked again, brings the view back to the current state.
+  document.getElementById('follow').addEventListener('change', () => {
+    render();
+    follow(false);
   });
+  document.getElementById('clear-log').addEventListener('click', clearLog);
+  // The note that says why the diagram shows a neighbourhood stands above
+  // it, not in the view that pans and zooms.
+  const note = document.getElementById('layout-note');
+  if (note) viewport.before(note);
   if (svg) {
     svg.removeAttribute('width');
     svg.removeAttribute('height');

@@ -29,6 +29,12 @@ ONE_CPP = (b'#include "one.h"\n\nstatic char _versID[] = "No Version.";\n\n'
            b"One::One() : itsState(&OnlyState) {\n}\n")
 DIRECTED = (["one.fsm", "one.cpp", "one.cpp"],
             {"one.fsm": ONE, "one.cpp": ONE_CPP}, b"")
+# A ring buffer's dump of ONE's machine, and the trace it decodes to.
+ONE_DUMP = b"fsmgen-ring 1 One 377d08faf35c0035 0\n1 0 0 0\n"
+ONE_TRACE = (b'{"fsmgen-trace":1,"machine":"One","digest":"377d08faf35c0035"}\n'
+             b'{"seq":1,"event":"Poke","from":"Only","to":"Only"}\n')
+DECODED = (["--decode=one.dump", "one.fsm"],
+           {"one.fsm": ONE, "one.dump": ONE_DUMP}, b"")
 # A machine whose files are each larger than the writer's buffer of 1 MiB,
 # so that each is written in several pieces.
 BIG = (b"FSMName Big\nContext C\nInitial S0\n{\n"
@@ -103,6 +109,32 @@ CASES = {
         ("dot's process lost", [], {}, ONE, "waitpid:0:ECHILD",
          (1, b"", b"fsmgen-sim: lost the dot process: No child processes\n",
           [])),
+        ("the read of --trace's file fails", ["--trace=one.jsonl", "one.fsm"],
+         {"one.fsm": ONE, "one.jsonl": ONE_TRACE}, b"", "fread:3:EIO",
+         (2, b"", b"fsmgen-sim: one.jsonl: Input/output error\n",
+          ["one.fsm", "one.jsonl"])),
+    ],
+    "fsmgen-trace": [
+        ("a wrapper whose write fails is reported", [], {}, ONE,
+         "write:0:ENOSPC",
+         (1, b"", b"oneTrace.h: No space left on device\n", ["oneTrace.h"])),
+        ("an interrupted read of the dump is read again", *DECODED,
+         "fread:3:EINTR:1", SAME),
+        ("the dump's read fails", *DECODED, "fread:3:EIO",
+         (2, b"", b"fsmgen-trace: one.dump: Input/output error\n",
+          ["one.dump", "one.fsm"])),
+        ("the decoded trace cannot be written", *DECODED, "fflush:0:ENOSPC",
+         (1, b"", b"fsmgen-trace: standard output: No space left on "
+          b"device\n", ["one.dump", "one.fsm"])),
+    ],
+    "fsmgen-cov": [
+        ("a trace whose read fails", ["one.fsm", "one.jsonl"],
+         {"one.fsm": ONE, "one.jsonl": ONE_TRACE}, b"", "fread:3:EIO",
+         (2, b"", b"fsmgen-cov: one.jsonl: Input/output error\n",
+          ["one.fsm", "one.jsonl"])),
+        ("an interrupted read of a trace is read again",
+         ["one.fsm", "one.jsonl"], {"one.fsm": ONE, "one.jsonl": ONE_TRACE},
+         b"", "fread:3:EINTR:1", SAME),
     ],
     "fsmgen-fmt": [
         ("an interrupted read of a file is read again", ["a.fsm"],

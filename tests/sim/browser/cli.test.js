@@ -1,5 +1,6 @@
 // fsmgen-sim's command line: --help, refused arguments, and a machine
-// without Graphviz, where the run must fail naming the package.
+// without a working Graphviz, where the page must still be written and the
+// failure said in one line, naming the package when dot is missing.
 'use strict';
 
 const { test } = require('node:test');
@@ -20,7 +21,7 @@ function sim(args, options = {}) {
 test('--help prints the usage on standard output', () => {
   const r = sim(['--help']);
   assert.equal(r.status, 0);
-  assert.match(r.stdout.toString(), /^usage: fsmgen-sim \[file\] > /);
+  assert.match(r.stdout.toString(), /^usage: fsmgen-sim \[--trace=FILE\] \[file\] > /);
   assert.equal(r.stderr.length, 0);
 });
 
@@ -58,38 +59,48 @@ function fakeDotPath(script) {
   return bin;
 }
 
-// Every way dot can let the page down, each with its exact message: the
-// run fails with status 1 and writes nothing.
+// Every way dot can let the page down, each with its one line: the run
+// still writes a page, which draws each state's neighbourhood itself, and
+// none of dot's own messages.
+const INSTEAD = "; the page shows each state's neighbourhood instead\n";
+const MISSING = '); the diagram is laid out by Graphviz: install the package ' +
+  'graphviz' + INSTEAD;
 const DOT_FAILURES = [
   ['missing from the PATH', null,
-    'fsmgen-sim: cannot run dot (No such file or directory); the diagram ' +
-    'is laid out by Graphviz: install the package graphviz\n'],
-  ['not executable', '', 'fsmgen-sim: cannot run dot (Permission denied); ' +
-    'the diagram is laid out by Graphviz: install the package graphviz\n'],
+    'fsmgen-sim: cannot run dot (No such file or directory' + MISSING],
+  ['not executable', '', 'fsmgen-sim: cannot run dot (Permission denied' +
+    MISSING],
   ['failing', 'echo "dot: syntax error" >&2; exit 3\n',
-    'dot: syntax error\nfsmgen-sim: dot failed to lay out the diagram: ' +
-    'exit status 3\n'],
+    'fsmgen-sim: dot failed to lay out the diagram: exit status 3' + INSTEAD],
   ['killed by a signal', 'kill -9 $$\n',
-    'fsmgen-sim: dot failed to lay out the diagram: killed by signal 9\n'],
+    'fsmgen-sim: dot failed to lay out the diagram: killed by signal 9' +
+    INSTEAD],
   ['writing garbage', 'echo "not a picture"\n',
-    'fsmgen-sim: dot wrote no SVG\n'],
+    'fsmgen-sim: dot wrote no SVG' + INSTEAD],
   ['writing half an SVG', 'echo "<svg><g>"\n',
-    'fsmgen-sim: dot wrote no SVG\n'],
+    'fsmgen-sim: dot wrote no SVG' + INSTEAD],
   ['writing the end of an SVG before its start', 'echo "</svg><svg>"\n',
-    'fsmgen-sim: dot wrote no SVG\n'],
+    'fsmgen-sim: dot wrote no SVG' + INSTEAD],
   ['exiting 127 as a shell does for a missing program', 'exit 127\n',
-    'fsmgen-sim: cannot run dot (exit status 127); the diagram is laid ' +
-    'out by Graphviz: install the package graphviz\n'],
+    'fsmgen-sim: cannot run dot (exit status 127' + MISSING],
+  // Its output started and never finished, by a child that holds the pipe
+  // after dot has gone: stopped at the time limit, with the whole group.
+  ['running past the time limit', 'echo "<svg>"; /bin/sleep 60 & exit 0\n',
+    'fsmgen-sim: dot took longer than 5 s to lay out the diagram' + INSTEAD],
 ];
 
 for (const [what, script, message] of DOT_FAILURES) {
-  test(`dot ${what}: the run fails with its message`, () => {
+  test(`dot ${what}: the page draws neighbourhoods, said in one line`, () => {
     const bin = fakeDotPath(script);
     if (what === 'not executable') fs.chmodSync(path.join(bin, 'dot'), 0o644);
     const r = sim([], { env: { ...process.env, PATH: bin } });
-    assert.equal(r.status, 1);
-    assert.equal(r.stdout.length, 0);
     assert.equal(r.stderr.toString(), message);
+    assert.equal(r.status, 0);
+    const page = r.stdout.toString();
+    assert.match(page, /^<!DOCTYPE html>/);
+    assert.doesNotMatch(page, /<svg/);
+    assert.match(page, /<p id="layout-note">The whole diagram could not be laid out: /);
+    assert.match(page, /"initial":"Idle"/);
   });
 }
 

@@ -1,12 +1,16 @@
 // A state with 30,000 transitions on distinct events to one target: their
 // merged edge carries texts far longer than Graphviz reads in one string,
 // and the page must still hold every transition, in the model and in the
-// diagram.
+// diagram; in the browser it opens fast, showing the edge's first lines,
+// and makes only the buttons and list rows in view.
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const h = require('./harness');
 
 const COUNT = 30000;
 
@@ -48,4 +52,55 @@ test('30,000 transitions of one state to one target make a page', () => {
     .map((m) => m[1]);
   assert.equal(lines.length, COUNT);
   assert.deepEqual(lines, Array.from({ length: COUNT }, (_, i) => 'E' + i));
+});
+
+test('the page of 30,000 transitions opens fast and answers a click', async () => {
+  const dir = h.scratchDir('fsmgen-large-');
+  const file = path.join(dir, 'wide.fsm');
+  fs.writeFileSync(file, description());
+  const browser = await h.launch();
+  try {
+    const html = path.join(dir, 'wide.html');
+    fs.writeFileSync(html, spawnSync(process.env.FSMGEN_SIM, [file],
+      { maxBuffer: 1 << 28 }).stdout);
+    const started = Date.now();
+    const { page, errors } = await h.open(browser, html);
+    // Five seconds is the target; this allows for a loaded machine.
+    assert.ok(Date.now() - started < 15000, `opened in ${Date.now() - started} ms`);
+    const counts = () => page.evaluate(() => ({
+      buttons: document.querySelectorAll('#events button').length,
+      rows: document.querySelectorAll('#available li').length,
+      lines: document.querySelectorAll('#viewport g.edge text').length,
+      available: document.querySelectorAll('#viewport g.edge text.available')
+        .length,
+    }));
+    const before = await counts();
+    assert.ok(before.buttons < 100 && before.rows < 100, JSON.stringify(before));
+    // The edge A->B shows its first 12 lines, each marked as E0... would
+    // fire; then a line that counts the others.
+    assert.equal(before.lines, 12 + 1);
+    assert.equal(before.available, 12);
+    assert.match(await page.textContent('#viewport'), /and 29988 more/);
+    // The list scrolled to its end shows the last transitions.
+    await page.locator('#available').evaluate((e) => { e.scrollTop = e.scrollHeight; });
+    assert.match(await page.textContent('#available'), /E29999 \u2192 B/);
+
+    const answer = await page.evaluate(() => {
+      const b = document.querySelector('#events button[data-event="E7"]');
+      const t = performance.now();
+      b.click();
+      return performance.now() - t;
+    });
+    // A hundred milliseconds is the target.
+    assert.ok(answer < 1000, `answered in ${answer} ms`);
+    assert.equal(await page.textContent('#current-state'), 'B');
+    const entry = (await h.shown(page, { lastEntryOnly: true })).log[0];
+    assert.deepEqual([entry.event, entry.to], ['E7', 'B']);
+    const marks = await h.shown(page);
+    assert.deepEqual([marks.availableEdges, marks.takenEdges], [['Back'], ['E7']]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });

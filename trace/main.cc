@@ -1,0 +1,114 @@
+// fsmgen-trace: reads one state-machine description (a file, or standard
+// input) and writes its trace wrapper, <machine>Trace.h, in the current
+// folder beside fsmgen's files; or, with --decode, turns a ring-buffer
+// sink's dump into a trace on standard output.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/input_file.h"
+#include "base/run.h"
+#include "base/tool_options.h"
+#include "base/write_product.h"
+#include "model/model.h"
+#include "reader/reader.h"
+#include "trace/ring_decode.h"
+#include "trace/trace_header.h"
+#include "traces/description_digest.h"
+#include "writer/output_file.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: fsmgen-trace [file]\n"
+    "       fsmgen-trace --decode=DUMP [file] > run.jsonl\n"
+    "\n"
+    "Reads one state-machine description (the file, or standard input when\n"
+    "there is none or it is -), checks it as fsmgen does, and writes its\n"
+    "trace wrapper in the current folder: <machine>Trace.h beside fsmgen's\n"
+    "<machine>.h (pumpFsmTrace.h for the machine PumpFsm). Its class\n"
+    "template Traced<machine><Sink> derives from the machine class and\n"
+    "records each event fired through it, with the state before and after,\n"
+    "in a sink: fsmgen_trace::JsonLinesFile, JsonLinesStream, Callback or\n"
+    "Ring<N>. The trace format is described in docs/traces.md.\n"
+    "\n"
+    "  --decode=DUMP  read the dump that a Ring<N> sink wrote (the file\n"
+    "                 DUMP, or - for standard input) and write it as a trace\n"
+    "                 on standard output, with the names of the description\n"
+    "  -h, --help     print this text\n"
+    "  --version      print the version\n"
+    "\n"
+    "Messages go to standard error. Exit status: 0 wrapper or trace written\n"
+    "(a dump's malformed lines are skipped and named), 1 description\n"
+    "refused, dump of another machine or output failed, 2 input unreadable\n"
+    "or wrong command line.\n";
+
+const char kProgram[] = "fsmgen-trace";
+
+// The wrapper's file, in the current folder.
+int WriteWrapper() {
+  for (std::string_view event : TracedEvents())
+    if (IsTraceMemberName(event)) {
+      std::fprintf(ErrorOut,
+                   "%s: the event %.*s has the name of a member of the "
+                   "wrapper; rename it\n",
+                   kProgram, int(event.size()), event.data());
+      return 1;
+    }
+  OutputFile out;
+  return RunProtected([&out] {
+    out.Open(TraceHeaderFileName());
+    WriteTraceHeader(out, DescriptionDigest());
+    if (!out.Close()) EndRun(1);
+  });
+}
+
+int Decode(const char* dump) {
+  FILE* in = OpenInput(dump, kProgram);
+  if (in == nullptr) return 2;
+  std::string text;
+  const bool read = ReadAll(in, text);
+  CloseInput(in);
+  if (!read) {
+    std::fprintf(ErrorOut, "%s: %s: %s\n", kProgram, InputName(dump),
+                 std::strerror(errno));
+    return 2;
+  }
+  const RingDecoding decoding =
+      DecodeRing(text, InputName(dump), DescriptionDigest());
+  for (const std::string& problem : decoding.problems)
+    std::fprintf(ErrorOut, "%s\n", problem.c_str());
+  if (decoding.refused) return 1;
+  return WriteProduct(decoding.trace, kProgram);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* dump = nullptr;
+  const ToolCommandLine tool{kProgram,
+                             kHelp,
+                             {{0, "decode", "DUMP", nullptr,
+                               [&dump](const char* value) { dump = value; }}},
+                             1};
+  std::vector<const char*> files;
+  if (const int status = ReadToolArguments(tool, argc, argv, files);
+      status >= 0)
+    return status;
+  const char* file = files.empty() ? nullptr : files[0];
+  if (dump != nullptr && std::string_view(dump) == "-" &&
+      InputName(file) == std::string_view(InputName(nullptr)))
+    return RefuseCommandLine(
+        tool, "the dump and the description cannot both be standard input");
+  FILE* in = OpenInput(file, kProgram);
+  if (in == nullptr) return 2;
+  RunSettings settings;
+  settings.messages = stderr;
+  const int status = RunDescription(in, settings);
+  CloseInput(in);
+  if (status != 0) return status;
+  return dump != nullptr ? Decode(dump) : WriteWrapper();
+}

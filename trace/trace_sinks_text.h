@@ -1,0 +1,4 @@
+// The text of trace/sinks.h, which every trace wrapper holds.
+#pragma once
+
+extern const char kTraceSinksText[];
