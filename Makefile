@@ -4,13 +4,15 @@
 #               example's code and simulator page into demo/
 #   make test   installs what is missing, builds, and runs every test, then
 #               runs them all again in a sanitizer build (clang++, address
-#               and undefined-behaviour sanitizers), with a fuzz smoke run
+#               and undefined-behaviour sanitizers), with a fuzz smoke run,
+#               and fsmgen-lsp's under ThreadSanitizer
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
+THREAD_SANITIZE_BUILD ?= build-tsan
 COVERAGE_BUILD ?= build-coverage
 JOBS ?= 2
 
-.PHONY: setup setup-demo build sanitize-build demo test package
+.PHONY: setup setup-demo build sanitize-build thread-sanitize-build demo test package
 
 setup:
 	@sh scripts/setup.sh
@@ -30,6 +32,14 @@ sanitize-build: setup
 	  -DCMAKE_CXX_COMPILER=clang++ -DFSMGEN_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
+# fsmgen-lsp alone (and the programs its tests run) under ThreadSanitizer,
+# for its reading thread: its tests and its fuzz smoke run.
+LSP_TARGETS = fsmgen-lsp fsmgen-check fsmgen-fmt fsmgen fuzz_lsp
+thread-sanitize-build: setup
+	cmake -S . -B $(THREAD_SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DFSMGEN_THREAD_SANITIZE=ON
+	cmake --build $(THREAD_SANITIZE_BUILD) -j $(JOBS) --target $(LSP_TARGETS)
+
 demo: setup-demo
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DFSMGEN_BUILD_TESTS=OFF -DFSMGEN_BUILD_EXAMPLES=OFF
@@ -41,9 +51,11 @@ demo: setup-demo
 	@for f in demo/pumpFsm.h demo/pumpFsm.cpp; do echo "== $$f"; cat $$f; done
 	@echo "== the pump's simulator: open demo/pump.html in a browser"
 
-test: build sanitize-build
+test: build sanitize-build thread-sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(THREAD_SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) \
+	  -R '^(lsp/(lsp|robustness|load)|fuzz/smoke/lsp)$$'
 
 # The Debian package, $(BUILD)/fsmgen_<version>_<arch>.deb; install it with
 # apt-get install ./$(BUILD)/fsmgen_*.deb. Beside it the VS Code extension,
@@ -56,8 +68,9 @@ package: build
 # Not part of the tests: times fsmgen on generated descriptions of doubling
 # size beside a cat copy of the same bytes (see docs/performance.md), then
 # the language features of fsmgen-lsp on 5,000 and 50,000 transitions, and
-# the server's latency (diagnostics after an edit, definition, references,
-# hover) on 5,000.
+# the server's latency (diagnostics after an edit beside fsmgen-check, a
+# hover right after an edit, definition, references, hover, outline,
+# formatting, memory) on 5,000, 50,000 and 500,000.
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
@@ -69,7 +82,9 @@ bench: build
 	  --transitions $$n --output $(BUILD)/bench/lsp-$$n.fsm; done
 	$(BUILD)/lsp/lsp_language_bench $(BUILD)/bench/lsp-5000.fsm \
 	  $(BUILD)/bench/lsp-50000.fsm
-	python3 bench/lsp_latency.py --lsp $(BUILD)/fsmgen-lsp
+	for n in 5000 50000 500000; do python3 bench/lsp_latency.py \
+	  --lsp $(BUILD)/fsmgen-lsp --check $(BUILD)/fsmgen-check \
+	  --transitions $$n; done
 	node bench/pictures_bench.js $(BUILD)/fsmgen-sim $(BUILD)/fsmgen-dot \
 	  $(BUILD)/bench
 	cmake --build $(BUILD) --target trace_sink_bench -j $(JOBS)

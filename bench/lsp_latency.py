@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Measures fsmgen-lsp's latency on a generated description of 5,000
-transitions: how long after an edit its diagnostics are published (the
-wait for the typing to pause included), and how long definition,
-references and hover take to answer, on the document as it stands and as
-the first request after an edit.
+transitions (or as many as given): how long after an edit its diagnostics
+are published (the wait for the typing to pause included), beside
+fsmgen-check on the same text; how long a hover sent right after an edit
+takes, while the edit's text is read; how long definition, references and
+hover take to answer, on the document as it stands and as the first
+request after the diagnostics; the outline and formatting; and the
+server's resident memory at the end, beside the text's size.
 
-    lsp_latency.py --lsp build/fsmgen-lsp [--transitions 5000] [--rounds 100]
+    lsp_latency.py --lsp build/fsmgen-lsp --check build/fsmgen-check
+                   [--transitions 5000] [--rounds 100]
 
 Prints the median, the 90th percentile and the worst of each, in
 milliseconds. Not a test: the numbers depend on the machine.
@@ -27,6 +31,7 @@ class Server:
         self.child = subprocess.Popen([binary], stdin=subprocess.PIPE,
                                       stdout=subprocess.PIPE, bufsize=0)
         self.next_id = 0
+        self.notifications = []
 
     def send(self, message):
         body = json.dumps(message).encode()
@@ -50,16 +55,23 @@ class Server:
             message = self.receive()
             if message.get("id") == self.next_id:
                 return message
+            if "method" in message:
+                self.notifications.append(message)
 
     def notify(self, method, params):
         self.send({"jsonrpc": "2.0", "method": method, "params": params})
 
     def diagnostics(self, version):
         while True:
-            message = self.receive()
+            message = (self.notifications.pop(0) if self.notifications
+                       else self.receive())
             if (message.get("method") == "textDocument/publishDiagnostics"
                     and message["params"].get("version") == version):
                 return message["params"]["diagnostics"]
+
+    def rss_kib(self):
+        with open(f"/proc/{self.child.pid}/status") as status:
+            return int(re.search(r"VmRSS:\s+(\d+) kB", status.read()).group(1))
 
 
 def summary(name, seconds):
@@ -72,9 +84,14 @@ def summary(name, seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--lsp", required=True)
+    parser.add_argument("--check", required=True)
     parser.add_argument("--transitions", type=int, default=5000)
-    parser.add_argument("--rounds", type=int, default=100)
+    parser.add_argument("--rounds", type=int, default=0,
+                        help="edits (default: 100 at 5,000 transitions, "
+                        "fewer in proportion above, at least 4)")
     args = parser.parse_args()
+    if args.rounds <= 0:
+        args.rounds = max(4, min(100, 500000 // args.transitions))
     text = subprocess.run(
         [sys.executable, os.path.join(HERE, "generate.py"), "--seed", "1",
          "--transitions", str(args.transitions)],
@@ -94,9 +111,15 @@ def main():
     server.diagnostics(1)
     print(f"{args.transitions} transitions, {len(text)} bytes, "
           f"{len(lines)} lines; {args.rounds} rounds")
+    checked = []
+    for _ in range(3):
+        start = time.perf_counter()
+        subprocess.run([args.check, "-"], input=text.encode(),
+                       capture_output=True)
+        checked.append(time.perf_counter() - start)
     version = 1
-    published, after_edit = [], {m: [] for m in ("definition", "references",
-                                                 "hover")}
+    published, right_after = [], []
+    after_edit = {m: [] for m in ("definition", "references", "hover")}
     warm = {m: [] for m in after_edit}
 
     def ask(method):
@@ -122,13 +145,35 @@ def main():
         server.notify("textDocument/didChange", {
             "textDocument": {"uri": uri, "version": version},
             "contentChanges": [change]})
+        if round % 2 == 1:
+            # A hover while the edit's text is read: the diagnostics
+            # then come later than they would.
+            right_after.append(ask("hover"))
+            server.diagnostics(version)
+            continue
         server.diagnostics(version)
         published.append(time.perf_counter() - start)
         method = ("definition", "references", "hover")[round % 3]
         after_edit[method].append(ask(method))
         for method in warm:
             warm[method].append(ask(method))
+    outline, formatting = [], []
+    for _ in range(3):
+        start = time.perf_counter()
+        server.request("textDocument/documentSymbol", {"textDocument": doc})
+        outline.append(time.perf_counter() - start)
+        start = time.perf_counter()
+        server.request("textDocument/formatting", {
+            "textDocument": doc,
+            "options": {"tabSize": 2, "insertSpaces": True}})
+        formatting.append(time.perf_counter() - start)
+    summary("fsmgen-check on the same text", checked)
     summary("diagnostics published after an edit", published)
+    summary("hover sent right after an edit", right_after)
+    summary("outline (documentSymbol)", outline)
+    summary("formatting", formatting)
+    print(f"resident memory at the end: {server.rss_kib() / 1024:.1f} MiB, "
+          f"the text {len(text) / 1048576:.1f} MiB")
     for method in warm:
         summary(f"{method}", warm[method])
     for method in after_edit:

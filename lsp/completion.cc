@@ -158,6 +158,36 @@ void AddSymbols(const DocumentIndex& index, Expect expect, int typed,
   }
 }
 
+// The text with the names on the cursor's line from its last brace before
+// the cursor on blanked out, and the braces that line leaves open closed at
+// its end: what the line is being typed into, read as if the line were not
+// there yet.
+std::string WithoutTypedLine(const DocumentIndex& index, TextPoint at) {
+  std::string text = index.text;
+  const uint32_t cursor = index.OffsetOf(at);
+  int first = index.TokenBefore({at.line, 0}) + 1;
+  int open = 0;
+  for (int t = first; t < static_cast<int>(index.tokens.size()); ++t) {
+    const IndexToken& token = index.tokens[t];
+    if (index.PointOf(token.begin).line != at.line) break;
+    if (token.code == '{' || token.code == '}') {
+      open += token.code == '{' ? 1 : -1;
+      if (token.begin < cursor) first = t + 1;
+    }
+  }
+  for (int t = first; t < static_cast<int>(index.tokens.size()); ++t) {
+    const IndexToken& token = index.tokens[t];
+    if (index.PointOf(token.begin).line != at.line) break;
+    if (token.code == NAME)
+      for (uint32_t b = token.begin; b < token.end; ++b)
+        text[index.OriginalOffset(b)] = ' ';
+  }
+  size_t lineEnd = text.find('\n', index.OriginalOffset(cursor));
+  if (lineEnd == std::string::npos) lineEnd = text.size();
+  if (open > 0) text.insert(lineEnd, std::string(open, '}'));
+  return text;
+}
+
 bool IsWord(int code) {
   return code == NAME || code == FSMNAME || code == CONTEXT ||
          code == INITIAL || code == HEADER;
@@ -183,6 +213,16 @@ std::vector<CompletionEntry> Completions(const DocumentIndex& index,
     return entries;
   }
   if (expect == Expect::kTarget) entries.push_back({"*", kOperator, "stays"});
+  // A text the reader stops in knows only the names before the stop, and
+  // those behind the cursor may be misread: the names come from the text
+  // without the line being typed when fsmgen accepts that.
+  if (index.status != 0) {
+    const auto whole = IndexDocument(WithoutTypedLine(index, at));
+    if (whole->status == 0) {
+      AddSymbols(*whole, expect, -1, entries);
+      return entries;
+    }
+  }
   AddSymbols(index, expect, typed, entries);
   return entries;
 }

@@ -76,4 +76,27 @@ TEST(CompletionTest, ABrokenTextStillOffersWhatWasRead) {
   EXPECT_EQ(LabelsAt("{\n  A { Go A {} }\n  B { |"), (Labels{"Go"}));
 }
 
+TEST(CompletionTest, EveryNameOfItsKindWhereverTheCursorIs) {
+  // A transition half typed above the rest of the machine: the states and
+  // actions below the cursor are offered, and only names of the kind the
+  // grammar takes there.
+  const std::string above = "FSMName M\n{\n  Idle { Go Busy ring }\n";
+  const std::string below =
+      "\n  Busy { Back Idle log }\n  Late { Stop Idle halt }\n}\n";
+  struct Case {
+    const char* line;
+    Labels labels;
+  };
+  const Case cases[] = {
+      {"  Busy2 { Pause |", {"*", "Busy", "Busy2", "Idle", "Late"}},
+      {"  Busy2 { Pause | }", {"*", "Busy", "Busy2", "Idle", "Late"}},
+      {"  Busy2 { Pause Idle |", {"halt", "log", "ring"}},
+      {"  Busy2 { Pause Idle { ring |", {"halt", "log", "ring"}},
+      {"  Busy2 { |", {"Back", "Go", "Stop"}},
+      {"  Busy2 { Go Idle {} P| }", {"Back", "Go", "Stop"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LabelsAt(above + c.line + below), c.labels) << c.line;
+}
+
 }  // namespace

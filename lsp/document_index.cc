@@ -10,6 +10,7 @@
 #include "base/run.h"
 #include "fmt/pieces.h"
 #include "model/model.h"
+#include "model/output_file_name.h"
 #include "model/transition_steps.h"
 #include "reader/grammar.hh"
 #include "reader/reader.h"
@@ -295,6 +296,7 @@ class IndexBuilder {
 
   void CopyHeaders() {
     x_.machineName = Model.FsmName;
+    if (!x_.machineName.empty()) x_.generatedHeader = OutputFileName("h");
     x_.contextName = Model.ContextName;
     if (const Name* initial = InitialStateName())
       x_.initialState = std::string(NameText(initial));

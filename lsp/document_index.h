@@ -119,6 +119,8 @@ class DocumentIndex {
   int stateListClose = -1;
   std::string machineName;
   std::string contextName;
+  // The name of the header fsmgen writes for the machine ("" for none).
+  std::string generatedHeader;
   std::string initialState;
   // What fsmgen said of the text: its status (0 accepted) and message.
   int status = 0;
@@ -161,7 +163,7 @@ class DocumentIndex {
 };
 
 // IndexDocument runs fsmgen's reader, whose model is global: one index is
-// built at a time, in one thread.
+// built at a time: whatever runs it holds the server's ReaderLock().
 
 // The text the model is read from: the whole description, for now.
 std::string_view ModelText(std::string_view scanned);

@@ -1,23 +1,30 @@
 #include "lsp/documents.h"
 
+#include <atomic>
 #include <utility>
 
-#include "check/description_check.h"
-#include "lsp/language.h"
 #include "lsp/protocol_values.h"
+
+namespace {
+
+long NextRevision() {
+  static std::atomic<long> last{0};
+  return ++last;
+}
+
+}  // namespace
 
 Document::Document(std::string uri, std::string text, int version)
     : uri_(std::move(uri)),
       text_(std::move(text)),
       version_(version),
-      lines_(text_) {}
+      lines_(text_),
+      revision_(NextRevision()) {}
 
 void Document::Replace(size_t begin, size_t end, const std::string& text) {
   text_.replace(begin, end - begin, text);
   lines_ = LineIndex(text_);
-  findingsCurrent_ = false;
-  findings_.clear();
-  index_.reset();
+  revision_ = NextRevision();
 }
 
 bool Document::Change(const Json& changes, int version, Encoding encoding,
@@ -60,17 +67,17 @@ bool Document::Change(const Json& changes, int version, Encoding encoding,
   return true;
 }
 
-const std::vector<Finding>& Document::Findings() {
-  if (!findingsCurrent_) {
-    findings_ = CheckDescription(text_);
-    findingsCurrent_ = true;
-  }
-  return findings_;
+void Document::TakeReading(std::shared_ptr<const Reading> reading) {
+  if (reading_ == nullptr || reading->revision > reading_->revision)
+    reading_ = std::move(reading);
 }
 
-std::shared_ptr<const DocumentIndex> Document::Index() {
-  if (index_ == nullptr) index_ = IndexDocument(text_);
-  return index_;
+std::shared_ptr<const Reading> Document::CurrentReading(Encoding encoding) {
+  if (reading_ == nullptr || reading_->revision != revision_) {
+    std::lock_guard<std::recursive_mutex> reader(ReaderLock());
+    reading_ = ReadDocument(uri_, revision_, version_, text_, encoding);
+  }
+  return reading_;
 }
 
 Document& Documents::Open(const std::string& uri, std::string text,

@@ -1,6 +1,6 @@
 // The documents the client has open: each one's text as the client holds
-// it after every change, its version, and what the server has derived of
-// that text, kept until the text changes again.
+// it after every change, its version, and its latest reading (of that
+// text, or of an earlier one while a newer reading is made).
 #pragma once
 
 #include <map>
@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "check/finding.h"
 #include "lsp/json_rpc.h"
 #include "lsp/positions.h"
-
-class DocumentIndex;
+#include "lsp/reading.h"
 
 class Document {
  public:
@@ -32,11 +30,15 @@ class Document {
   bool Change(const Json& changes, int version, Encoding encoding,
               std::string& error);
 
-  // The checker's findings of the current text, computed once per text.
-  const std::vector<Finding>& Findings();
-
-  // What the language features read of the current text, once per text.
-  std::shared_ptr<const DocumentIndex> Index();
+  // Tells the texts apart: a new number for each text the document has,
+  // never used again in the process (a document opened again included).
+  long revision() const { return revision_; }
+  // The latest reading taken, null for none.
+  const std::shared_ptr<const Reading>& reading() const { return reading_; }
+  // Takes a reading when it is newer than the one kept.
+  void TakeReading(std::shared_ptr<const Reading> reading);
+  // A reading of the current text: the one kept, or one made now.
+  std::shared_ptr<const Reading> CurrentReading(Encoding encoding);
 
  private:
   void Replace(size_t begin, size_t end, const std::string& text);
@@ -45,9 +47,8 @@ class Document {
   std::string text_;
   int version_;
   LineIndex lines_;
-  bool findingsCurrent_ = false;
-  std::vector<Finding> findings_;
-  std::shared_ptr<const DocumentIndex> index_;
+  long revision_;
+  std::shared_ptr<const Reading> reading_;
 };
 
 class Documents {

@@ -54,16 +54,25 @@ TEST(Documents, ARefusedChangeLeavesTheDocumentAsItWas) {
   }
 }
 
-TEST(Documents, FindingsFollowTheText) {
+TEST(Documents, ReadingsFollowTheText) {
   Documents documents;
   Document& document = documents.Open(
       "file:///a", "FSMName M Context C Initial A\n{ A { Go A {} } }\n", 1);
-  EXPECT_TRUE(document.Findings().empty());
+  const auto first = document.CurrentReading(Encoding::kUtf16);
+  EXPECT_TRUE(first->findings.empty());
+  EXPECT_EQ(document.CurrentReading(Encoding::kUtf16), first);
   std::string error;
   ASSERT_TRUE(document.Change(Json::array({Change(1, 9, 1, 10, "B")}), 2,
                               Encoding::kUtf16, error));
-  ASSERT_EQ(document.Findings().size(), 1u);
-  EXPECT_EQ(document.Findings()[0].severity, Severity::kError);
+  // The reading kept is the last one taken until a newer one is made.
+  EXPECT_EQ(document.reading(), first);
+  const auto second = document.CurrentReading(Encoding::kUtf16);
+  ASSERT_EQ(second->findings.size(), 1u);
+  EXPECT_EQ(second->findings[0].severity, Severity::kError);
+  EXPECT_EQ(second->text, document.text());
+  EXPECT_EQ(second->version, 2);
+  document.TakeReading(first);  // an older reading done late
+  EXPECT_EQ(document.reading(), second);
   EXPECT_TRUE(documents.Close("file:///a"));
   EXPECT_EQ(documents.Find("file:///a"), nullptr);
   EXPECT_FALSE(documents.Close("file:///a"));

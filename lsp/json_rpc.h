@@ -42,6 +42,9 @@ struct Incoming {
 Incoming ReadIncoming(std::string_view body);
 
 Json ResultMessage(const Json& id, Json result);
+// The body of a response whose result is the JSON text result, written as
+// WriteBody writes ResultMessage's.
+std::string ResultMessageText(const Json& id, std::string_view result);
 Json ErrorMessage(const Json& id, int code, std::string_view message);
 Json NotificationMessage(std::string_view method, Json params);
 

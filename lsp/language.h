@@ -61,6 +61,12 @@ struct SemanticToken {
   unsigned modifiers = 0;
 };
 
+// A code lens: a line of text above a place, with nothing to run.
+struct Lens {
+  TextSpan span;
+  std::string title;
+};
+
 class DocumentIndex;  // defined in lsp/document_index.h
 
 // Reads text once; every query below answers from the result. Never fails:
@@ -93,6 +99,10 @@ bool Hover(const DocumentIndex& index, TextPoint at, std::string& markdown,
 std::vector<CompletionEntry> Completions(const DocumentIndex& index,
                                          TextPoint at);
 std::vector<FoldRange> FoldingRanges(const DocumentIndex& index);
+// On each head of a state, in text order: how many transitions lead to it
+// ("N transitions lead here"), those that stay in their state ('*') not
+// counted.
+std::vector<Lens> CodeLenses(const DocumentIndex& index);
 std::vector<SemanticToken> SemanticTokens(const DocumentIndex& index);
 const std::vector<std::string>& SemanticTokenTypes();      // the legend
 const std::vector<std::string>& SemanticTokenModifiers();  // the legend

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "lsp/document_symbols.h"
+#include "lsp/header_definitions.h"
 #include "lsp/language.h"
 #include "lsp/protocol_values.h"
 
@@ -11,30 +13,32 @@ namespace {
 
 constexpr int kReadHighlight = 2, kWriteHighlight = 3;  // DocumentHighlightKind
 
-// The document of the request, its index, and its position as a
-// TextPoint; false when the document is not open.
+// The reading of the request's document, its index, and its position as a
+// TextPoint; false when the document is not open. The latest reading
+// answers, except where the answer edits the text (current).
 struct At {
-  Document* document = nullptr;
-  std::shared_ptr<const DocumentIndex> index;
+  std::shared_ptr<const Reading> reading;
+  const DocumentIndex* index = nullptr;
   TextPoint point;
 };
 
-bool Find(Server& server, const Json& params, At& at, bool position = true) {
-  at.document = server.RequestedDocument(params);
-  if (at.document == nullptr) return false;
-  at.index = at.document->Index();
+bool Find(Server& server, const Json& params, At& at, bool position = true,
+          bool current = false) {
+  at.reading = server.RequestedReading(params, current);
+  if (at.reading == nullptr) return false;
+  at.index = at.reading->index.get();
   if (!position) return true;
   LinePosition where;
   if (!params.contains("position") ||
       !ReadPosition(params.at("position"), where))
     throw RequestError{rpc::kInvalidParams, "position is not a position"};
-  const LineIndex& lines = at.document->lines();
+  const LineIndex& lines = at.reading->lines;
   at.point = lines.Point(lines.Offset(where, server.encoding()));
   return true;
 }
 
 Json Span(Server& server, const At& at, TextSpan span) {
-  return SpanJson(at.document->lines(), span, server.encoding());
+  return SpanJson(at.reading->lines, span, server.encoding());
 }
 
 Json Locations(Server& server, const At& at,
@@ -42,36 +46,26 @@ Json Locations(Server& server, const At& at,
   Json locations = Json::array();
   for (const TextSpan& span : spans)
     locations.push_back(
-        {{"uri", at.document->uri()}, {"range", Span(server, at, span)}});
+        {{"uri", at.reading->uri}, {"range", Span(server, at, span)}});
   return locations;
 }
 
-Json OutlineJson(Server& server, const At& at, const OutlineItem& item) {
-  Json children = Json::array();
-  for (const OutlineItem& child : item.children)
-    children.push_back(OutlineJson(server, at, child));
-  Json symbol = {{"name", item.name},
-                 {"kind", item.kind},
-                 {"range", Span(server, at, item.range)},
-                 {"selectionRange", Span(server, at, item.selection)},
-                 {"children", std::move(children)}};
-  if (!item.detail.empty()) symbol["detail"] = item.detail;
-  return symbol;
-}
-
-Json DocumentSymbols(Server& server, const Json& params) {
+std::string DocumentSymbols(Server& server, const Json& params) {
   At at;
-  if (!Find(server, params, at, false)) return nullptr;
-  Json symbols = Json::array();
-  for (const OutlineItem& item : Outline(*at.index))
-    symbols.push_back(OutlineJson(server, at, item));
-  return symbols;
+  if (!Find(server, params, at, false)) return "null";
+  return DocumentSymbolsText(Outline(*at.index), at.reading->lines,
+                             server.encoding());
 }
 
+// A state's definition is its heads; an action's and an event's are in
+// the headers beside the description.
 Json Definitions(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at)) return nullptr;
-  return Locations(server, at, Definition(*at.index, at.point));
+  const std::vector<TextSpan> heads = Definition(*at.index, at.point);
+  if (!heads.empty()) return Locations(server, at, heads);
+  return HeaderDefinitions(*at.index, at.point, at.reading->uri,
+                           server.encoding());
 }
 
 Json ReferencesOf(Server& server, const Json& params) {
@@ -102,16 +96,19 @@ Json PrepareRenameAt(Server& server, const Json& params) {
     if (refusal.empty()) return nullptr;
     throw RequestError{rpc::kRequestFailed, refusal};
   }
-  const LineIndex& lines = at.document->lines();
+  const LineIndex& lines = at.reading->lines;
   const size_t begin = lines.PointOffset(span.start),
                end = lines.PointOffset(span.end);
   return {{"range", Span(server, at, span)},
-          {"placeholder", at.document->text().substr(begin, end - begin)}};
+          {"placeholder", at.reading->text.substr(begin, end - begin)}};
 }
 
+// The edits must fit the current text; the check of the renamed text runs
+// the reader.
 Json RenameAt(Server& server, const Json& params) {
   At at;
-  if (!Find(server, params, at)) return nullptr;
+  if (!Find(server, params, at, true, true)) return nullptr;
+  std::lock_guard<std::recursive_mutex> reader(ReaderLock());
   const std::string* newName = StringMember(params, "newName");
   if (newName == nullptr)
     throw RequestError{rpc::kInvalidParams, "newName is not a string"};
@@ -123,7 +120,7 @@ Json RenameAt(Server& server, const Json& params) {
   for (const TextEdit& edit : edits)
     changes.push_back(
         {{"range", Span(server, at, edit.span)}, {"newText", edit.newText}});
-  return {{"changes", {{at.document->uri(), std::move(changes)}}}};
+  return {{"changes", {{at.reading->uri, std::move(changes)}}}};
 }
 
 Json HoverAt(Server& server, const Json& params) {
@@ -136,9 +133,13 @@ Json HoverAt(Server& server, const Json& params) {
           {"range", Span(server, at, span)}};
 }
 
+// Completion reads a text fsmgen refuses again, without the line being
+// typed.
 Json CompletionsAt(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at)) return nullptr;
+  std::unique_lock<std::recursive_mutex> reader(ReaderLock(), std::defer_lock);
+  if (at.index->status != 0) reader.lock();
   Json items = Json::array();
   for (const CompletionEntry& entry : Completions(*at.index, at.point)) {
     Json item = {{"label", entry.label}, {"kind", entry.kind}};
@@ -151,7 +152,7 @@ Json CompletionsAt(Server& server, const Json& params) {
 Json FoldingRangesOf(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at, false)) return nullptr;
-  const LineIndex& lines = at.document->lines();
+  const LineIndex& lines = at.reading->lines;
   const auto line = [&](int point) {
     return lines.Position(lines.PointOffset({point, 0}), server.encoding())
         .line;
@@ -166,7 +167,7 @@ Json FoldingRangesOf(Server& server, const Json& params) {
 Json SemanticTokensOf(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at, false)) return nullptr;
-  const LineIndex& lines = at.document->lines();
+  const LineIndex& lines = at.reading->lines;
   std::vector<SemanticToken> tokens = SemanticTokens(*at.index);
   std::stable_sort(tokens.begin(), tokens.end(),
                    [](const SemanticToken& a, const SemanticToken& b) {
@@ -195,14 +196,24 @@ Json SemanticTokensOf(Server& server, const Json& params) {
   return {{"data", std::move(data)}};
 }
 
+Json CodeLensesOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  Json lenses = Json::array();
+  for (const Lens& lens : CodeLenses(*at.index))
+    lenses.push_back({{"range", Span(server, at, lens.span)},
+                      {"command", {{"title", lens.title}, {"command", ""}}}});
+  return lenses;
+}
+
 Json Provides(const char* capability) { return {{capability, true}}; }
 
 }  // namespace
 
 std::vector<Method> LanguageMethods() {
   return {
-      {"textDocument/documentSymbol", true, DocumentSymbols,
-       [] { return Provides("documentSymbolProvider"); }},
+      {"textDocument/documentSymbol", true, nullptr,
+       [] { return Provides("documentSymbolProvider"); }, DocumentSymbols},
       {"textDocument/definition", true, Definitions,
        [] { return Provides("definitionProvider"); }},
       {"textDocument/declaration", true, Definitions,
@@ -221,6 +232,10 @@ std::vector<Method> LanguageMethods() {
       {"textDocument/completion", true, CompletionsAt,
        [] {
          return Json{{"completionProvider", Json::object()}};
+       }},
+      {"textDocument/codeLens", true, CodeLensesOf,
+       [] {
+         return Json{{"codeLensProvider", {{"resolveProvider", false}}}};
        }},
       {"textDocument/foldingRange", true, FoldingRangesOf,
        [] { return Provides("foldingRangeProvider"); }},

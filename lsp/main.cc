@@ -1,5 +1,6 @@
 // fsmgen-lsp: the language server of state-machine descriptions, speaking
 // the Language Server Protocol on standard input and output.
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -50,6 +51,22 @@ bool WriteAll(const std::string& bytes) {
   return true;
 }
 
+// Says on standard error when the input ended inside a message.
+void ReportCutShort(const Server& server) {
+  CutShortMessage cut;
+  if (!server.CutShort(cut)) return;
+  if (cut.inHeader)
+    std::fprintf(stderr,
+                 "fsmgen-lsp: the input ended inside a message's header, "
+                 "after %zu bytes of it\n",
+                 cut.received);
+  else
+    std::fprintf(stderr,
+                 "fsmgen-lsp: the input ended inside a message: %s%zu bytes "
+                 "expected, %zu received\n",
+                 cut.overLimit ? "more than " : "", cut.expected, cut.received);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,12 +77,15 @@ int main(int argc, char** argv) {
       status >= 0)
     return status;
   signal(SIGPIPE, SIG_IGN);
+  // The reading thread allocates from the one heap: a heap of its own
+  // would reserve 64 MiB of address space, which a limit on memory counts.
+  mallopt(M_ARENA_MAX, 1);
   bool writeFailed = false;
   Server server(
       [&writeFailed](const std::string& framed) {
         if (!writeFailed && !WriteAll(framed)) writeFailed = true;
       },
-      LanguageMethods());
+      LanguageMethods(), true);
   std::vector<char> buffer(1 << 16);
   while (!server.exited() && !writeFailed) {
     const Clock::time_point next = server.NextPublish();
@@ -76,19 +96,25 @@ int main(int argc, char** argv) {
           std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
       timeout = static_cast<int>(std::max<long long>(wait.count(), 0));
     }
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&input, 1, timeout);
-    if (ready < 0 && errno != EINTR) break;
+    pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0},
+                       {server.ReadingsDescriptor(), POLLIN, 0}};
+    const int count = poll(ready, ready[1].fd >= 0 ? 2 : 1, timeout);
+    if (count < 0 && errno != EINTR) break;
+    const bool input = count > 0 && ready[0].revents != 0;
     ssize_t got = 0;
-    if (ready > 0) {
+    if (input) {
       got = read(STDIN_FILENO, buffer.data(), buffer.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (got <= 0) break;  // the end of the input
+      if (got <= 0) {
+        ReportCutShort(server);
+        break;  // the end of the input
+      }
     }
     // The server answers a request that memory fails with an error; memory
     // that fails even for that loses the answer, not the server.
     try {
-      if (ready > 0)
+      server.TakeReadings();
+      if (input)
         server.Receive(
             std::string_view(buffer.data(), static_cast<size_t>(got)),
             Clock::now());

@@ -124,6 +124,7 @@ bool MessageReader::ReadHeader(FramedMessage& message) {
     const size_t here = std::min(skip, buffer_.size() - start_);
     start_ += here;
     skipping_ = skip - here;
+    skipped_ = skip;
     message = {FramedMessage::kTooLarge, "", "message body too large"};
     return true;
   }
@@ -141,6 +142,20 @@ bool MessageReader::Next(FramedMessage& message) {
   message = {FramedMessage::kBody, buffer_.substr(start_, bodyLength_), ""};
   start_ += bodyLength_;
   inBody_ = false;
+  return true;
+}
+
+bool MessageReader::CutShort(CutShortMessage& message) const {
+  const size_t unread = buffer_.size() - start_;
+  if (skipping_ > 0)
+    message = {false, skipped_ > maxBody_, std::min(skipped_, maxBody_),
+               skipped_ - skipping_};
+  else if (inBody_)
+    message = {false, false, bodyLength_, unread};
+  else if (unread > 0)
+    message = {true, false, 0, unread};
+  else
+    return false;
   return true;
 }
 

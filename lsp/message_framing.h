@@ -20,6 +20,15 @@ struct FramedMessage {
   std::string error;
 };
 
+// A message the stream ended inside: the bytes its header announced and
+// those that came (inHeader: the stream ended before its header did, and
+// received counts the header's bytes; overLimit: the header announced more
+// than expected bytes, the limit of a body).
+struct CutShortMessage {
+  bool inHeader = false, overLimit = false;
+  size_t expected = 0, received = 0;
+};
+
 class MessageReader {
  public:
   // Bodies longer than maxBody bytes are skipped (kTooLarge); a header
@@ -31,6 +40,9 @@ class MessageReader {
   void Feed(std::string_view bytes);
   // The next complete message or fault; false when more bytes are needed.
   bool Next(FramedMessage& message);
+  // Once Next has returned false at the end of the stream: whether the
+  // stream ended inside a message, and where.
+  bool CutShort(CutShortMessage& message) const;
 
   static constexpr size_t kDefaultMaxBody = size_t(256) << 20;
 
@@ -46,6 +58,7 @@ class MessageReader {
   size_t bodyLength_ = 0;  // of the body being read, after its header
   bool inBody_ = false;
   size_t skipping_ = 0;  // bytes of an oversize body still to drop
+  size_t skipped_ = 0;   // the length of that oversize body
 };
 
 // The bytes that frame body for the stream.

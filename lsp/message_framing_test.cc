@@ -90,4 +90,38 @@ TEST(MessageFraming, AnIncompleteMessageWaitsForMoreBytes) {
   EXPECT_FALSE(reader.Next(message));
 }
 
+TEST(MessageFraming, TheStreamEndingInsideAMessageSaysWhere) {
+  struct Case {
+    std::string stream;
+    bool cutShort, inHeader, overLimit;
+    size_t expected, received;
+  };
+  const Case cases[] = {
+      {FrameMessage("{}"), false, false, false, 0, 0},
+      {"Content-Length: 10\r\n\r\nabc", true, false, false, 10, 3},
+      {"Content-Length: 10\r\n\r\n", true, false, false, 10, 0},
+      {"Content-Length: 500\r\n\r\n" + std::string(50, 'x'), true, false, true,
+       100, 50},
+      {FrameMessage("{}") + "Content-Len", true, true, false, 0, 11},
+  };
+  for (const Case& c : cases) {
+    for (size_t step : {size_t(1), size_t(64)}) {
+      MessageReader reader(100, 64);
+      FramedMessage message;
+      for (size_t at = 0; at < c.stream.size(); at += step) {
+        reader.Feed(std::string_view(c.stream).substr(at, step));
+        while (reader.Next(message)) {
+        }
+      }
+      CutShortMessage cut;
+      ASSERT_EQ(reader.CutShort(cut), c.cutShort) << c.stream;
+      if (!c.cutShort) continue;
+      EXPECT_EQ(cut.inHeader, c.inHeader) << c.stream;
+      EXPECT_EQ(cut.overLimit, c.overLimit) << c.stream;
+      EXPECT_EQ(cut.expected, c.expected) << c.stream;
+      EXPECT_EQ(cut.received, c.received) << c.stream << " step " << step;
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// The outline: the header items, then the states nested as in the machine,
-// each with its transitions and the states declared in it.
+// The outline: the header items, then each definition of a state with its
+// transitions, in text order, so that every range holds only what the text
+// holds inside it; the superstate a state is in is told in its detail.
 #include <algorithm>
 
 #include "lsp/document_index.h"
@@ -59,42 +60,26 @@ OutlineItem TransitionItem(const DocumentIndex& index,
   return item;
 }
 
-// Outlines deeper than this are flattened there: the protocol's clients,
-// and the destructor of an item, walk the tree recursively.
-constexpr int kMaxDepth = 32;
-
-void SortChildren(OutlineItem& item) {
-  std::stable_sort(item.children.begin(), item.children.end(),
-                   [](const OutlineItem& a, const OutlineItem& b) {
-                     return Precedes(a.range.start, b.range.start);
-                   });
-}
-
-// A state's item with its transitions; its states come later.
-OutlineItem StateItem(const DocumentIndex& index, const StateEntry& s) {
+// A definition of a state (from its head to its last token) with its
+// transitions; a state defined twice has an item for each definition.
+OutlineItem DefinitionItem(const DocumentIndex& index, const StateEntry& s,
+                           size_t definition) {
   OutlineItem item;
   item.name = index.symbols[s.symbol].name;
   item.kind = s.superstate ? kModule : kClass;
   item.detail = s.superstate ? "superstate" : "state";
   if (s.parent >= 0)
     item.detail += " in " + index.symbols[index.states[s.parent].symbol].name;
-  for (int t : s.transitions)
-    if (index.transitions[t].eventToken >= 0)
-      item.children.push_back(TransitionItem(index, index.transitions[t]));
-  if (!s.heads.empty()) {
-    item.selection = index.SpanOf(s.heads.front());
-    item.range = {index.SpanOf(index.DefinitionStart(s.heads.front())).start,
-                  index.SpanOf(s.definitionEnds.back()).end};
+  const int first = index.DefinitionStart(s.heads[definition]);
+  const int last = s.definitionEnds[definition];
+  item.selection = index.SpanOf(s.heads[definition]);
+  item.range = {index.SpanOf(first).start, index.SpanOf(last).end};
+  for (int t : s.transitions) {
+    const TransitionEntry& transition = index.transitions[t];
+    if (transition.eventToken >= first && transition.eventToken <= last)
+      item.children.push_back(TransitionItem(index, transition));
   }
   return item;
-}
-
-// Its range holds every definition and every child's.
-void Enclose(OutlineItem& item) {
-  SortChildren(item);
-  for (const OutlineItem& child : item.children)
-    if (Precedes(item.range.end, child.range.end))
-      item.range.end = child.range.end;
 }
 
 }  // namespace
@@ -103,34 +88,16 @@ std::vector<OutlineItem> Outline(const DocumentIndex& index) {
   std::vector<OutlineItem> items;
   for (const HeaderEntry& header : index.headers)
     items.push_back(HeaderItemOf(index, header));
-  // The states are in pre-order: each one's states follow it, so built
-  // from the last to the first, an item's states are complete before it.
-  const size_t count = index.states.size();
-  std::vector<int> depth(count, 0), holder(count, -1);
-  for (size_t i = 0; i < count; ++i) {
-    const int parent = index.states[i].parent;
-    if (parent < 0) continue;
-    depth[i] = depth[parent] + 1;
-    holder[i] = depth[parent] < kMaxDepth ? parent : holder[parent];
-  }
-  std::vector<OutlineItem> built(count);
-  std::vector<OutlineItem> top;
-  for (size_t i = count; i-- > 0;) {
-    OutlineItem& item = built[i];
-    OutlineItem own = StateItem(index, index.states[i]);
-    for (OutlineItem& child : item.children)
-      own.children.push_back(std::move(child));
-    Enclose(own);
-    if (own.name.empty() || index.states[i].heads.empty()) continue;
-    if (holder[i] >= 0)
-      built[holder[i]].children.push_back(std::move(own));
-    else
-      top.push_back(std::move(own));
-  }
-  std::stable_sort(top.begin(), top.end(),
-                   [](const OutlineItem& a, const OutlineItem& b) {
-                     return Precedes(a.range.start, b.range.start);
-                   });
-  for (OutlineItem& item : top) items.push_back(std::move(item));
+  // The states' definitions in text order: none lies inside another in
+  // the text, where a state names its superstate after ':'.
+  std::vector<OutlineItem> states;
+  for (const StateEntry& state : index.states)
+    for (size_t d = 0; d < state.heads.size(); ++d)
+      states.push_back(DefinitionItem(index, state, d));
+  std::sort(states.begin(), states.end(),
+            [](const OutlineItem& a, const OutlineItem& b) {
+              return Precedes(a.range.start, b.range.start);
+            });
+  for (OutlineItem& item : states) items.push_back(std::move(item));
   return items;
 }

@@ -28,32 +28,40 @@ void ExpectNested(const OutlineItem& item) {
   }
 }
 
-TEST(OutlineTest, StatesNestAsInTheMachine) {
+TEST(OutlineTest, DefinitionsInTextOrderNestAsTheText) {
   const auto index = IndexDocument(kPump);
   const std::vector<OutlineItem> outline = Outline(*index);
   using Strings = std::vector<std::string>;
-  ASSERT_EQ(Names(outline),
-            (Strings{"Pump", "PumpControl", "Idle",
-                     "Version 1.2 // not a comment", "Powered", "Off"}));
+  // Idle, defined twice, has an item for each definition; Idle and Running
+  // stand outside Powered's braces, so outside its item.
+  ASSERT_EQ(Names(outline), (Strings{"Pump", "PumpControl", "Idle",
+                                     "Version 1.2 // not a comment", "Powered",
+                                     "Idle", "Running", "Off", "Idle"}));
   EXPECT_EQ(outline[0].detail, "machine");
   EXPECT_EQ(outline[0].kind, 5);
   EXPECT_EQ(outline[2].detail, "initial state");
   const OutlineItem& powered = outline[4];
   EXPECT_EQ(powered.selection, WordSpan(kPump, "Powered", 0));
-  ASSERT_EQ(Names(powered.children),
-            (Strings{"PowerFail -> Off", "Idle", "Running"}));
-  // Idle's transitions of both its definitions.
-  EXPECT_EQ(Names(powered.children[1].children),
-            (Strings{"Start -> Running", "Tick (stays)", "Reset -> Idle"}));
-  EXPECT_EQ(powered.children[1].children[0].detail, "openValve startMotor");
-  EXPECT_EQ(powered.children[1].children[0].kind, 24);
-  EXPECT_EQ(powered.children[1].detail, "state in Powered");
+  EXPECT_EQ(powered.detail, "superstate");
+  EXPECT_EQ(Names(powered.children), Strings{"PowerFail -> Off"});
+  const OutlineItem& idle = outline[5];
+  EXPECT_EQ(Names(idle.children),
+            (Strings{"Start -> Running", "Tick (stays)"}));
+  EXPECT_EQ(idle.children[0].detail, "openValve startMotor");
+  EXPECT_EQ(idle.children[0].kind, 24);
+  EXPECT_EQ(idle.detail, "state in Powered");
+  EXPECT_EQ(Names(outline[8].children), Strings{"Reset -> Idle"});
   for (const OutlineItem& item : outline) ExpectNested(item);
+  // No item's range overlaps the next one's.
+  for (size_t i = 5; i < outline.size(); ++i)
+    EXPECT_TRUE(Within(outline[i - 1].range,
+                       {outline[i - 1].range.start, outline[i].range.start}))
+        << outline[i - 1].name << " overlaps " << outline[i].name;
 }
 
-TEST(OutlineTest, DeepNestingIsCutShort) {
-  // Two hundred superstates each inside the last: the outline stops
-  // nesting at a depth its clients walk safely, and keeps every state.
+TEST(OutlineTest, DeepInheritanceStaysFlat) {
+  // Two hundred superstates each inside the last: the outline, which nests
+  // as the text, keeps every state at a depth its clients walk safely.
   std::string text = "{\n(S0) {}\n";
   for (int i = 1; i < 200; ++i)
     text +=

@@ -1,8 +1,9 @@
 // Rename of a state, event or action everywhere in the file. The new name
 // must be a name as the scanner reads one, and no keyword; a state's must
 // be no other state's, an event's no member the machine class already has;
-// and the renamed text must give fsmgen-check no error the text did not
-// give.
+// no two names may become one (an action onto an action or an event, an
+// event onto one that a state handling it also handles or inherits); and
+// the renamed text must give fsmgen-check no error the text did not give.
 #include <set>
 #include <string>
 #include <utility>
@@ -37,6 +38,56 @@ std::string NameTrouble(std::string_view newName) {
     return quoted + (keyword->keyword == Keyword::kVersion
                          ? " would begin a version line"
                          : " is a keyword");
+  return "";
+}
+
+// Whether state is ancestor or one of its superstates.
+bool InheritsFrom(const DocumentIndex& index, int state, int ancestor) {
+  for (; state >= 0; state = index.states[state].parent)
+    if (state == ancestor) return true;
+  return false;
+}
+
+// A state that handles the event and is, or inherits from or passes on
+// to, one that handles other: -1 when there is none.
+int SharedHandler(const DocumentIndex& index, int event, int other) {
+  for (const TransitionEntry& a : index.transitions) {
+    if (a.event != event) continue;
+    for (const TransitionEntry& b : index.transitions)
+      if (b.event == other && (InheritsFrom(index, a.state, b.state) ||
+                               InheritsFrom(index, b.state, a.state)))
+        return a.state;
+  }
+  return -1;
+}
+
+// Why renaming the symbol to newName would merge it with another name
+// (two actions made one, an action call that fires an event, one state's
+// transitions on two events made one); "" when it would not.
+std::string MergeTrouble(const DocumentIndex& index, const Symbol& symbol,
+                         std::string_view newName) {
+  const std::string quoted = "'" + std::string(newName) + "'";
+  const auto used = [&](SymbolKind kind) {
+    const int other = index.FindSymbol(kind, newName);
+    return other >= 0 && !index.symbols[other].tokens.empty() ? other : -1;
+  };
+  if (symbol.kind == SymbolKind::kAction) {
+    if (used(SymbolKind::kAction) >= 0)
+      return "there is an action " + quoted +
+             " already: the two actions would become one";
+    if (used(SymbolKind::kEvent) >= 0)
+      return "there is an event " + quoted +
+             ": the action's calls would name the event's function";
+  }
+  if (symbol.kind == SymbolKind::kEvent) {
+    const int other = used(SymbolKind::kEvent);
+    const int event = index.FindSymbol(SymbolKind::kEvent, symbol.name);
+    const int state = other >= 0 ? SharedHandler(index, event, other) : -1;
+    if (state >= 0)
+      return "the state '" + index.symbols[index.states[state].symbol].name +
+             "' handles or inherits the event " + quoted +
+             " already: its two transitions would be one event's";
+  }
   return "";
 }
 
@@ -144,6 +195,7 @@ bool Rename(const DocumentIndex& index, TextPoint at, std::string_view newName,
   if (newName == symbol.name) return true;
   refusal = NameTrouble(newName);
   if (refusal.empty()) refusal = ClashTrouble(index, symbol, newName);
+  if (refusal.empty()) refusal = MergeTrouble(index, symbol, newName);
   if (refusal.empty()) {
     const std::string error = NewError(index, symbol, newName);
     if (!error.empty())

@@ -40,6 +40,8 @@ TEST(RenameTest, EveryUseOfTheNameChanges) {
       {"Powered", 0, "Live", "  (Live) > powerDown\n", 3},
       {"Tick", 0, "Beat", "    Beat * {}\n", 2},
       {"resetTimer", 1, "rewind", "  Idle : Powered < rewind\n", 2},
+      // Events of states that share no transitions: one function again.
+      {"PowerOn", 0, "Start", "  Off { Start Idle {} }\n", 1},
   };
   for (const Case& c : cases) {
     std::vector<TextEdit> edits;
@@ -76,10 +78,16 @@ TEST(RenameTest, RefusalsSayWhy) {
       {"Tick", 0, "SetState", "member 'SetState'"},
       {"Tick", 0, "itsState", "member 'itsState'"},
       {"Tick", 0, "Pump", "constructor"},
-      // What only the checker knows of the C++ the renamed text makes.
+      // Two names made one: actions, an action and an event, events that
+      // one state handles or inherits from its superstate.
+      {"openValve", 0, "startMotor", "there is an action 'startMotor' already"},
+      {"resetTimer", 0, "countRun", "there is an action 'countRun' already"},
+      {"closeValve", 0, "Stop", "there is an event 'Stop'"},
       {"Tick", 0, "Start",
-       "would make fsmgen refuse or the code fail: line 13: second transition "
-       "on 'Start' in state 'Idle'"},
+       "the state 'Idle' handles or inherits the event 'Start' already"},
+      {"Tick", 0, "PowerFail", "inherits the event 'PowerFail' already"},
+      {"PowerFail", 0, "Stop",
+       "the state 'Powered' handles or inherits the event 'Stop' already"},
       {"openValve", 0, "delete", "line 12"},
   };
   for (const Case& c : cases) {

@@ -67,20 +67,22 @@ Json Formatting(Server& server, const Json& params) {
   if (document == nullptr) return nullptr;
   Json edits;
   std::string error;
+  std::lock_guard<std::recursive_mutex> reader(ReaderLock());
   if (!FormattingEdits(document->lines(), server.encoding(), edits, error))
     throw RequestError{rpc::kRequestFailed,
                        "the description does not parse: " + error};
   return edits;
 }
 
+// The fix-its' edits must fit the current text: so must their reading.
 Json CodeActions(Server& server, const Json& params) {
-  Document* document = server.RequestedDocument(params);
-  if (document == nullptr) return nullptr;
+  const auto reading = server.RequestedReading(params, true);
+  if (reading == nullptr) return nullptr;
   LinePosition start, end;
   if (!ReadRange(Member(params, "range"), start, end))
     throw RequestError{rpc::kInvalidParams, "range is not a range"};
-  const LineIndex& lines = document->lines();
-  return QuickFixes(document->uri(), document->Findings(), lines,
+  const LineIndex& lines = reading->lines;
+  return QuickFixes(reading->uri, reading->findings, lines,
                     lines.Offset(start, server.encoding()),
                     lines.Offset(end, server.encoding()), server.encoding());
 }
@@ -118,9 +120,10 @@ const Method kMethods[] = {
 
 }  // namespace
 
-Server::Server(Send send, std::vector<Method> extra)
+Server::Server(Send send, std::vector<Method> extra, bool threaded)
     : send_(std::move(send)),
-      methods_(std::begin(kMethods), std::end(kMethods)) {
+      methods_(std::begin(kMethods), std::end(kMethods)),
+      worker_(threaded) {
   methods_.insert(methods_.end(), extra.begin(), extra.end());
 }
 
@@ -232,6 +235,11 @@ void Server::Dispatch(Incoming& message, Clock::time_point now) {
   }
   now_ = now;
   try {
+    if (method->handleText != nullptr) {
+      const std::string text = method->handleText(*this, message.params);
+      if (request) send_(FrameMessage(ResultMessageText(message.id, text)));
+      return;
+    }
     Json result = method->handle(*this, message.params);
     if (request) Answer(ResultMessage(message.id, std::move(result)));
     return;
@@ -300,6 +308,7 @@ Json Server::DidChange(const Json& params) {
 Json Server::DidClose(const Json& params) {
   const std::string& uri = DocumentUri(params);
   due_.erase(uri);
+  worker_.Forget(uri);
   if (documents_.Close(uri))
     SendNotification("textDocument/publishDiagnostics",
                      {{"uri", uri}, {"diagnostics", Json::array()}});
@@ -328,28 +337,44 @@ void Server::PublishDue(Clock::time_point now) {
     }
     Document* document = documents_.Find(due->first);
     due = due_.erase(due);
-    if (document != nullptr) Publish(*document);
+    if (document == nullptr) continue;
+    const auto& reading = document->reading();
+    if (reading != nullptr && reading->revision == document->revision())
+      SendNotification("textDocument/publishDiagnostics", reading->diagnostics);
+    else
+      worker_.Submit(document->uri(), document->revision(), document->version(),
+                     document->text(), encoding_);
+  }
+  TakeReadings();
+}
+
+void Server::TakeReadings() {
+  for (auto& reading : worker_.TakeDone()) {
+    Document* document = documents_.Find(reading->uri);
+    if (document == nullptr) continue;
+    const bool current = reading->revision == document->revision();
+    document->TakeReading(reading);
+    // A reading of an older text is kept for the requests until the newer
+    // one is done; only the current text's diagnostics are shown.
+    if (current && !shutdown_ && !exited_)
+      SendNotification("textDocument/publishDiagnostics", reading->diagnostics);
   }
 }
 
-void Server::Publish(Document& document) {
-  try {
-    SendNotification("textDocument/publishDiagnostics",
-                     PublishDiagnosticsParams(
-                         document.uri(), document.version(),
-                         document.Findings(), document.lines(), encoding_));
-    // While the client shows them, the index that the next request about
-    // the document reads is built.
-    document.Index();
-  } catch (const std::bad_alloc&) {
-    std::fputs("fsmgen-lsp: out of memory checking a document\n", stderr);
-  }
+void Server::WaitForReadings() {
+  worker_.WaitIdle();
+  TakeReadings();
 }
 
 Document* Server::RequestedDocument(const Json& params) {
-  const std::string& uri = DocumentUri(params);
-  Document* document = documents_.Find(uri);
+  return documents_.Find(DocumentUri(params));
+}
+
+std::shared_ptr<const Reading> Server::RequestedReading(const Json& params,
+                                                        bool current) {
+  Document* document = RequestedDocument(params);
   if (document == nullptr) return nullptr;
-  if (due_.erase(uri) > 0) Publish(*document);
-  return document;
+  if (current || document->reading() == nullptr)
+    return document->CurrentReading(encoding_);
+  return document->reading();
 }

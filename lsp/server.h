@@ -1,9 +1,11 @@
 // The language server: one process for every open document. It reads the
 // client's byte stream, answers each request through its table of methods
-// (one row a method), keeps the open documents, and publishes each
-// document's diagnostics once its changes have paused, or before it
-// answers a request about that document. Single-threaded: the caller
-// feeds it input and calls it again at the time it asks for.
+// (one row a method), keeps the open documents, and once a document's
+// changes have paused has it read (by the reading worker: on a thread of
+// its own, or at once) and publishes its diagnostics. A request is
+// answered from the document's latest reading. The caller feeds it input,
+// calls it again at the time it asks for and, when the worker's
+// descriptor is readable, has it take the readings done.
 #pragma once
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "lsp/documents.h"
 #include "lsp/json_rpc.h"
 #include "lsp/message_framing.h"
+#include "lsp/reading_worker.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -35,6 +38,8 @@ struct Method {
   bool request;  // answered, or a notification
   Json (*handle)(Server& server, const Json& params);
   Json (*capabilities)();
+  // In place of handle, for a large answer: the result as JSON text.
+  std::string (*handleText)(Server& server, const Json& params) = nullptr;
 };
 
 class Server {
@@ -43,27 +48,44 @@ class Server {
 
   // send writes one framed message to the client. extra are the rows of
   // methods that live outside the server (the language features).
-  explicit Server(Send send, std::vector<Method> extra = {});
+  // threaded: the documents are read on a thread of the server's own.
+  explicit Server(Send send, std::vector<Method> extra = {},
+                  bool threaded = false);
 
   // The next bytes of the client's stream, received at now.
   void Receive(std::string_view bytes, Clock::time_point now);
   // When the next diagnostics are due, Clock::time_point::max() for none.
   Clock::time_point NextPublish() const;
-  // Publishes the diagnostics that are due at now.
+  // Has the documents whose diagnostics are due at now read.
   void PublishDue(Clock::time_point now);
+  // Readable when readings are done (-1: they are done at once).
+  int ReadingsDescriptor() const { return worker_.wakeDescriptor(); }
+  // Takes the readings done and publishes the diagnostics of those of a
+  // document's current text.
+  void TakeReadings();
+  // Waits for the readings asked for, then takes them.
+  void WaitForReadings();
 
   // After the exit notification: the process ends with ExitStatus().
   bool exited() const { return exited_; }
   int ExitStatus() const { return shutdown_ ? 0 : 1; }
+  // At the end of the input: whether it ended inside a message, and where.
+  bool CutShort(CutShortMessage& message) const {
+    return reader_.CutShort(message);
+  }
   // The status for the end of the input without an exit notification.
   int EndOfInputStatus() const { return ExitStatus(); }
 
   // For the handlers.
   Encoding encoding() const { return encoding_; }
   Documents& documents() { return documents_; }
-  // The open document params.textDocument.uri names, its due diagnostics
-  // published first; null when it is not open.
+  // The open document params.textDocument.uri names; null when it is not
+  // open.
   Document* RequestedDocument(const Json& params);
+  // Its latest reading (current: of its current text, made now when the
+  // latest is older); null when it is not open.
+  std::shared_ptr<const Reading> RequestedReading(const Json& params,
+                                                  bool current);
   void SendNotification(std::string_view method, Json params);
 
   // The methods a handler may throw RequestError from.
@@ -78,7 +100,6 @@ class Server {
  private:
   void Dispatch(Incoming& message, Clock::time_point now);
   void Answer(const Json& message);
-  void Publish(Document& document);
   const Method* FindMethod(const std::string& name) const;
 
   Send send_;
@@ -96,6 +117,7 @@ class Server {
     Clock::time_point first, last;
   };
   std::map<std::string, Due> due_;
+  ReadingWorker worker_;  // last: its thread ends before the rest goes
 };
 
 // How long the diagnostics of a changed document wait for the next change,

@@ -240,7 +240,7 @@ TEST(Server, DiagnosticsWaitForTheChangesToPause) {
   EXPECT_EQ(got[0]["params"]["version"], 99);
 }
 
-TEST(Server, ARequestOnTheDocumentPublishesItsDiagnosticsFirst) {
+TEST(Server, ARequestIsAnsweredWithoutWaitingForTheDiagnostics) {
   Client client;
   client.Initialize();
   client.Open("file:///a", kBroken);
@@ -249,17 +249,20 @@ TEST(Server, ARequestOnTheDocumentPublishesItsDiagnosticsFirst) {
   client.Request(2, "textDocument/formatting",
                  {{"textDocument", {{"uri", "file:///b"}}}});
   std::vector<Json> got = client.Received();
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0]["params"]["uri"], "file:///b");
-  EXPECT_EQ(got[1]["id"], 2);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["id"], 2);
   client.Notify("textDocument/didClose",
                 {{"textDocument", {{"uri", "file:///a"}}}});
   got = client.Received();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0]["params"]["uri"], "file:///a");
   EXPECT_TRUE(got[0]["params"]["diagnostics"].empty());
+  // b's once the changes pause.
   client.Wait(1000);
-  EXPECT_TRUE(client.Received().empty());
+  got = client.Received();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["params"]["uri"], "file:///b");
+  EXPECT_FALSE(got[0]["params"]["diagnostics"].empty());
 }
 
 }  // namespace

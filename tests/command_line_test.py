@@ -313,9 +313,14 @@ def fmt_cases():
     ]
 
 
+CUT_SHORT = (b"fsmgen-lsp: the input ended inside a message's header, after "
+             b"38 bytes of it\n")
+
+
 def lsp_cases():
     """The server takes no file; standard input is its channel, and
-    WARNED there is no message: it ends with the input, never shut down."""
+    WARNED there is no message: it ends with the input, never shut down,
+    saying that the input ended before a header did."""
     tool = "fsmgen-lsp"
     return [
         (["-h"], 0, HELP, b""),
@@ -327,8 +332,8 @@ def lsp_cases():
         (["m.fsm"], *refused(tool, "unexpected argument 'm.fsm'")),
         (["-h"], 1, CLOSED, b"fsmgen-lsp: standard output: Bad file "
                             b"descriptor\n"),
-        ([], 1, b"", b""),
-        (["--stdio"], 1, b"", b""),
+        ([], 1, b"", CUT_SHORT),
+        (["--stdio"], 1, b"", CUT_SHORT),
     ]
 
 

@@ -1,14 +1,13 @@
--- Neovim's built-in language client on fsmgen-lsp, headless: the file type
--- from editors/vim starts the server on a description (the FileType
--- autocommand of docs/editors.md, in the form of Neovim 0.7), and each
--- request's result, read as the protocol defines it, is checked against
--- the description's text and against fsmgen-check and fsmgen-fmt run on
--- the same text. Run as
---   nvim --headless --clean --cmd 'set runtimepath^=<editors/vim>' \
---     -c 'luafile neovim_lsp.lua'
--- with FSMGEN_LSP, FSMGEN_CHECK, FSMGEN_FMT and FSMGEN_DESCRIPTION (the
--- description, which is read, never written) in the environment. It prints a line for each check and quits with status
--- 1 when one failed.
+-- Neovim's built-in language client on fsmgen-lsp, headless, as the
+-- init.lua that runs it set it up (tests/editors/neovim_docs.lua runs this
+-- under each init.lua of docs/editors.md): the file type of a description
+-- starts the server on it, and each request's result, read as the
+-- protocol defines it, is checked against the description's text and
+-- against fsmgen-check and fsmgen-fmt run on the same text. Run with
+-- FSMGEN_LSP, FSMGEN_CHECK, FSMGEN_FMT and FSMGEN_DESCRIPTION (the
+-- description, which is read, never written) in the environment, and
+-- _G.fsmgen_exited set to the server's exit code and signal when it exits.
+-- It prints a line for each check and quits with status 1 when one failed.
 
 local env = {}
 
@@ -157,24 +156,20 @@ local function main()
     env[name] = os.getenv(name)
     assert(env[name], name .. ' is not set')
   end
-  local exited = nil
-  local client_id = nil
-  vim.api.nvim_create_autocmd('FileType', {
-    pattern = 'fsm',
-    callback = function(args)
-      client_id = client_id or vim.lsp.start_client({
-        name = 'fsmgen-lsp',
-        cmd = { env.FSMGEN_LSP },
-        root_dir = vim.fn.fnamemodify(env.FSMGEN_DESCRIPTION, ':p:h'),
-        on_exit = function(code, signal) exited = { code, signal } end,
-      })
-      vim.lsp.buf_attach_client(args.buf, client_id)
-    end,
-  })
   vim.cmd('edit ' .. vim.fn.fnameescape(env.FSMGEN_DESCRIPTION))
   local buffer = vim.api.nvim_get_current_buf()
   check('the file type is fsm', vim.bo[buffer].filetype == 'fsm',
         vim.bo[buffer].filetype)
+  check('the folder of the installed Vim files is searched',
+        vim.tbl_contains(vim.opt.runtimepath:get(), '/usr/share/vim/vimfiles'),
+        vim.o.runtimepath)
+  local client_id
+  vim.wait(TIMEOUT, function()
+    for id, c in pairs(vim.lsp.buf_get_clients(buffer)) do
+      if c.name == 'fsmgen-lsp' then client_id = id end
+    end
+    return client_id ~= nil
+  end, 20)
   check('the client started', client_id ~= nil)
   if client_id == nil then return end
   local client = vim.lsp.get_client_by_id(client_id)
@@ -285,8 +280,9 @@ local function main()
   vim.api.nvim_buf_delete(buffer, { force = true })
   vim.lsp.stop_client(client_id)
   check('the server exits with status 0 when the client stops',
-        vim.wait(TIMEOUT, function() return exited ~= nil end, 20) and
-        exited[1] == 0 and exited[2] == 0, show(exited))
+        vim.wait(TIMEOUT, function() return _G.fsmgen_exited ~= nil end, 20)
+        and _G.fsmgen_exited[1] == 0 and _G.fsmgen_exited[2] == 0,
+        show(_G.fsmgen_exited))
 end
 
 local ok, problem = pcall(main)

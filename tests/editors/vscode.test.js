@@ -12,6 +12,7 @@ const Module = require('node:module');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
+const { spawnSync } = require('node:child_process');
 const { readZip } = require('./unzip.js');
 
 const VSIX = process.env.FSMGEN_VSIX;
@@ -61,6 +62,33 @@ test('the package holds what its manifest names', () => {
       (file) => file.startsWith(`extension/node_modules/${name}/`)),
       `${name} is in the package`);
   }
+});
+
+// What VS Code's Toggle Line Comment and Toggle Block Comment write over
+// several lines with the packed language configuration must be a comment
+// that fsmgen reads as one: the lines commented out are gone from the
+// machine, and nothing else is (a block comment opens and closes on one
+// line in the language; without a blockComment the command writes nothing).
+test('the comment commands write comments the language reads', () => {
+  const { comments } = json(manifest.contributes.languages[0].configuration);
+  const head = 'FSMName M\nContext C\nInitial A\n{\n  A { Go A {} }\n';
+  const selected = ['  Lost { Go A {} }', '  Gone { Go A {} }'];
+  const check = (text) => spawnSync(process.env.FSMGEN_CHECK, ['--format=json', '-'],
+                                    { input: text });
+  const commands = [['line', (lines) => lines.map((l) => `${comments.lineComment} ${l}`)]];
+  if (comments.blockComment) {
+    const [open, close] = comments.blockComment;
+    commands.push(['block', (lines) => [`${open}${lines[0]}`, ...lines.slice(1, -1),
+                                       `${lines[lines.length - 1]}${close}`]]);
+  }
+  for (const [name, command] of commands) {
+    const run = check(`${head}${command(selected).join('\n')}\n}\n`);
+    assert.strictEqual(run.status, 0, `${name}: ${run.stdout}`);
+    assert.deepStrictEqual(JSON.parse(run.stdout).files[0].findings, [], name);
+  }
+  // Without the comment, the lines are there: each state draws a warning.
+  assert.strictEqual(
+    JSON.parse(check(`${head}${selected.join('\n')}\n}\n`).stdout).files[0].findings.length, 2);
 });
 
 // Unpacks the package's extension/ folder into a new temporary folder.

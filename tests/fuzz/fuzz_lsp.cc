@@ -2,8 +2,10 @@
 // "Content-Length" is a message stream, fed to an initialized server in
 // pieces; any other input is a description's text: opened, changed by an
 // edit inside it, and asked every request at places drawn from its own
-// bytes, in each encoding. Every answer must be framed JSON, and every
-// request answered once (a finding aborts).
+// bytes, in each encoding; the documents are read on the server's thread.
+// Every answer must be framed JSON, and every
+// request answered once, whether its id is an integer or a string (a
+// finding aborts).
 #include <unistd.h>
 
 #include <chrono>
@@ -33,6 +35,7 @@ const char* const kRequests[] = {"textDocument/documentSymbol",
                                  "textDocument/hover",
                                  "textDocument/completion",
                                  "textDocument/foldingRange",
+                                 "textDocument/codeLens",
                                  "textDocument/semanticTokens/full",
                                  "textDocument/formatting",
                                  "textDocument/codeAction"};
@@ -41,7 +44,7 @@ class Session {
  public:
   explicit Session(const char* encoding)
       : server_([this](const std::string& framed) { Read(framed); },
-                LanguageMethods()) {
+                LanguageMethods(), true) {
     Send({{"jsonrpc", "2.0"},
           {"id", 0},
           {"method", "initialize"},
@@ -51,9 +54,22 @@ class Session {
     Notify("initialized", Json::object());
   }
 
-  void Feed(std::string_view bytes) { server_.Receive(bytes, now_); }
+  // Bytes of the client's stream: each message the server will answer (one
+  // with an id it can read, up to the exit notification) is noted first.
+  void Feed(std::string_view bytes) {
+    sent_.Feed(bytes);
+    FramedMessage message;
+    while (!exited_ && sent_.Next(message)) {
+      if (message.kind != FramedMessage::kBody) continue;
+      const Incoming in = ReadIncoming(message.body);
+      if (in.kind == Incoming::kNotification && in.method == "exit")
+        exited_ = true;
+      else if (in.kind != Incoming::kResponse && !in.id.is_null())
+        asked_.insert(in.id.dump());
+    }
+    server_.Receive(bytes, now_);
+  }
   void Send(const Json& message) {
-    if (message.contains("id")) asked_.insert(message["id"].get<int>());
     Feed(FrameMessage(
         message.dump(-1, ' ', false, Json::error_handler_t::replace)));
   }
@@ -66,9 +82,11 @@ class Session {
           {"method", method},
           {"params", params}});
   }
+  // Publishes what is due; every request must have been answered.
   void Finish() {
     now_ += std::chrono::seconds(1);
     server_.PublishDue(now_);
+    server_.WaitForReadings();
     if (!asked_.empty()) Violated("a request was not answered");
   }
 
@@ -80,14 +98,18 @@ class Session {
       if (message.kind != FramedMessage::kBody) Violated("badly framed answer");
       const Json answer = Json::parse(message.body, nullptr, false);
       if (answer.is_discarded()) Violated("an answer that is no JSON");
-      if (answer.contains("id") && answer["id"].is_number_integer() &&
-          asked_.erase(answer["id"].get<int>()) == 0)
+      if (!answer.contains("id") || answer["id"].is_null()) continue;
+      const auto asked = asked_.find(answer["id"].dump());
+      if (asked == asked_.end())
         Violated("an answer to no request, or a second one");
+      asked_.erase(asked);
     }
   }
 
-  MessageReader reader_;
-  std::set<int> asked_;
+  MessageReader sent_, reader_;
+  bool exited_ = false;
+  // The ids of the requests not answered yet, as JSON text.
+  std::multiset<std::string> asked_;
   Clock::time_point now_ = Clock::time_point() + std::chrono::hours(1);
   Server server_;
 };
@@ -100,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Session session("utf-16");
     for (size_t at = 0; at < input.size(); at += 97)
       session.Feed(input.substr(at, 97));
+    session.Finish();
     return 0;
   }
   // The client sends the text as JSON, in which bytes that are no UTF-8

@@ -6,7 +6,8 @@
 The seed corpus is made afresh from the sources: every example description
 (examples/**/*.fsm) and the standard input of every case file
 (tests/*/cases/**/*.case), so the seeds follow the tests without a stored
-copy of them. Inputs that the run finds new go to <work folder>/corpus,
+copy of them; and the files of tests/fuzz/seeds/<target's file name>/, the
+inputs of a target's own that no case holds (fuzz_lsp's message streams). Inputs that the run finds new go to <work folder>/corpus,
 which later runs start from as well; a finding is written to
 <work folder>/artifacts. Exits with the fuzzer's status (0: nothing found).
 """
@@ -24,7 +25,11 @@ import run_case  # noqa: E402
 MAX_LEN = 20000  # room for the 8192-character match limits
 
 
-def seeds():
+def seeds(binary):
+    own = os.path.join(HERE, "seeds", os.path.basename(binary))
+    for path in sorted(glob.glob(os.path.join(own, "*"))):
+        with open(path, "rb") as f:
+            yield f.read()
     for path in sorted(glob.glob(os.path.join(ROOT, "examples/**/*.fsm"),
                                  recursive=True)):
         with open(path, "rb") as f:
@@ -36,9 +41,9 @@ def seeds():
                 yield content
 
 
-def write_seeds(folder):
+def write_seeds(folder, binary):
     os.makedirs(folder, exist_ok=True)
-    for content in seeds():
+    for content in seeds(binary):
         name = hashlib.sha1(content).hexdigest()
         with open(os.path.join(folder, name), "wb") as f:
             f.write(content)
@@ -50,7 +55,7 @@ def main():
     seed_folder = os.path.join(work, "seeds")
     corpus = os.path.join(work, "corpus")
     artifacts = os.path.join(work, "artifacts")
-    write_seeds(seed_folder)
+    write_seeds(seed_folder, binary)
     os.makedirs(corpus, exist_ok=True)
     os.makedirs(artifacts, exist_ok=True)
     command = [binary, f"-max_total_time={seconds}", f"-max_len={MAX_LEN}",

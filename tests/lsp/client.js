@@ -110,11 +110,14 @@ function unframe(bytes) {
   return messages;
 }
 
-// Runs the server on the given input bytes to their end; its messages and
-// exit status.
+// Runs the server on the given input bytes to their end; its messages,
+// standard error and exit status.
 function runRaw(input) {
   const run = spawnSync(SERVER, [], { input, maxBuffer: 1 << 30 });
-  return { messages: unframe(run.stdout), status: run.status, signal: run.signal };
+  return {
+    messages: unframe(run.stdout), stderr: run.stderr.toString(), status: run.status,
+    signal: run.signal,
+  };
 }
 
 // What fsmgen-check --format=json finds in text.

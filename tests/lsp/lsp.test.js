@@ -6,6 +6,8 @@
 'use strict';
 const assert = require('node:assert');
 const { spawnSync, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
 const { start, checkFindings, checkerPosition, applyEdits, stopAll } = require('./client.js');
@@ -192,6 +194,11 @@ test('each language feature answers through the server', async () => {
     changes: { [uri]: [{ range: use, newText: 'Bee' }, { range: head, newText: 'Bee' }] },
   });
   await assert.rejects(request('rename', { ...at, newName: 'A' }), (e) => e.code === -32803);
+  // A and B: one transition leads to each.
+  const lensHeads = { A: { start: { line: 4, character: 2 }, end: { line: 4, character: 3 } }, B: head };
+  assert.deepStrictEqual(await request('codeLens', doc), ['A', 'B'].map((name) => ({
+    range: lensHeads[name], command: { title: '1 transition leads here', command: '' },
+  })));
   const legend = client.init.capabilities.semanticTokensProvider.legend;
   const { data } = await request('semanticTokens/full', doc);
   assert.ok(data.length > 0 && data.length % 5 === 0);
@@ -205,4 +212,36 @@ test('each language feature answers through the server', async () => {
     assert.ok(data[i + 3] < legend.tokenTypes.length);
   }
   await client.stop();
+});
+
+test('definition of an action or an event goes to the header that declares it', async () => {
+  // A folder whose name needs percent-encoding, with the context's header
+  // and the header fsmgen writes for the machine beside the description.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'fsmgen lsp-'));
+  const text = 'FSMName Door\nContext DoorControl\nHeader Missing.h\nHeader DoorControl.h\n' +
+    'Initial Shut\n{\n  Shut { Open Ajar Unlatch }\n  Ajar { Close Shut {} }\n}\n';
+  fs.writeFileSync(path.join(folder, 'DoorControl.h'),
+                   'class DoorControl {\n public:\n  void Unlatch ();\n};\n');
+  const generated = spawnSync(process.env.FSMGEN, [], { cwd: folder, input: text });
+  assert.strictEqual(generated.status, 0, generated.stderr.toString());
+  const header = fs.readFileSync(path.join(folder, 'door.h'), 'utf8').split('\n');
+  const eventLine = header.findIndex((l) => /void Open\(\) \{/.test(l));
+  assert.ok(eventLine > 0);
+  const fileUri = (name) => `file://${path.join(folder, name).split('/').map(encodeURIComponent).join('/')}`;
+  const client = await start();
+  const uri = fileUri('door.fsm');
+  await client.diagnostics(uri, client.open(uri, text));
+  const definition = (line, character) => client.request('textDocument/definition',
+    { textDocument: { uri }, position: { line, character } });
+  assert.deepStrictEqual(await definition(6, 22), [{ uri: fileUri('DoorControl.h'),
+    range: { start: { line: 2, character: 7 }, end: { line: 2, character: 14 } } }]);
+  const column = header[eventLine].indexOf('Open');
+  assert.deepStrictEqual(await definition(6, 10), [{ uri: fileUri('door.h'),
+    range: { start: { line: eventLine, character: column },
+             end: { line: eventLine, character: column + 4 } } }]);
+  // Without the generated header an event has no definition.
+  fs.unlinkSync(path.join(folder, 'door.h'));
+  assert.deepStrictEqual(await definition(6, 10), []);
+  await client.stop();
+  fs.rmSync(folder, { recursive: true });
 });

@@ -5,7 +5,9 @@
 const assert = require('node:assert');
 const test = require('node:test');
 const { spawnSync } = require('node:child_process');
-const { frame, runRaw, unframe } = require('./client.js');
+const { checkFindings, frame, runRaw, start, stopAll, unframe } = require('./client.js');
+
+test.after(stopAll);
 
 const URI = 'file:///r.fsm';
 const TEXT = 'FSMName M Context C Initial A\n{ A { Go A {} } }\n';
@@ -112,6 +114,47 @@ test('a body too large is refused without reading it into memory', () => {
   assert.ok(run.messages.some((m) => m.error && m.error.code === -32600 &&
                                      /too large/.test(m.error.message)));
   assert.strictEqual(run.status, 1);
+});
+
+test('a byte that is no UTF-8 in a text keeps the document', async () => {
+  // Latin-1 in a comment and a stray byte beside a name: fsmgen-check reads
+  // the file's bytes; the server reads the same bytes from the message.
+  const bytes = Buffer.concat([Buffer.from('FSMName M Context C Initial A // caf'),
+    Buffer.from([0xe9]), Buffer.from('\n{ A { Go A {} } B'), Buffer.from([0xff]),
+    Buffer.from(' {} }\n')]);
+  const uri = 'file:///l.fsm';
+  const body = JSON.stringify({ jsonrpc: '2.0', method: 'textDocument/didOpen',
+    params: { textDocument: { uri, languageId: 'fsm', version: 1, text: '@' } } });
+  const [before, after] = body.split('"@"');
+  const inString = Buffer.from(bytes.toString('latin1').replace(/\n/g, '\\n'), 'latin1');
+  const client = await start();
+  client.child.stdin.write(frame(Buffer.concat([Buffer.from(`${before}"`), inString,
+                                                Buffer.from(`"${after}`)])));
+  const diagnostics = await client.diagnostics(uri);
+  const symbols = await client.request('textDocument/documentSymbol', { textDocument: { uri } });
+  assert.ok(Array.isArray(symbols) && symbols.length > 0, JSON.stringify(symbols));
+  const expected = checkFindings(bytes);
+  assert.ok(expected.length >= 2, JSON.stringify(expected));
+  assert.deepStrictEqual(diagnostics.map((d) => [d.range.start.line, d.range.start.character]),
+                         expected.map((f) => [f.line - 1, f.column - 1]));
+  assert.strictEqual(await client.stop(), 0);
+});
+
+test('input that ends inside a message says so on standard error', () => {
+  const rows = [
+    [Buffer.from('Content-Length: 104857600\r\n\r\n0123456789'),
+     'fsmgen-lsp: the input ended inside a message: 104857600 bytes expected, 10 received\n'],
+    [Buffer.from('Content-Length: 99999999999\r\n\r\n{}'),
+     'fsmgen-lsp: the input ended inside a message: more than 268435456 bytes expected, 2 received\n'],
+    [Buffer.from('Content-Len'),
+     "fsmgen-lsp: the input ended inside a message's header, after 11 bytes of it\n"],
+    [Buffer.alloc(0), ''],
+  ];
+  for (const [bytes, said] of rows) {
+    const run = runRaw(Buffer.concat([initialize, bytes]));
+    assert.strictEqual(run.stderr, said, bytes.toString());
+    assert.strictEqual(run.status, 1);
+  }
 });
 
 // The sanitizers' runtime reserves more address space than the limit.

@@ -1,0 +1,42 @@
+// A reading of one document's text: the checker's findings, the language
+// features' index and the diagnostics to publish, all of one revision of
+// the text, which it keeps with its lines. Requests are answered from a
+// document's latest reading while a newer one is made.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "check/finding.h"
+#include "lsp/document_index.h"
+#include "lsp/json_rpc.h"
+#include "lsp/positions.h"
+
+struct Reading {
+  Reading(std::string uri, long revision, int version, std::string text);
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+  const std::string uri;
+  const long revision;  // of the document's text, counting every change
+  const int version;    // the client's
+  const std::string text;
+  const LineIndex lines;  // of text
+  std::vector<Finding> findings;
+  std::shared_ptr<const DocumentIndex> index;
+  Json diagnostics;  // the params of textDocument/publishDiagnostics
+};
+
+// Reads the text: fsmgen's reader runs for the findings, the index and the
+// diagnostics' token ends. The caller holds ReaderLock().
+std::shared_ptr<const Reading> ReadDocument(const std::string& uri,
+                                            long revision, int version,
+                                            const std::string& text,
+                                            Encoding encoding);
+
+// fsmgen's scanner, reader and model are the process's own: whatever runs
+// them (a reading, the formatter, a rename's check, completion's second
+// index) holds this lock.
+std::recursive_mutex& ReaderLock();

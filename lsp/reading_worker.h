@@ -1,0 +1,59 @@
+// The readings of the documents, made on a thread of their own so that no
+// request waits behind one, or in the caller's thread (for tests, and
+// where no thread is wanted). A document's newer text supersedes its
+// older one that is not read yet; the readings done are taken by the
+// server's thread, woken through a pipe.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lsp/reading.h"
+
+class ReadingWorker {
+ public:
+  // threaded: on a thread of its own, else each reading made in Submit.
+  explicit ReadingWorker(bool threaded);
+  // Stops the thread; a reading it makes is finished first.
+  ~ReadingWorker();
+  ReadingWorker(const ReadingWorker&) = delete;
+  ReadingWorker& operator=(const ReadingWorker&) = delete;
+
+  // Asks for a reading of a document's text, its diagnostics' positions in
+  // encoding, in place of one that waits.
+  void Submit(const std::string& uri, long revision, int version,
+              std::string text, Encoding encoding);
+  // Drops the document's reading that waits, if any.
+  void Forget(const std::string& uri);
+  // The readings done since the last call.
+  std::vector<std::shared_ptr<const Reading>> TakeDone();
+  // Readable when readings are done (-1 when not threaded); TakeDone
+  // empties it.
+  int wakeDescriptor() const { return wake_[0]; }
+  // Waits until every reading asked for is done.
+  void WaitIdle();
+
+ private:
+  struct Job {
+    long revision;
+    int version;
+    std::string text;
+    Encoding encoding;
+  };
+  void Run();
+  void Read(const std::string& uri, Job job);
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, Job> waiting_;  // by uri, in uri order
+  std::vector<std::shared_ptr<const Reading>> done_;
+  bool busy_ = false, stopping_ = false;
+  int wake_[2] = {-1, -1};
+  std::thread thread_;
+};
