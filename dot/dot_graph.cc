@@ -20,6 +20,14 @@ namespace {
 constexpr const char* kStartNode = "\"start point\"";
 constexpr const char* kFont = "\"Helvetica,Arial,sans-serif\"";
 
+// How a run's coverage marks an edge none of whose transitions was taken,
+// and a plain state never entered.
+constexpr const char* kNeverTaken =
+    "style=dashed, color=\"#cf222e\", fontcolor=\"#cf222e\"";
+constexpr const char* kNeverEntered =
+    "style=\"rounded,filled\", fillcolor=\"#eaeef2\", color=\"#8c959f\", "
+    "fontcolor=\"#8c959f\"";
+
 // The most edges of a drawing that Graphviz ranks in its older way (see
 // DotGraph).
 constexpr size_t kMaxCompactEdges = 100;
@@ -162,9 +170,11 @@ void OpenCluster(GraphText& dot, const ModelNode* superstate, size_t level,
 // A plain state's node.
 void WriteState(GraphText& dot, const ModelNode* state, size_t level,
                 const DrawOptions& options, bool clustered) {
-  dot += Indent(level) + Quoted(NameText(StateName(state))) +
-         " [label=" + StateLabel(state, options, clustered) +
-         (options.drawingIds ? ", " + StateClass(state) : "") + "];\n";
+  dot +=
+      Indent(level) + Quoted(NameText(StateName(state))) +
+      " [label=" + StateLabel(state, options, clustered) +
+      (NeverEntered(options, state) ? std::string(", ") + kNeverEntered : "") +
+      (options.drawingIds ? ", " + StateClass(state) : "") + "];\n";
 }
 
 // In a drawing without clusters, a superstate is a dashed box under its
@@ -201,14 +211,22 @@ Spans WriteStates(GraphText& dot, const DrawOptions& options, bool clustered) {
   return spans;
 }
 
+// A transition's line of its edge's label, with the times it was taken
+// when the drawing shows a coverage.
+std::string LineOf(const DrawnTransition& t, const DrawOptions& options) {
+  if (options.coverageCounts == nullptr) return t.label;
+  return t.label + " \u00d7" +
+         std::to_string(TakenCount(options, t.transition));
+}
+
 // One line per transition: a single one centred, several left-aligned ("\l"
 // ends a left-aligned line), so that each starts with its event.
-std::string EdgeLabel(const DrawnEdge& edge) {
+std::string EdgeLabel(const DrawnEdge& edge, const DrawOptions& options) {
   if (edge.transitions.size() == 1)
-    return Quoted(edge.transitions.front().label);
+    return Quoted(LineOf(edge.transitions.front(), options));
   std::string label;
   for (const DrawnTransition& t : edge.transitions)
-    label += EscapeQuotes(t.label) + "\\l";
+    label += EscapeQuotes(LineOf(t, options)) + "\\l";
   return DotString(label);
 }
 
@@ -229,7 +247,10 @@ void WriteEdge(GraphText& dot, const Spans& spans, const DrawnEdge& edge,
   const bool fromCluster = IsSuperstate(owner);
   dot += "  " +
          (fromCluster ? Anchor(ownerName) : Quoted(NameText(ownerName))) +
-         " -> " + Quoted(NameText(edge.target)) + " [label=" + EdgeLabel(edge);
+         " -> " + Quoted(NameText(edge.target)) +
+         " [label=" + EdgeLabel(edge, options);
+  if (options.coverageCounts != nullptr && !EdgeTaken(options, edge))
+    dot += std::string(", ") + kNeverTaken;
   if (clustered && fromCluster &&
       !IsInside(spans, FindState(edge.target), owner))
     dot += ", ltail=" + Cluster(ownerName);

@@ -93,3 +93,20 @@ std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options) {
                    [&](DrawnEdge& edge) { edges.push_back(std::move(edge)); });
   return edges;
 }
+
+uint64_t TakenCount(const DrawOptions& options, const ModelNode* transition) {
+  if (options.coverageCounts == nullptr) return 0;
+  const auto found = options.coverageCounts->find(transition);
+  return found == options.coverageCounts->end() ? 0 : found->second;
+}
+
+bool EdgeTaken(const DrawOptions& options, const DrawnEdge& edge) {
+  for (const DrawnTransition& t : edge.transitions)
+    if (TakenCount(options, t.transition) > 0) return true;
+  return false;
+}
+
+bool NeverEntered(const DrawOptions& options, const ModelNode* state) {
+  return options.neverEntered != nullptr &&
+         options.neverEntered->count(state) > 0;
+}

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/model.h"
@@ -18,6 +21,13 @@ struct DrawOptions {
   // each edge the drawing ids of its transitions, so that the simulator's
   // script finds every state and transition in the picture.
   bool drawingIds = false;
+  // A run's coverage drawn on the machine, when coverageCounts is set: the
+  // times each transition was taken (none for one never taken) beside its
+  // label, the edges none of whose transitions was taken dashed and marked,
+  // and the plain states in neverEntered greyed.
+  const std::unordered_map<const ModelNode*, uint64_t>* coverageCounts =
+      nullptr;
+  const std::unordered_set<const ModelNode*>* neverEntered = nullptr;
 };
 
 // One transition on an edge: the transition, its number (records in
@@ -74,3 +84,12 @@ std::string TransitionLabel(const ModelNode* owner, const ModelNode* transition,
 // A plain state's run when a transition of another record enters it; a
 // superstate's never run, as no transition can enter a superstate.
 std::string EntryLabel(const Name* record);
+
+// The times transition was taken by options' coverage (0 when none).
+uint64_t TakenCount(const DrawOptions& options, const ModelNode* transition);
+
+// Whether any transition of edge was taken by options' coverage.
+bool EdgeTaken(const DrawOptions& options, const DrawnEdge& edge);
+
+// Whether options' coverage greys state: a plain state never entered.
+bool NeverEntered(const DrawOptions& options, const ModelNode* state);

@@ -17,12 +17,14 @@
 #include "dot/mermaid_graph.h"
 #include "model/model.h"
 #include "reader/reader.h"
+#include "traces/coverage_file.h"
 
 namespace {
 
 constexpr const char* kHelp =
     "usage: fsmgen-dot [--format=dot|mermaid] [--rankdir=TB|LR] "
-    "[--no-actions] [file]\n"
+    "[--no-actions]\n"
+    "                  [--coverage=FILE] [file]\n"
     "\n"
     "Reads one state-machine description (the file, or standard input when\n"
     "there is none or it is -), checks it as fsmgen does, and writes the\n"
@@ -34,6 +36,10 @@ constexpr const char* kHelp =
     "  --rankdir=TB|LR   states ranked top to bottom (the default) or left\n"
     "                    to right\n"
     "  --no-actions      events only: no entry, transition or exit actions\n"
+    "  --coverage=FILE   draw the coverage FILE (fsmgen-cov --format=json):\n"
+    "                    each transition with the times it was taken, edges\n"
+    "                    never taken dashed (marked \"never taken\" in\n"
+    "                    Mermaid), states never entered greyed\n"
     "  -h, --help        print this text\n"
     "  --version         print the version\n"
     "\n"
@@ -52,12 +58,15 @@ constexpr const char* kHelp =
 int main(int argc, char** argv) {
   DrawOptions options;
   bool mermaid = false;
+  const char* coveragePath = nullptr;
   const ToolCommandLine tool{
       "fsmgen-dot",
       kHelp,
       {{0, "format", "dot|mermaid", [&](size_t v) { mermaid = v == 1; }},
        {0, "rankdir", "TB|LR", [&](size_t v) { options.leftToRight = v == 1; }},
-       {0, "no-actions", nullptr, [&](size_t) { options.actions = false; }}},
+       {0, "no-actions", nullptr, [&](size_t) { options.actions = false; }},
+       {0, "coverage", "FILE", nullptr,
+        [&coveragePath](const char* path) { coveragePath = path; }}},
       1};
   std::vector<const char*> files;
   if (const int status = ReadToolArguments(tool, argc, argv, files);
@@ -74,6 +83,14 @@ int main(int argc, char** argv) {
   if (status != 0) return status;
   // What the checker finds goes beside the drawing, which it leaves alone.
   PrintFindings(stderr, InputName(file), ModelFindings(), false);
+  CoverageFile coverage;
+  if (coveragePath != nullptr) {
+    if (const int read = ReadCoverageFile(coveragePath, "fsmgen-dot", coverage);
+        read != 0)
+      return read;
+    options.coverageCounts = &coverage.counts;
+    options.neverEntered = &coverage.neverEntered;
+  }
   // Written as it is made: a large drawing never stands whole in memory.
   errno = 0;
   GraphText drawing(stdout);

@@ -120,6 +120,28 @@ void WriteStates(GraphText& out, Identifiers& ids, const DrawOptions& options) {
       });
 }
 
+// A transition's line of its edge's label: with a run's coverage, the times
+// it was taken, and "never taken" on an edge none of whose transitions was
+// (Mermaid's state diagrams draw no dashed transition).
+std::string TransitionLine(const DrawnTransition& t, bool edgeTaken,
+                           const DrawOptions& options) {
+  std::string line = LabelText(t.label);
+  if (options.coverageCounts == nullptr) return line;
+  line += " #215;" + std::to_string(TakenCount(options, t.transition));
+  return edgeTaken ? line : line + " never taken";
+}
+
+// With a run's coverage, the plain states never entered greyed.
+void GreyNeverEntered(GraphText& out, Identifiers& ids,
+                      const DrawOptions& options) {
+  if (options.neverEntered == nullptr || options.neverEntered->empty()) return;
+  out += "  classDef neverEntered fill:#eaeef2,color:#8c959f,stroke:#8c959f\n";
+  ForEachState([&](const ModelNode* state) {
+    if (NeverEntered(options, state))
+      out += "  class " + ids.Of(StateName(state)) + " neverEntered\n";
+  });
+}
+
 }  // namespace
 
 void WriteMermaidGraph(const DrawOptions& options, GraphText& out) {
@@ -134,11 +156,13 @@ void WriteMermaidGraph(const DrawOptions& options, GraphText& out) {
   ForEachDrawnEdge(options, [&](const DrawnEdge& edge) {
     out += "  " + ids.Of(StateName(edge.owner)) + " --> " +
            ids.Of(edge.target) + " : ";
+    const bool taken = EdgeTaken(options, edge);
     for (const DrawnTransition& t : edge.transitions)
-      out +=
-          (&t == &edge.transitions.front() ? "" : "<br/>") + LabelText(t.label);
+      out += (&t == &edge.transitions.front() ? "" : "<br/>") +
+             TransitionLine(t, taken, options);
     out += "\n";
   });
+  GreyNeverEntered(out, ids, options);
 }
 
 std::string MermaidGraph(const DrawOptions& options) {

@@ -21,6 +21,7 @@
 #include "sim/follow_server.h"
 #include "sim/page_escape.h"
 #include "sim/simulator_page.h"
+#include "traces/coverage_file.h"
 #include "traces/description_digest.h"
 #include "traces/trace_reader.h"
 
@@ -98,42 +99,10 @@ bool ReadPageTrace(const char* path, PageTrace& trace) {
 // this description, as the page's script-safe text. 0, or 1 or 2 after
 // saying why not.
 int ReadPageCoverage(const char* path, PageTrace& trace) {
-  FILE* in = OpenInput(path, "fsmgen-sim");
-  if (in == nullptr) return 2;
-  std::string text;
-  const bool read = ReadAll(in, text);
-  CloseInput(in);
-  if (!read) {
-    std::fprintf(ErrorOut, "fsmgen-sim: %s: %s\n", path, std::strerror(errno));
-    return 2;
-  }
-  const nlohmann::ordered_json coverage =
-      nlohmann::ordered_json::parse(text, nullptr, false);
-  const auto textOf = [&coverage](const char* member) {
-    const auto found = coverage.find(member);
-    return found != coverage.end() && found->is_string()
-               ? found->get<std::string>()
-               : std::string();
-  };
-  if (!coverage.is_object() || !coverage.contains("states") ||
-      !coverage["states"].is_array()) {
-    std::fprintf(ErrorOut,
-                 "fsmgen-sim: %s: not the coverage of fsmgen-cov "
-                 "--format=json\n",
-                 path);
-    return 1;
-  }
-  const std::string digest = DescriptionDigest();
-  if (textOf("machine") != Model.FsmName || textOf("digest") != digest) {
-    std::fprintf(ErrorOut,
-                 "fsmgen-sim: %s: the coverage of %s with digest %s, not of "
-                 "this description's %s with digest %s\n",
-                 path, textOf("machine").c_str(), textOf("digest").c_str(),
-                 Model.FsmName.c_str(), digest.c_str());
-    return 1;
-  }
-  trace.coverage = ScriptJson(coverage);
-  return 0;
+  CoverageFile coverage;
+  const int status = ReadCoverageFile(path, "fsmgen-sim", coverage);
+  if (status == 0) trace.coverage = ScriptJson(coverage.document);
+  return status;
 }
 
 // A port number, 0 to 65535, in decimal digits only.
