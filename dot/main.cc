@@ -23,8 +23,7 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: fsmgen-dot [--format=dot|mermaid] [--rankdir=TB|LR] "
-    "[--no-actions]\n"
-    "                  [--coverage=FILE] [file]\n"
+    "[--no-actions] [file]\n"
     "\n"
     "Reads one state-machine description (the file, or standard input when\n"
     "there is none or it is -), checks it as fsmgen does, and writes the\n"
