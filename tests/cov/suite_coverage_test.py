@@ -143,10 +143,9 @@ def main():
                     f"{example.machine} without {example.row}, {form}: "
                     f"{missing(report, form, example)}, want {wants[form]}\n"
                     f"{report}")
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    # sys.exit prints the failures and exits with 1; with none, 0.
+    sys.exit("\n".join(failures) if failures else 0)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()
