@@ -13,8 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/input_file.h"
-#include "reader/reader.h"
+#include "fuzz_pump.h"
 #include "trace/ring_decode.h"
 #include "traces/description_digest.h"
 #include "traces/trace_reader.h"
@@ -28,13 +27,6 @@ std::string Digest;
   dprintf(Report, "fuzz_traces: %s\n", what);
   std::abort();
 }
-
-const char kPump[] =
-    "FSMName PumpFsm\nContext PumpControl\nInitial Idle\n{\n  (Powered)\n"
-    "  {\n    PowerFail Off {}\n  }\n  Idle : Powered\n  {\n    Start Running"
-    " { OpenValve StartMotor }\n    Tick * {}\n  }\n  Running : Powered\n"
-    "  > StopMotor\n  {\n    Stop Idle CloseValve\n    Tick * CountRun\n  }\n"
-    "  Off\n  {\n    PowerOn Idle {}\n  }\n}\n";
 
 void ReadTrace(std::string_view text) {
   TraceReader reader;
@@ -79,11 +71,7 @@ void DecodeDump(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Report = dup(2);
-  FILE* in = OpenText(kPump);
-  RunSettings settings;
-  settings.messages = settings.errors = nullptr;
-  if (RunDescription(in, settings) != 0) Violated("the pump is refused");
-  std::fclose(in);
+  if (!ReadPump()) Violated("the pump is refused");
   Digest = DescriptionDigest();
   return 0;
 }
