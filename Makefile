@@ -93,6 +93,8 @@ bench: build
 	$(BUILD)/tests/trace/trace_sink_bench
 	python3 bench/suite_bench.py --fsmgen $(BUILD)/fsmgen \
 	  --fsmgen-test $(BUILD)/fsmgen-test --work $(BUILD)/bench
+	python3 bench/cov_bench.py $(BUILD)/fsmgen-cov $(BUILD)/fsmgen-trace \
+	  $(BUILD)/bench/cov
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and
