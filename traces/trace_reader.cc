@@ -92,6 +92,23 @@ TraceReader::Line Problem(size_t line, std::string what) {
 
 }  // namespace
 
+void TraceReader::Read(std::string_view text, bool tooLong, Line& line) {
+  const size_t number = line_ + 1;
+  if (!ended_ && !tooLong && number != 1 && !text.empty()) {
+    TraceStep& step = line.step;
+    step.line = number;
+    step.seq.reset();
+    step.time.reset();
+    if (WrittenForm(text).Read(step)) {
+      line_ = number;
+      line.kind = Kind::kStep;
+      line.problem.reset();
+      return;
+    }
+  }
+  line = Read(text, tooLong);
+}
+
 TraceReader::Line TraceReader::Read(std::string_view text, bool tooLong) {
   const size_t number = ++line_;
   if (ended_) return {Kind::kIgnored, {}, {}};
@@ -160,9 +177,9 @@ void TraceLineCutter::Finish() {
 }
 
 void TraceLineCutter::Take() {
-  const TraceReader::Line line = reader_.Read(text_, tooLong_);
-  if (line.problem) onProblem_(*line.problem);
-  if (line.kind == TraceReader::Kind::kStep) onStep_(line.step);
+  reader_.Read(text_, tooLong_, line_);
+  if (line_.problem) onProblem_(*line_.problem);
+  if (line_.kind == TraceReader::Kind::kStep) onStep_(line_.step);
   text_.clear();
   tooLong_ = false;
 }

@@ -56,6 +56,9 @@ class TraceReader {
   // The next line, its newline removed; tooLong when the line was longer
   // than kTraceLineLimit (text then holds its beginning, or nothing).
   Line Read(std::string_view text, bool tooLong = false);
+  // The same into line, whose strings keep their memory from the line
+  // before: an event as the writers write it is read without allocating.
+  void Read(std::string_view text, bool tooLong, Line& line);
 
   size_t lines() const { return line_; }
   const std::optional<TraceHead>& head() const { return head_; }
@@ -87,6 +90,7 @@ class TraceLineCutter {
  private:
   void Take();
   TraceReader& reader_;
+  TraceReader::Line line_;  // the line read last, its memory kept
   const TraceStepVisit& onStep_;
   const TraceProblemVisit& onProblem_;
   std::string text_;
