@@ -206,6 +206,88 @@ Json CodeLensesOf(Server& server, const Json& params) {
   return lenses;
 }
 
+// The hints whose place lies in params.range (all when it has none).
+Json InlayHintsOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  const LineIndex& lines = at.reading->lines;
+  size_t first = 0, last = lines.text().size();
+  LinePosition start, end;
+  if (params.contains("range")) {
+    if (!ReadRange(params.at("range"), start, end))
+      throw RequestError{rpc::kInvalidParams, "range is not a range"};
+    first = lines.Offset(start, server.encoding());
+    last = lines.Offset(end, server.encoding());
+  }
+  Json hints = Json::array();
+  for (const InlayHint& hint : InlayHints(*at.index)) {
+    const size_t offset = lines.PointOffset(hint.at);
+    if (offset < first || offset > last) continue;
+    hints.push_back(
+        {{"position", PositionJson(lines.Position(offset, server.encoding()))},
+         {"label", hint.label},
+         {"paddingLeft", true}});
+  }
+  return hints;
+}
+
+constexpr int kClassSymbol = 5, kModuleSymbol = 2;  // SymbolKind
+
+Json StateItemJson(Server& server, const At& at, const StateItem& item) {
+  return {{"name", item.name},
+          {"kind", item.superstate ? kModuleSymbol : kClassSymbol},
+          {"detail", item.superstate ? "superstate" : "state"},
+          {"uri", at.reading->uri},
+          {"range", Span(server, at, item.range)},
+          {"selectionRange", Span(server, at, item.selection)},
+          {"data", {{"name", item.name}}}};
+}
+
+Json PrepareCallHierarchyAt(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at)) return nullptr;
+  StateItem item;
+  if (!StateItemAt(*at.index, at.point, item)) return nullptr;
+  return Json::array({StateItemJson(server, at, item)});
+}
+
+// The calls of params.item's state, in its document's latest reading;
+// null when the document is closed or the state is gone.
+Json CallsOf(Server& server, const Json& params, bool incoming) {
+  const std::string* uri = params.contains("item")
+                               ? StringMember(params.at("item"), "uri")
+                               : nullptr;
+  const std::string* name =
+      uri == nullptr ? nullptr : StringMember(params.at("item"), "name");
+  if (name == nullptr)
+    throw RequestError{rpc::kInvalidParams,
+                       "item is not a call hierarchy item"};
+  At at;
+  if (!Find(server, {{"textDocument", {{"uri", *uri}}}}, at, false))
+    return nullptr;
+  StateItem item;
+  if (!StateItemNamed(*at.index, *name, item)) return nullptr;
+  Json calls = Json::array();
+  for (const StateCall& call : incoming ? IncomingStates(*at.index, *name)
+                                        : OutgoingStates(*at.index, *name)) {
+    Json ranges = Json::array();
+    for (const TextSpan& span : call.transitions)
+      ranges.push_back(Span(server, at, span));
+    calls.push_back(
+        {{incoming ? "from" : "to", StateItemJson(server, at, call.state)},
+         {"fromRanges", std::move(ranges)}});
+  }
+  return calls;
+}
+
+Json IncomingCallsOf(Server& server, const Json& params) {
+  return CallsOf(server, params, true);
+}
+
+Json OutgoingCallsOf(Server& server, const Json& params) {
+  return CallsOf(server, params, false);
+}
+
 Json Provides(const char* capability) { return {{capability, true}}; }
 
 }  // namespace
@@ -237,6 +319,12 @@ std::vector<Method> LanguageMethods() {
        [] {
          return Json{{"codeLensProvider", {{"resolveProvider", false}}}};
        }},
+      {"textDocument/inlayHint", true, InlayHintsOf,
+       [] { return Provides("inlayHintProvider"); }},
+      {"textDocument/prepareCallHierarchy", true, PrepareCallHierarchyAt,
+       [] { return Provides("callHierarchyProvider"); }},
+      {"callHierarchy/incomingCalls", true, IncomingCallsOf, nullptr},
+      {"callHierarchy/outgoingCalls", true, OutgoingCallsOf, nullptr},
       {"textDocument/foldingRange", true, FoldingRangesOf,
        [] { return Provides("foldingRangeProvider"); }},
       {"textDocument/semanticTokens/full", true, SemanticTokensOf,

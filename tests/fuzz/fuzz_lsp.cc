@@ -36,6 +36,8 @@ const char* const kRequests[] = {"textDocument/documentSymbol",
                                  "textDocument/completion",
                                  "textDocument/foldingRange",
                                  "textDocument/codeLens",
+                                 "textDocument/inlayHint",
+                                 "textDocument/prepareCallHierarchy",
                                  "textDocument/semanticTokens/full",
                                  "textDocument/formatting",
                                  "textDocument/codeAction"};

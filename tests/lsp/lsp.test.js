@@ -199,6 +199,20 @@ test('each language feature answers through the server', async () => {
   assert.deepStrictEqual(await request('codeLens', doc), ['A', 'B'].map((name) => ({
     range: lensHeads[name], command: { title: '1 transition leads here', command: '' },
   })));
+  // VALID has no entry nor exit action and no superstate: no hint; the
+  // hints of a superstate's states in the next document.
+  assert.deepStrictEqual(await request('inlayHint', {
+    ...doc, range: { start: { line: 0, character: 0 }, end: { line: 13, character: 0 } },
+  }), []);
+  // What leads to B: A's Go; where B leads: A, by Back.
+  const lineRange = (line, from, to) => ({ start: { line, character: from }, end: { line, character: to } });
+  const [itemB] = await request('prepareCallHierarchy', at);
+  assert.deepStrictEqual([itemB.name, itemB.selectionRange], ['B', head]);
+  assert.deepStrictEqual(await request('prepareCallHierarchy', { ...doc, position: { line: 6, character: 4 } }), null);
+  const incoming = await client.request('callHierarchy/incomingCalls', { item: itemB });
+  assert.deepStrictEqual(incoming.map((c) => [c.from.name, c.fromRanges]), [['A', [lineRange(6, 4, 11)]]]);
+  const outgoing = await client.request('callHierarchy/outgoingCalls', { item: itemB });
+  assert.deepStrictEqual(outgoing.map((c) => [c.to.name, c.fromRanges]), [['A', [lineRange(10, 4, 13)]]]);
   const legend = client.init.capabilities.semanticTokensProvider.legend;
   const { data } = await request('semanticTokens/full', doc);
   assert.ok(data.length > 0 && data.length % 5 === 0);
@@ -211,6 +225,26 @@ test('each language feature answers through the server', async () => {
     assert.ok(character + data[i + 2] <= lines[line].length);
     assert.ok(data[i + 3] < legend.tokenTypes.length);
   }
+  await client.stop();
+});
+
+test('inlay hints tell the other steps and the inherited transitions, in the range', async () => {
+  const client = await start();
+  const uri = 'file:///h.fsm';
+  const text = 'FSMName M\nContext C\nInitial A\n{\n  (S) > leaveS { Quit A {} }\n' +
+               '  A : S < enterA { Go B {} }\n  B : S { Back A {} }\n}\n';
+  await client.diagnostics(uri, client.open(uri, text));
+  const hint = (line, character, label) => ({ position: { line, character }, label, paddingLeft: true });
+  const range = (from, to) => ({ textDocument: { uri }, range: { start: { line: from, character: 0 }, end: { line: to, character: 0 } } });
+  assert.deepStrictEqual(await client.request('textDocument/inlayHint', range(0, 8)), [
+    hint(4, 26, 'entry enterA, exit leaveS'),
+    hint(5, 3, 'inherits Quit from S'),
+    hint(6, 3, 'inherits Quit from S'),
+    hint(6, 19, 'entry enterA'),
+  ]);
+  assert.deepStrictEqual(await client.request('textDocument/inlayHint', range(6, 7)), [
+    hint(6, 3, 'inherits Quit from S'), hint(6, 19, 'entry enterA'),
+  ]);
   await client.stop();
 });
 
