@@ -146,6 +146,11 @@ std::vector<StateCall> IncomingStates(const DocumentIndex& index,
 // transitions, in the order of the first.
 std::vector<StateCall> OutgoingStates(const DocumentIndex& index,
                                       std::string_view name);
+// Workspace symbols: each definition of a state whose name holds the
+// query's characters in order, of either case (every one for ""), in text
+// order.
+std::vector<StateItem> StatesMatching(const DocumentIndex& index,
+                                      std::string_view query);
 std::vector<SemanticToken> SemanticTokens(const DocumentIndex& index);
 const std::vector<std::string>& SemanticTokenTypes();      // the legend
 const std::vector<std::string>& SemanticTokenModifiers();  // the legend

@@ -8,6 +8,7 @@
 #include "lsp/header_definitions.h"
 #include "lsp/language.h"
 #include "lsp/protocol_values.h"
+#include "lsp/workspace_symbols.h"
 
 namespace {
 
@@ -325,6 +326,8 @@ std::vector<Method> LanguageMethods() {
        [] { return Provides("callHierarchyProvider"); }},
       {"callHierarchy/incomingCalls", true, IncomingCallsOf, nullptr},
       {"callHierarchy/outgoingCalls", true, OutgoingCallsOf, nullptr},
+      {"workspace/symbol", true, WorkspaceSymbols,
+       [] { return Provides("workspaceSymbolProvider"); }},
       {"textDocument/foldingRange", true, FoldingRangesOf,
        [] { return Provides("foldingRangeProvider"); }},
       {"textDocument/semanticTokens/full", true, SemanticTokensOf,

@@ -228,6 +228,48 @@ test('each language feature answers through the server', async () => {
   await client.stop();
 });
 
+test('workspace symbols: the open documents and the descriptions under the folder, bounded', async () => {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'fsmgen-ws-'));
+  const machine = (states) => `FSMName M\nContext C\nInitial ${states[0]}\n{\n${
+    states.map((s) => `  ${s} { Go ${states[0]} {} }\n`).join('')}}\n`;
+  const folder = path.join(root, 'ws'), outside = path.join(root, 'outside');
+  fs.mkdirSync(path.join(folder, 'sub'), { recursive: true });
+  fs.mkdirSync(outside);
+  fs.writeFileSync(path.join(folder, 'a.fsm'), machine(['Alpha', 'Beta']));
+  fs.writeFileSync(path.join(folder, 'sub', 'b c.fsm'), machine(['Gamma']));
+  fs.writeFileSync(path.join(folder, 'notes.txt'), machine(['Text']));
+  fs.writeFileSync(path.join(folder, 'open.fsm'), machine(['Stale']));
+  // Over the size limit, by a long comment.
+  fs.writeFileSync(path.join(folder, 'big.fsm'), `// ${'x'.repeat(1 << 20)}\n${machine(['Big'])}`);
+  // Links out of the folder, to a file and to a folder, are not followed.
+  fs.writeFileSync(path.join(outside, 'o.fsm'), machine(['Outside']));
+  fs.symlinkSync(path.join(outside, 'o.fsm'), path.join(folder, 'link.fsm'));
+  fs.symlinkSync(outside, path.join(folder, 'linked'));
+  const folderUri = `file://${folder}`;
+  const client = await start(undefined, { workspaceFolders: [{ uri: folderUri, name: 'ws' }] });
+  assert.strictEqual(client.init.capabilities.workspaceSymbolProvider, true);
+  const openUri = `${folderUri}/open.fsm`;
+  await client.diagnostics(openUri, client.open(openUri, machine(['Fresh'])));
+  const symbols = await client.request('workspace/symbol', { query: '' });
+  assert.deepStrictEqual(symbols.map((s) => `${s.name} ${s.location.uri}`), [
+    `Fresh ${openUri}`,
+    `Alpha ${folderUri}/a.fsm`, `Beta ${folderUri}/a.fsm`,
+    `Gamma ${folderUri}/sub/b%20c.fsm`,
+  ]);
+  assert.deepStrictEqual(symbols[3], {
+    name: 'Gamma', kind: 5, containerName: 'M',
+    location: { uri: `${folderUri}/sub/b%20c.fsm`,
+                range: { start: { line: 4, character: 2 }, end: { line: 4, character: 23 } } },
+  });
+  assert.deepStrictEqual((await client.request('workspace/symbol', { query: 'gam' })).map((s) => s.name), ['Gamma']);
+  await client.stop();
+  // The folder as rootUri.
+  const rooted = await start(undefined, { rootUri: folderUri });
+  assert.deepStrictEqual((await rooted.request('workspace/symbol', { query: 'alp' })).map((s) => s.name), ['Alpha']);
+  await rooted.stop();
+  fs.rmSync(root, { recursive: true });
+});
+
 test('inlay hints tell the other steps and the inherited transitions, in the range', async () => {
   const client = await start();
   const uri = 'file:///h.fsm';
