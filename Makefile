@@ -70,11 +70,13 @@ package: build
 # the language features of fsmgen-lsp on 5,000 and 50,000 transitions, and
 # the server's latency (diagnostics after an edit beside fsmgen-check, a
 # hover right after an edit, definition, references, hover, outline,
-# formatting, memory) on 5,000, 50,000 and 500,000.
+# formatting, memory) on 5,000, 50,000 and 500,000; and fsmgen-test's run
+# and its suite's compile.
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
-	  --check $(BUILD)/fsmgen-check --fmt $(BUILD)/fsmgen-fmt \
+	  --check $(BUILD)/fsmgen-check --dot $(BUILD)/fsmgen-dot \
+	  --fmt $(BUILD)/fsmgen-fmt \
 	  --lines $(BUILD)/lines/fsmgen-line-directives \
 	  --work $(BUILD)/bench
 	cmake --build $(BUILD) --target lsp_language_bench -j $(JOBS)
@@ -89,6 +91,8 @@ bench: build
 	  $(BUILD)/bench
 	cmake --build $(BUILD) --target trace_sink_bench -j $(JOBS)
 	$(BUILD)/tests/trace/trace_sink_bench
+	python3 bench/suite_bench.py --fsmgen $(BUILD)/fsmgen \
+	  --fsmgen-test $(BUILD)/fsmgen-test --work $(BUILD)/bench
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and

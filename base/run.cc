@@ -30,6 +30,7 @@ void Refuse(Refusal refusal) {
 Refusal OutOfMemory() {
   static const char kText[] = "out of dynamic memory";
   Refusal refusal;
+  refusal.kind = Refusal::kOutOfMemory;
   refusal.status = 2;
   refusal.channel = Refusal::kErrors;
   FILE* const out = ErrorOut;

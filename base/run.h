@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 // 1 plus the number of newlines consumed so far; advanced only by the
 // scanner, printed by every line-numbered message.
@@ -23,10 +24,33 @@ extern FILE* MessageOut;
 // nowhere (null) for the checker. Set for a run by RunDescription.
 extern FILE* ErrorOut;
 
-// Why a run refused its description or could not finish it, as printed.
+// Why a run refused its description or could not finish it, as printed,
+// with what it was and the names it is about, set where the refusal is
+// made, so that no reader of the record need parse the message.
 struct Refusal {
   enum Channel { kMessages, kErrors };
-  int status = 0;  // the run's exit status, 1 or 2
+  enum Kind {
+    kNone,  // no refusal: the run was accepted, or ended by EndRun
+    // A token the grammar cannot take where it stands; the syntax-only
+    // parse (RunSyntax, ReadTokens) gives the tokens it expected there.
+    kSyntaxError,
+    // The model's checks, one kind each; names holds the name checked.
+    kUndeclaredSuperstate,    // "A : S" with no head of S before it
+    kUndeclaredInitial,       // at the closing brace: no state of that name
+    kUndeclaredTarget,        // at the closing brace: no state of that name
+    kSuperstateAsPlainState,  // a plain state's head names a superstate
+    kSuperstateAsTarget,      // a target, or the state '*' stays in
+    kSuperstateAsInitial,     // at the closing brace
+    kPlainStateAsSuperstate,  // "(A)" where A is a plain state
+    kPlainStateAsParent,      // "B : A" where A is a plain state
+    kRedefined,               // a record registered twice (never met)
+    kScannerFatal,            // a token too long, the scanner's memory
+    kOutputFile,              // names holds the file that cannot be opened
+    kOutOfMemory,
+  };
+  Kind kind = kNone;
+  std::vector<std::string> names;  // what the refusal is about
+  int status = 0;                  // the run's exit status, 1 or 2
   // The line the message names (0 where it names none) and the column of
   // the token it is about (0 where it is not known).
   int line = 0;

@@ -116,15 +116,29 @@ def open_definition(rng, out, head, own_name, entry_share, exit_share):
 
 
 class Writer:
-    def __init__(self, plan, out):
+    def __init__(self, plan, out, distinct=False):
         self.plan = plan
         self.rng = plan.rng
         self.out = out
         self.left = 0
+        # With distinct, no state has two transitions on one event, over all
+        # its definitions: code that compiles, which fsmgen-check passes.
+        self.used = {} if distinct else None
 
-    def transition(self, stay_allowed):
+    def event(self, own_name):
+        event = self.plan.event()
+        if self.used is None:
+            return event
+        used = self.used.setdefault(own_name, set())
+        for candidate in [event] + self.plan.events:
+            if candidate not in used:
+                used.add(candidate)
+                return candidate
+        return event
+
+    def transition(self, stay_allowed, own_name):
         plan, rng = self.plan, self.rng
-        event = plan.event()
+        event = self.event(own_name)
         target = "*" if stay_allowed and rng.random() < 0.15 else plan.target()
         count = rng.choice((0, 1, 1, 1, 2, 2, 3))
         actions = [rng.choice(plan.actions) for _ in range(count)]
@@ -138,7 +152,7 @@ class Writer:
     def definition(self, head, count, stay_allowed, own_name):
         open_definition(self.rng, self.out, head, own_name, 0.4, 0.3)
         for _ in range(count):
-            self.transition(stay_allowed)
+            self.transition(stay_allowed, own_name)
         self.out.append("  }\n")
 
 
@@ -193,7 +207,7 @@ def layout(plan, transitions):
     return list(zip(defs, counts))
 
 
-def generate(seed, transitions):
+def generate(seed, transitions, distinct=False):
     rng = random.Random(seed)
     plan = Plan(rng, transitions)
     out = [
@@ -207,7 +221,7 @@ def generate(seed, transitions):
         "Version bench %d.%d\n" % (seed, transitions),
         "{\n",
     ]
-    writer = Writer(plan, out)
+    writer = Writer(plan, out, distinct)
     for n, ((kind, i), count) in enumerate(layout(plan, transitions)):
         if n % 500 == 0:
             out.append("  // part %d\n" % (n // 500))
@@ -220,7 +234,10 @@ def generate(seed, transitions):
     return "".join(out)
 
 
-def generate_modules(seed, transitions):
+def generate_modules(seed, transitions, distinct=False):
+    # Its states never repeat an event among their own transitions, so
+    # distinct asks nothing more of it.
+    del distinct
     rng = random.Random(seed)
     namer = Namer(rng)
     events = [namer.event(i) for i in range(max(12, min(60, transitions // 25)))]
@@ -286,9 +303,11 @@ def main():
     parser.add_argument("--shape", choices=("bench", "modules"),
                         default="bench")
     parser.add_argument("--output", help="file to write (default: stdout)")
+    parser.add_argument("--distinct-events", action="store_true",
+                        help="no state with two transitions on one event")
     args = parser.parse_args()
     make = generate_modules if args.shape == "modules" else generate
-    text = make(args.seed, args.transitions)
+    text = make(args.seed, args.transitions, args.distinct_events)
     if args.output:
         with open(args.output, "w") as f:
             f.write(text)

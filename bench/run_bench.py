@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Measures fsmgen on generated descriptions of doubling size, beside the
-cost of copying the same bytes with cat, and fsmgen-check, fsmgen-fmt and
-fsmgen-line-directives (when given) beside fsmgen.
+"""Measures fsmgen on generated descriptions of growing size, beside the
+cost of copying the same bytes with cat, and fsmgen-check, fsmgen-dot,
+fsmgen-fmt and fsmgen-line-directives (when given) beside fsmgen, all in
+one table.
 
     run_bench.py --fsmgen build/fsmgen --work build/bench
 
@@ -46,14 +47,16 @@ def description(work, seed, transitions):
     return path
 
 
-def timed(argv, cwd, stdin_path=None, stdout_path=None, allowed=(0,)):
+def timed(argv, cwd, stdin_path=None, stdout_path=None, allowed=(0,),
+          stderr=None):
     """Runs argv; returns (wall seconds, peak resident bytes). An exit
     status outside allowed ends the benchmark."""
     stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
     stdout = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     try:
         start = time.perf_counter()
-        child = subprocess.Popen(argv, cwd=cwd, stdin=stdin, stdout=stdout)
+        child = subprocess.Popen(argv, cwd=cwd, stdin=stdin, stdout=stdout,
+                                 stderr=stderr)
         _, status, usage = os.wait4(child.pid, 0)
         seconds = time.perf_counter() - start
         child.returncode = os.waitstatus_to_exitcode(status)
@@ -83,8 +86,10 @@ def measure(fsmgen, tools, path, scratch, runs):
                            stdout_path=copy)
         cat_times.append(seconds)
         for name, (argv, allowed, *product_check) in tools.items():
+            # The findings that fsmgen-dot prints beside its drawing are
+            # not the benchmark's output.
             seconds, rss = timed(argv(path), scratch, allowed=allowed,
-                                 stdout_path=copy)
+                                 stdout_path=copy, stderr=subprocess.DEVNULL)
             for check in product_check:
                 check(copy)
             tool_times[name].append(seconds)
@@ -165,17 +170,40 @@ def print_table(rows):
     sys.stdout.flush()
 
 
-def print_tool_table(rows, name, target):
-    """A companion tool (check, fmt) on the same descriptions, beside
-    fsmgen."""
-    head = ("transitions", name + " s", "x fsmgen", name + " RSS MB",
-            "fsmgen RSS MB")
-    print(" ".join("%13s" % h for h in head))
+# What each companion tool is held to, against fsmgen's time.
+TOOL_TARGETS = {"check": 1, "dot": None, "fmt": 2, "lines": 3}
+
+
+def print_programs_table(rows, tools):
+    """One table of every program on every size: its median time, beside
+    cat's and fsmgen's, its growth from the size before, its peak memory
+    and that memory per byte of the description."""
+    head = ("transitions", "program", "s", "x cat", "x fsmgen", "x prev",
+            "peak RSS MB", "RSS/input")
+    print(" ".join("%12s" % h for h in head))
+    previous = None
     for n, r in rows:
-        print(" ".join("%13s" % c for c in (
-            "%d" % n, "%.3f" % r[name], "%.2f" % (r[name] / r["time"]),
-            "%.1f" % (r[name + "_rss"] / MB), "%.1f" % (r["rss"] / MB))))
-    print("target: x fsmgen <= %g" % target)
+        times = {"cat": r["cat"], "fsmgen": r["time"]}
+        peaks = {"cat": None, "fsmgen": r["rss"]}
+        for name in tools:
+            times[name], peaks[name] = r[name], r[name + "_rss"]
+        for name, seconds in times.items():
+            cells = (
+                "%d" % n, name, "%.3f" % seconds,
+                "%.2f" % (seconds / r["cat"]),
+                "%.2f" % (seconds / r["time"]),
+                "%.2f" % (seconds / previous[name]) if previous else "-",
+                "%.1f" % (peaks[name] / MB) if peaks[name] else "-",
+                "%.2f" % (peaks[name] / r["in"]) if peaks[name] else "-",
+            )
+            print(" ".join("%12s" % c for c in cells))
+        previous = times
+    targets = ["x prev <= 2.1 per doubling of the size (4.4 per 4x)",
+               "companion tools RSS/input <= 3 beyond a fixed base"]
+    targets += ["%s x fsmgen <= %g" % (name, target)
+                for name, target in TOOL_TARGETS.items()
+                if target and name in tools]
+    print("targets: " + "; ".join(targets))
     sys.stdout.flush()
 
 
@@ -184,13 +212,14 @@ def main():
     parser.add_argument("--fsmgen", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--check", help="fsmgen-check, timed beside fsmgen")
+    parser.add_argument("--dot", help="fsmgen-dot, timed beside fsmgen")
     parser.add_argument("--fmt", help="fsmgen-fmt, timed beside fsmgen")
     parser.add_argument("--lines", help="fsmgen-line-directives, timed "
                         "beside fsmgen on the .cpp fsmgen wrote")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", type=int, nargs="+",
-                        default=[100000, 200000, 400000, 800000, 1600000])
+                        default=[100000, 400000, 1600000])
     parser.add_argument("--callgrind-size", type=int, default=400000,
                         help="the size whose profile is printed")
     parser.add_argument("--callgrind-max", type=int, default=400000,
@@ -205,6 +234,9 @@ def main():
         # Findings (status 1) are no failure of the checker.
         check = os.path.abspath(args.check)
         tools["check"] = (lambda path: [check, path], (0, 1))
+    if args.dot:
+        dot = os.path.abspath(args.dot)
+        tools["dot"] = (lambda path: [dot, path], (0,))
     if args.fmt:
         fmt = os.path.abspath(args.fmt)
         tools["fmt"] = (lambda path: [fmt, path], (0,))
@@ -232,14 +264,9 @@ def main():
     else:
         print("valgrind not installed: no instruction counts")
     print_table(rows)
-    print("targets: x cat <= 3, x prev <= 2.1, peak RSS <= RSS limit "
+    print("targets: x cat <= 3, x prev <= 2.1 per doubling, peak RSS <= RSS limit "
           "(2 x input + 10 MB), instr/trans <= 2000 at 400000")
-    if "check" in tools:
-        print_tool_table(rows, "check", 1)
-    if "fmt" in tools:
-        print_tool_table(rows, "fmt", 2)
-    if "lines" in tools:
-        print_tool_table(rows, "lines", 3)
+    print_programs_table(rows, tools)
     if args.callgrind_size in profiles:
         profile = profiles[args.callgrind_size]
         print("callgrind, %d transitions, instructions by function "

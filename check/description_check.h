@@ -18,6 +18,9 @@ std::vector<Finding> CheckDescription(std::string_view text);
 
 // The same for the description in a regular file, read in one pass as
 // fsmgen reads it; the text is read again, from the start, only when it
-// holds stray characters. False, with errno telling why, when a read
-// fails.
-bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings);
+// holds stray characters or refusals, or when read is given and there are
+// findings: read then receives it as the file holds it. The findings'
+// lengths are measured only where the text was read again. False, with
+// errno telling why, when a read fails.
+bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings,
+                          std::string* read = nullptr);

@@ -3,6 +3,7 @@
 // reader can find the errors behind it.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct Explanation {
   // Names that a mend put aside or made up: what a later refusal says of
   // them follows from this one.
   std::set<std::string> putAside;
+  // The names a mend made up, each with the text it stands in for: a
+  // later message tells the text, never the made-up name.
+  std::map<std::string, std::string> madeUp;
   // Names whose warnings follow from this finding: the state a mistyped
   // target meant, which no transition enters while the typo stands.
   std::set<std::string> quietNames;
@@ -29,11 +33,21 @@ struct Explanation {
   // A mend that guessed (a token blanked out): a syntax error before this
   // offset of the mended text may follow from it.
   size_t quietBefore = 0;
+  // The finding tells the refusal in words of its own, so a note gives
+  // fsmgen's message beside it.
+  bool noteFsmgen = false;
 };
 
-// The note that gives fsmgen's own message at the finding's place.
-inline FindingNote FsmgenNote(SourcePos at, const Refusal& refusal) {
-  return {at, "fsmgen reports: " + refusal.message};
+// The note that gives fsmgen's own message at the finding's place: the
+// message fsmgen prints for the text when printed is set (its first
+// refusal), else the one it would print once the errors before it are
+// fixed.
+inline FindingNote FsmgenNote(SourcePos at, const Refusal& refusal,
+                              bool printed) {
+  return {at, (printed ? "fsmgen reports: "
+                       : "fsmgen would report this once the earlier error is "
+                         "fixed: ") +
+                  refusal.message};
 }
 
 inline std::string QuotedText(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/source_pos.h"
+#include "check/finding_kinds.h"
 
 enum class Severity { kError, kWarning };
 
@@ -29,6 +30,10 @@ struct Finding {
   std::string text;
   std::vector<FindingNote> notes;
   std::vector<FixIt> fixIts = {};
+  FindingKind kind = FindingKind::kRefused;
+  // The bytes of the whole token at pos, on its line: the finding's byte
+  // range is [pos, pos + length). 0 at the end of the text.
+  int length = 0;
 };
 
 // Whether the finding counts as an error, warnings being errors under

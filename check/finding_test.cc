@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -70,3 +72,21 @@ TEST(FindingOrder, ManyTiesAsAStableSortGivesThem) {
 }
 
 }  // namespace
+
+// The table of kinds is indexed by the enum, and its ids are distinct and
+// spelled as the SARIF rules and the manual give them.
+TEST(FindingKinds, TableInEnumOrderWithDistinctIds) {
+  std::set<std::string_view> ids;
+  for (size_t i = 0; i < kFindingKindCount; ++i) {
+    const FindingKindInfo& info = kFindingKinds[i];
+    EXPECT_EQ(static_cast<size_t>(info.kind), i) << info.id;
+    EXPECT_EQ(&InfoOf(info.kind), &info);
+    EXPECT_TRUE(ids.insert(info.id).second) << info.id;
+    EXPECT_EQ(info.id.find_first_not_of("abcdefghijklmnopqrstuvwxyz-"),
+              std::string_view::npos)
+        << info.id;
+    EXPECT_FALSE(info.summary.empty() || info.details.empty()) << info.id;
+  }
+  EXPECT_EQ(static_cast<size_t>(FindingKind::kStrayCharacters) + 1,
+            kFindingKindCount);
+}

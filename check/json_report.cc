@@ -28,6 +28,9 @@ class JsonReport : public RunReport {
  public:
   explicit JsonReport(bool werror) : werror_(werror) {}
 
+  // The findings' lengths are measured on the text.
+  bool NeedsText() const override { return true; }
+
   void Checked(std::string_view file, const std::vector<Finding>& findings,
                std::string_view) override {
     JsonDocument entries = JsonDocument::array();
@@ -60,8 +63,10 @@ class JsonReport : public RunReport {
     for (const FindingNote& note : finding.notes) notes.push_back(Note(note));
     for (const FixIt& fix : finding.fixIts) fixes.push_back(Fix(fix));
     JsonDocument entry = {
+        {"kind", InfoOf(finding.kind).id},
         {"severity", IsError(finding, werror_) ? "error" : "warning"}};
     entry.update(Place(finding.pos));
+    entry["length"] = finding.length;
     entry["message"] = finding.text;
     entry["notes"] = std::move(notes);
     entry["fixes"] = std::move(fixes);

@@ -54,12 +54,8 @@ bool IsRegularFile(FILE* in) {
 // for its text); any other stream (standard input, a pipe), which may not
 // be read twice, is read whole first.
 bool Check(FILE* in, std::vector<Finding>& findings, std::string* text) {
-  if (in != stdin && IsRegularFile(in)) {
-    if (!CheckDescriptionFile(in, findings)) return false;
-    if (text == nullptr || findings.empty()) return true;
-    std::rewind(in);
-    return ReadAll(in, *text);
-  }
+  if (in != stdin && IsRegularFile(in))
+    return CheckDescriptionFile(in, findings, text);
   std::string all;
   if (!ReadAll(in, all)) return false;
   findings = CheckDescription(all);

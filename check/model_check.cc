@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "check/cpp_names.h"
+#include "check/finding_kinds.h"
 #include "check/system_headers.h"
 #include "check/version_check.h"
 #include "model/generated_names.h"
@@ -49,17 +50,19 @@ class Checker {
     flags[at] = true;
   }
 
-  void Add(SourcePos pos, Severity severity, std::string text,
-           std::vector<FindingNote> notes = {}) {
-    findings_.push_back({pos, severity, std::move(text), std::move(notes)});
+  void Add(FindingKind kind, SourcePos pos, Severity severity, std::string text,
+           std::vector<FindingNote> notes) {
+    Finding finding{pos, severity, std::move(text), std::move(notes)};
+    finding.kind = kind;
+    findings_.push_back(std::move(finding));
   }
-  void Error(SourcePos pos, std::string text,
+  void Error(FindingKind kind, SourcePos pos, std::string text,
              std::vector<FindingNote> notes = {}) {
-    Add(pos, Severity::kError, std::move(text), std::move(notes));
+    Add(kind, pos, Severity::kError, std::move(text), std::move(notes));
   }
-  void Warning(SourcePos pos, std::string text,
+  void Warning(FindingKind kind, SourcePos pos, std::string text,
                std::vector<FindingNote> notes = {}) {
-    Add(pos, Severity::kWarning, std::move(text), std::move(notes));
+    Add(kind, pos, Severity::kWarning, std::move(text), std::move(notes));
   }
 
   void Gather() {
@@ -150,18 +153,19 @@ class Checker {
   void CheckHeaderItems() {
     const SourcePos list = Model.StateListPos;
     if (machine_.empty())
-      Error(list,
+      Error(FindingKind::kNoMachineName, list,
             "no FSMName item: the generated files are named '.h' and '.cpp' "
             "and the machine class has no name");
     if (context_.empty())
-      Error(list, "no Context item: the machine class derives from no class");
+      Error(FindingKind::kNoContext, list,
+            "no Context item: the machine class derives from no class");
     if (!HasInitialState())
-      Warning(list,
+      Warning(FindingKind::kNoInitial, list,
               "no Initial item: the machine's state is never set, so its "
               "first event is undefined behaviour");
     const std::vector<InitialItem>& initials = Model.Initials;
     for (size_t i = 1; i < initials.size(); ++i)
-      Warning(initials[i].pos,
+      Warning(FindingKind::kInitialRepeated, initials[i].pos,
               "Initial given again: " + Quoted(NameText(initials[i].name)) +
                   " replaces " + Quoted(NameText(initials[i - 1].name)) +
                   ", which is dropped unchecked",
@@ -176,10 +180,11 @@ class Checker {
     const std::string implementation = OutputFileName("cpp");
     for (const HeaderItem& item : Model.Headers)
       if (NameText(item.name) == implementation)
-        Error(item.pos, "Header " + Quoted(implementation) +
-                            " is the generated implementation file, which "
-                            "the generated header would include before its "
-                            "own classes");
+        Error(FindingKind::kHeaderIsImplementation, item.pos,
+              "Header " + Quoted(implementation) +
+                  " is the generated implementation file, which "
+                  "the generated header would include before its "
+                  "own classes");
   }
 
   void CheckMachineAndContext() {
@@ -190,15 +195,17 @@ class Checker {
       // declaration, there when the machine has an initial state, calls it.
       if (trouble != NameTrouble::kNone &&
           (machine_ != "offsetof" || HasInitialState()))
-        Error(at,
+        Error(FindingKind::kNotACppName, at,
               "machine name " + Quoted(machine_) + " " + TroubleText(trouble));
       else if (IsStddefType(machine_))
-        Error(at, "machine name " + Quoted(machine_) +
-                      " is a type of <stddef.h>, which the generated header "
-                      "includes");
+        Error(FindingKind::kNotACppName, at,
+              "machine name " + Quoted(machine_) +
+                  " is a type of <stddef.h>, which the generated header "
+                  "includes");
       else if (IsStandardNamespace(machine_))
-        Error(at, "machine name " + Quoted(machine_) +
-                      " is the namespace of the C++ standard library");
+        Error(FindingKind::kNotACppName, at,
+              "machine name " + Quoted(machine_) +
+                  " is the namespace of the C++ standard library");
       // The machine class has the first three, and its state pointer may
       // have the class's name as long as the class declares no constructor
       // (it does with an initial state); the state classes have StateName,
@@ -207,18 +214,20 @@ class Checker {
       if (machine_ == kGetStateMember || machine_ == kSetStateMember ||
           (machine_ == kStatePointerMember && HasInitialState()) ||
           (machine_ == kStateNameMember && HasEvents()))
-        Error(at, "machine name " + Quoted(machine_) +
-                      " is the name of a member of the generated classes, "
-                      "which hides the class inside them");
+        Error(FindingKind::kNameClash, at,
+              "machine name " + Quoted(machine_) +
+                  " is the name of a member of the generated classes, "
+                  "which hides the class inside them");
       if (const std::string header = OutputFileName("h");
           IsSystemHeader(header))
-        Error(at, "machine name " + Quoted(machine_) +
-                      " makes the generated header " + Quoted(header) +
-                      ", which hides the system header <" + header +
-                      "> from every file built with the output folder as "
-                      "an include folder");
+        Error(FindingKind::kHidesSystemHeader, at,
+              "machine name " + Quoted(machine_) +
+                  " makes the generated header " + Quoted(header) +
+                  ", which hides the system header <" + header +
+                  "> from every file built with the output folder as "
+                  "an include folder");
       if (machine_ == context_)
-        Error(at,
+        Error(FindingKind::kNameClash, at,
               "machine name " + Quoted(machine_) +
                   " is also the context's name: the class would derive "
                   "from itself",
@@ -230,22 +239,26 @@ class Checker {
     // offsetof is a function-like macro, and no parenthesis follows the
     // context's name.
     if (trouble != NameTrouble::kNone && context_ != "offsetof")
-      Error(contextAt,
+      Error(FindingKind::kNotACppName, contextAt,
             "context name " + Quoted(context_) + " " + TroubleText(trouble));
     else if (IsStddefType(context_))
-      Error(contextAt, "context name " + Quoted(context_) +
-                           " is a type of <stddef.h>, not a class");
+      Error(FindingKind::kNotACppName, contextAt,
+            "context name " + Quoted(context_) +
+                " is a type of <stddef.h>, not a class");
     else if (IsStandardNamespace(context_))
-      Error(contextAt, "context name " + Quoted(context_) +
-                           " is the namespace of the C++ standard library");
+      Error(FindingKind::kNotACppName, contextAt,
+            "context name " + Quoted(context_) +
+                " is the namespace of the C++ standard library");
     else if (IncludeGuardName(machine_).Is(context_))
-      Error(contextAt, "context name " + Quoted(context_) +
-                           " is the generated header's include guard macro");
+      Error(FindingKind::kNotACppName, contextAt,
+            "context name " + Quoted(context_) +
+                " is the generated header's include guard macro");
     if (IsBaseClassName(context_))
-      Error(contextAt, "context name " + Quoted(context_) +
-                           " is the name of the generated state base class");
+      Error(FindingKind::kNameClash, contextAt,
+            "context name " + Quoted(context_) +
+                " is the name of the generated state base class");
     if (const ModelNode* state = StateClassNamed(context_))
-      Error(contextAt,
+      Error(FindingKind::kNameClash, contextAt,
             "context name " + Quoted(context_) +
                 " is the name of the generated class of state " +
                 Quoted(NameText(StateName(state))),
@@ -267,11 +280,12 @@ class Checker {
         (guard ? "is the generated header's include guard macro"
                : TroubleText(trouble));
     if (used || (trouble != NameTrouble::kStddefMacro && !guard))
-      Error(at, message);
+      Error(FindingKind::kNotACppName, at, message);
     else
-      Warning(at, message +
-                      ": only a context class declared before the "
-                      "generated header can declare it");
+      Warning(FindingKind::kNotACppName, at,
+              message +
+                  ": only a context class declared before the "
+                  "generated header can declare it");
     return true;
   }
 
@@ -315,40 +329,44 @@ class Checker {
     // Most events have no finding: the message is made only for one.
     const auto event = [text] { return "event " + Quoted(text); };
     if (text == machine_) {
-      Error(at, event() +
-                    " is the machine name: the machine class cannot "
-                    "declare a member function of its own name");
+      Error(FindingKind::kNameClash, at,
+            event() +
+                " is the machine name: the machine class cannot "
+                "declare a member function of its own name");
     } else if (IsBaseClassName(text)) {
-      Error(at, event() +
-                    " is the name of the state base class, which the "
-                    "machine class declares it in");
+      Error(FindingKind::kNameClash, at,
+            event() +
+                " is the name of the state base class, which the "
+                "machine class declares it in");
     } else if (const ModelNode* state = StaticInstanceNamed(text)) {
-      Error(at,
+      Error(FindingKind::kNameClash, at,
             event() + " is the name of the static instance of state " +
                 Quoted(NameText(StateName(state))) + " in the machine class",
             {StateNote(state)});
     } else if (const ModelNode* state = StateClassNamed(text);
                state != nullptr && IsPlainState(state)) {
-      Error(at,
+      Error(FindingKind::kNameClash, at,
             event() + " is the name of the class of state " +
                 Quoted(NameText(StateName(state))) +
                 ", which the machine class uses for its static instance",
             {StateNote(state)});
     } else if (state != nullptr && HasTransitionOn(state, text)) {
-      Error(at,
+      Error(FindingKind::kNameClash, at,
             event() + " is the name of the class of state " +
                 Quoted(NameText(StateName(state))) +
                 ", which cannot declare a member function of its own name",
             {StateNote(state)});
     } else if (text == kStatePointerMember) {
-      Error(at, event() + " is the name of the machine's state pointer");
+      Error(FindingKind::kNameClash, at,
+            event() + " is the name of the machine's state pointer");
     } else if (text == kSetStateMember || text == kGetStateMember) {
-      Warning(at, event() + " overloads the machine's own " +
-                      std::string(text) + ": calling " + std::string(text) +
-                      "() on the machine fires the event");
+      Warning(FindingKind::kOverloadsMember, at,
+              event() + " overloads the machine's own " + std::string(text) +
+                  ": calling " + std::string(text) +
+                  "() on the machine fires the event");
     } else if (text == kStateNameMember) {
       if (const ModelNode* state = StateHidingStateName())
-        Error(at,
+        Error(FindingKind::kNameClash, at,
               event() +
                   " and the states' StateName() hide each other in the "
                   "class of state " +
@@ -356,7 +374,8 @@ class Checker {
                   " (clang's -Woverloaded-virtual)",
               {StateNote(state)});
       else
-        Warning(at, event() + " overloads the states' StateName()");
+        Warning(FindingKind::kOverloadsMember, at,
+                event() + " overloads the states' StateName()");
     }
   }
 
@@ -365,9 +384,9 @@ class Checker {
     // Most states have no finding: the messages are made only for one.
     const auto name = [text] { return "state " + Quoted(text); };
     if (text.find('.') != std::string_view::npos) {
-      Error(PosOf(state), name() + " holds '.', which the name of its class " +
-                              Quoted(StateClassName(machine_, text).Text()) +
-                              " cannot");
+      Error(FindingKind::kNotACppName, PosOf(state),
+            name() + " holds '.', which the name of its class " +
+                Quoted(StateClassName(machine_, text).Text()) + " cannot");
       return;
     }
     CheckDuplicateEvents(state);
@@ -377,22 +396,24 @@ class Checker {
       return "the static instance " + Quoted(instance.Text()) + " of " + name();
     };
     if (text == machine_) {
-      Error(PosOf(state), has() + " is the name of the state base class");
+      Error(FindingKind::kNameClash, PosOf(state),
+            has() + " is the name of the state base class");
     } else if (instance.Is(machine_)) {
-      Error(PosOf(state), has() + " is the machine's own name");
+      Error(FindingKind::kNameClash, PosOf(state),
+            has() + " is the machine's own name");
     } else if (instance.Is(kStatePointerMember) ||
                instance.Is(kSetStateMember) || instance.Is(kGetStateMember)) {
-      Error(PosOf(state),
+      Error(FindingKind::kNameClash, PosOf(state),
             has() + " is the name of the machine's " + instance.Text());
     } else if (const ModelNode* other = StateClassOfInstance(text);
                other != nullptr && IsPlainState(other)) {
-      Error(PosOf(state),
+      Error(FindingKind::kNameClash, PosOf(state),
             has() + " is the name of the class of state " +
                 Quoted(NameText(StateName(other))),
             {StateNote(other)});
     }
     if (!IsEntered(state) && InitialStateName() != StateName(state))
-      Warning(PosOf(state),
+      Warning(FindingKind::kUnenteredState, PosOf(state),
               name() + " is not the initial state and no transition enters it");
   }
 
@@ -426,7 +447,7 @@ class Checker {
         continue;
       }
       const std::string event = Quoted(NameText(EventOf(inOrder_[i])));
-      Error(PosOf(inOrder_[i]),
+      Error(FindingKind::kDuplicateTransition, PosOf(inOrder_[i]),
             "second transition on " + event + " in state " +
                 Quoted(NameText(StateName(state))),
             {{PosOf(inOrder_[first]),
@@ -457,7 +478,7 @@ class Checker {
         const Name* name = EntryActionName(i);
         CheckAction(name, PosOf(i), called);
         if (super)
-          Warning(PosOf(i),
+          Warning(FindingKind::kSuperstateEntryAction, PosOf(i),
                   "entry action " + Quoted(NameText(name)) + " of superstate " +
                       Quoted(NameText(stateName)) +
                       " never runs: no transition enters a superstate");
@@ -473,21 +494,23 @@ class Checker {
     if (MemberNameTrouble(text, at, "action", called)) return;
     const std::string action = "action " + Quoted(text);
     if (text == context_) {
-      Error(at, action +
-                    " is the context's name: the context class cannot "
-                    "declare it, it names the constructor");
+      Error(FindingKind::kNameClash, at,
+            action +
+                " is the context's name: the context class cannot "
+                "declare it, it names the constructor");
       return;
     }
     if (IsBaseClassName(text)) {
-      Error(at, action +
-                    " is the name of the state base class: declared in "
-                    "the context, it hides the class in the machine "
-                    "class");
+      Error(FindingKind::kNameClash, at,
+            action +
+                " is the name of the state base class: declared in "
+                "the context, it hides the class in the machine "
+                "class");
       return;
     }
     if (const ModelNode* state = StateClassNamed(text);
         state != nullptr && IsPlainState(state)) {
-      Error(at,
+      Error(FindingKind::kNameClash, at,
             action + " is the name of the class of state " +
                 Quoted(NameText(StateName(state))) +
                 ": declared in the context, it hides the class in the "
@@ -497,23 +520,27 @@ class Checker {
     }
     if (!called) return;
     if (text == machine_) {
-      Error(at, action + " is the machine name: s." + std::string(text) +
-                    "() names the constructor of the machine class");
+      Error(FindingKind::kNameClash, at,
+            action + " is the machine name: s." + std::string(text) +
+                "() names the constructor of the machine class");
     } else if (const ModelNode* state = StaticInstanceNamed(text)) {
-      Error(at,
+      Error(FindingKind::kNameClash, at,
             action + " is the name of the static instance of state " +
                 Quoted(NameText(StateName(state))) + ", which cannot be called",
             {StateNote(state)});
     } else if (text == kSetStateMember || text == kStatePointerMember) {
-      Error(at, action + " calls the machine's own " + std::string(text) +
-                    ", not the context's action");
+      Error(FindingKind::kCallsMachineMember, at,
+            action + " calls the machine's own " + std::string(text) +
+                ", not the context's action");
     } else if (IsEvent(name)) {
-      Warning(at, action + " is also an event: s." + std::string(text) +
-                      "() fires the machine's event, not the context's action");
+      Warning(FindingKind::kCallsMachineMember, at,
+              action + " is also an event: s." + std::string(text) +
+                  "() fires the machine's event, not the context's action");
     } else if (text == kGetStateMember) {
-      Warning(at, action +
-                      " calls the machine's own GetState, not the context's "
-                      "action");
+      Warning(FindingKind::kCallsMachineMember, at,
+              action +
+                  " calls the machine's own GetState, not the context's "
+                  "action");
     }
   }
 

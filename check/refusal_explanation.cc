@@ -13,6 +13,8 @@
 
 namespace {
 
+// What the explanation tells: a name declared nowhere, a superstate
+// where a plain state belongs, or a plain state where a superstate does.
 enum class RefusalKind { kNotDefined, kSuperstate, kPlainState, kOther };
 
 struct RefusalFacts {
@@ -20,20 +22,28 @@ struct RefusalFacts {
   std::string name;
 };
 
-// The kind of a refusal and the name it is about, from fsmgen's message.
-RefusalFacts FactsOf(const std::string& message) {
+// The kind of a refusal and the name it is about, from its record.
+RefusalFacts FactsOf(const Refusal& refusal) {
   RefusalFacts facts;
-  const size_t open = message.find('\'');
-  const size_t close = message.find('\'', open + 1);
-  if (open == std::string::npos || close == std::string::npos) return facts;
-  facts.name = message.substr(open + 1, close - open - 1);
-  const std::string rest = message.substr(close + 1);
-  if (rest == " not defined")
-    facts.kind = RefusalKind::kNotDefined;
-  else if (rest == " can't be a super state")
-    facts.kind = RefusalKind::kSuperstate;
-  else if (rest == " can't be a target of a transition.")
-    facts.kind = RefusalKind::kPlainState;
+  if (!refusal.names.empty()) facts.name = refusal.names.front();
+  switch (refusal.kind) {
+    case Refusal::kUndeclaredSuperstate:
+    case Refusal::kUndeclaredInitial:
+    case Refusal::kUndeclaredTarget:
+      facts.kind = RefusalKind::kNotDefined;
+      break;
+    case Refusal::kSuperstateAsPlainState:
+    case Refusal::kSuperstateAsTarget:
+    case Refusal::kSuperstateAsInitial:
+      facts.kind = RefusalKind::kSuperstate;
+      break;
+    case Refusal::kPlainStateAsSuperstate:
+    case Refusal::kPlainStateAsParent:
+      facts.kind = RefusalKind::kPlainState;
+      break;
+    default:
+      break;
+  }
   return facts;
 }
 
@@ -47,10 +57,20 @@ class ModelRefusal {
       : refusal_(refusal),
         text_(text),
         tokens_(text.Tokens()),
-        facts_(FactsOf(refusal.message)),
+        facts_(FactsOf(refusal)),
         lastRead_(std::min(text.TokenAt(lastRead), tokens_.size())) {}
 
   Explanation Explain() {
+    Tell();
+    // Every use of a name declared nowhere is an error of its own: the
+    // mend of this one puts the name aside for no later refusal.
+    if (facts_.kind == RefusalKind::kNotDefined)
+      explanation_.putAside.erase(name());
+    return std::move(explanation_);
+  }
+
+ private:
+  void Tell() {
     finding().severity = Severity::kError;
     finding().pos = {refusal_.line, 1};
     finding().text = refusal_.message;
@@ -58,11 +78,9 @@ class ModelRefusal {
                       : facts_.kind == RefusalKind::kSuperstate ? Superstate()
                       : facts_.kind == RefusalKind::kPlainState ? PlainState()
                                                                 : false;
-    if (told) finding().notes.push_back(FsmgenNote(finding().pos, refusal_));
-    return std::move(explanation_);
+    explanation_.noteFsmgen = told;
   }
 
- private:
   Finding& finding() { return explanation_.finding; }
 
   const std::string& name() const { return facts_.name; }
@@ -120,12 +138,17 @@ class ModelRefusal {
     if (Is(i, '*')) return i + 1;
     return AfterTransition(i);
   }
-  // Blanks out the tokens [first, after), putting their names aside.
+  // Blanks out the tokens [first, after), putting aside the names of the
+  // states they declare (those in the state list itself, not in a
+  // transition list): a later refusal about one follows from the mend.
   void BlankTokens(size_t first, size_t after) {
     after = std::min(after, tokens_.size());
-    for (size_t i = first; i < after; ++i)
-      if (Is(i, NAME))
+    int depth = 0;
+    for (size_t i = 0; i < after; ++i) {
+      if (i >= first && depth == 1 && Is(i, NAME))
         explanation_.putAside.insert(std::string(text_.TokenText(tokens_[i])));
+      depth += Is(i, '{') ? 1 : Is(i, '}') ? -1 : 0;
+    }
     const size_t end =
         after > first ? tokens_[after - 1].end : tokens_[first].end;
     text_.Blank(tokens_[first].begin, std::min(end, text_.Text().size()));
@@ -231,6 +254,7 @@ class ModelRefusal {
   bool NotDefined() {
     if (AtEnd() && IsInitialRefused()) {
       finding().pos = Model.Initials.back().pos;
+      finding().kind = FindingKind::kUndeclaredInitial;
       finding().text = "initial state " + quoted() + " is not declared";
       Suggest(PlainStates());
       DropInitial();
@@ -241,6 +265,7 @@ class ModelRefusal {
         AtEnd() ? RefusedTransition(false, owner) : tokens_.size();
     if (event < tokens_.size()) {
       finding().pos = PosOfToken(event + 1);
+      finding().kind = FindingKind::kUndeclaredTarget;
       finding().text = "target state " + quoted() + " is not declared";
       Suggest(PlainStates());
       MendTransition(event, owner);
@@ -257,11 +282,13 @@ class ModelRefusal {
     finding().pos = PosOfToken(parent);
     const size_t later = SuperstateHead(parent);
     if (later < tokens_.size()) {
+      finding().kind = FindingKind::kUndeclaredSuperstate;
       finding().text = quoted() + " is declared as a superstate only at " +
                        At(PosOfToken(later)) + ", after this use";
       finding().notes.push_back(
           {PosOfToken(later), "superstate " + quoted() + " is declared here"});
     } else {
+      finding().kind = FindingKind::kUndeclaredSuperstate;
       finding().text = "superstate " + quoted() + " is not declared";
       Suggest(Superstates());
     }
@@ -269,12 +296,14 @@ class ModelRefusal {
     return true;
   }
 
-  // "can't be a super state": a transition that enters a superstate (or
-  // stays in one), an Initial item naming one, or a plain state's head.
+  // A superstate where a plain state belongs: a transition that enters a
+  // superstate (or stays in one), an Initial item naming one, or a plain
+  // state's head.
   bool Superstate() {
     const ModelNode* state = State();
     if (AtEnd() && IsInitialRefused()) {
       finding().pos = Model.Initials.back().pos;
+      finding().kind = FindingKind::kSuperstateAsInitial;
       finding().text = quoted() + " is a superstate (declared at " +
                        At(DeclaredAt(state)) +
                        "); an initial state must be a plain state";
@@ -286,6 +315,7 @@ class ModelRefusal {
     size_t event = RefusedTransition(false, owner);
     if (event < tokens_.size()) {
       finding().pos = PosOfToken(event + 1);
+      finding().kind = FindingKind::kSuperstateAsTarget;
       finding().text = quoted() + " is a superstate (declared at " +
                        At(DeclaredAt(state)) +
                        "); a transition enters one of its states, not it";
@@ -296,6 +326,7 @@ class ModelRefusal {
     event = RefusedTransition(true, owner);
     if (event < tokens_.size()) {
       finding().pos = PosOfToken(event + 1);
+      finding().kind = FindingKind::kSuperstateAsTarget;
       finding().text = "'*' would stay in superstate " + quoted() +
                        ", and a transition cannot enter a superstate: a "
                        "superstate's transition names its target";
@@ -308,6 +339,7 @@ class ModelRefusal {
     });
     if (head >= tokens_.size() || state == nullptr) return false;
     finding().pos = PosOfToken(head);
+    finding().kind = FindingKind::kSuperstateAsPlainState;
     finding().text = quoted() + " is declared as a superstate at " +
                      At(DeclaredAt(state)) +
                      " and cannot also be a plain state; its head is "
@@ -315,10 +347,13 @@ class ModelRefusal {
                      name() + ")'";
     Declared(state, "superstate");
     BlankTokens(head, AfterDefinition(head));
+    // The superstate stays declared: another plain head of it is an
+    // error of its own.
+    explanation_.putAside.erase(name());
     return true;
   }
 
-  // "can't be a target of a transition": a plain state named as a
+  // A plain state where a superstate belongs: a plain state named as a
   // superstate, in its own head or as another state's superstate.
   bool PlainState() {
     const ModelNode* state = State();
@@ -328,6 +363,7 @@ class ModelRefusal {
     });
     if (head >= tokens_.size() || state == nullptr) return false;
     finding().pos = PosOfToken(head);
+    finding().kind = FindingKind::kPlainStateAsSuperstate;
     if (Is(head - 1, '(')) {
       finding().text = quoted() + " is declared as a plain state at " +
                        At(DeclaredAt(state)) +
@@ -359,6 +395,6 @@ Explanation ExplainModelRefusal(const Refusal& refusal, RepairedText& text,
                                 size_t lastRead,
                                 const std::set<std::string>& putAside) {
   Explanation explanation = ModelRefusal(refusal, text, lastRead).Explain();
-  explanation.cascade = putAside.count(FactsOf(refusal.message).name) != 0;
+  explanation.cascade = putAside.count(FactsOf(refusal).name) != 0;
   return explanation;
 }

@@ -1,5 +1,9 @@
 #include "check/report.h"
 
+#include <cstdint>
+
+#include "base/utf8.h"
+
 namespace {
 
 constexpr size_t kMaxShown = 32;
@@ -43,10 +47,32 @@ int PrintFindings(FILE* out, std::string_view file,
   return ErrorCount(findings, werror);
 }
 
+namespace {
+
+// Whether a character of several bytes can stand for itself in a message:
+// no control character (C1, the line and paragraph separators, the
+// bidirectional controls, the byte order mark), which a terminal or an
+// editor would act on instead of showing.
+bool ShownAsItself(uint32_t point) {
+  return point >= 0xA0 && point != 0x2028 && point != 0x2029 &&
+         !(point >= 0x200E && point <= 0x200F) &&
+         !(point >= 0x202A && point <= 0x202E) &&
+         !(point >= 0x2066 && point <= 0x2069) && point != 0xFEFF;
+}
+
+}  // namespace
+
 std::string ShownBytes(std::string_view bytes) {
   std::string shown;
-  for (size_t i = 0; i < bytes.size() && i < kMaxShown; ++i) {
+  for (size_t i = 0; i < bytes.size() && i < kMaxShown;) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    uint32_t point = 0;
+    const size_t length = c >= 0x80 ? DecodeUtf8(bytes, i, point) : 0;
+    if (length != 0 && ShownAsItself(point)) {
+      shown.append(bytes.substr(i, length));
+      i += length;
+      continue;
+    }
     if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'') {
       shown += static_cast<char>(c);
     } else {
@@ -54,6 +80,7 @@ std::string ShownBytes(std::string_view bytes) {
       std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
       shown += escaped;
     }
+    ++i;
   }
   if (bytes.size() > kMaxShown) shown += "...";
   return shown;

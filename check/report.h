@@ -15,7 +15,8 @@
 int PrintFindings(FILE* out, std::string_view file,
                   const std::vector<Finding>& findings, bool werror);
 
-// Bytes of the description as a finding quotes them: printable ASCII as it
-// is, every other byte (and the backslash and the quote) as \xHH, so that
-// a finding stays one printable line; cut with "..." after 32 bytes.
+// Bytes of the description as a finding quotes them: printable ASCII and
+// the printable characters of valid UTF-8 as they are, every other byte
+// (and the backslash and the quote) as \xHH, so that a finding stays one
+// printable line; cut with "..." after 32 bytes.
 std::string ShownBytes(std::string_view bytes);

@@ -79,6 +79,15 @@ class SarifPlaces {
     return PhysicalLocation(artifact_, Region(pos));
   }
 
+  // A finding's place: the whole token, where it has one.
+  JsonDocument Location(const Finding& finding) const {
+    JsonDocument region = Region(finding.pos);
+    if (finding.length > 0)
+      region["endColumn"] =
+          lines_.Column(finding.pos.line, finding.pos.column + finding.length);
+    return PhysicalLocation(artifact_, std::move(region));
+  }
+
   JsonDocument Fix(const FixIt& fix) const {
     JsonDocument deleted = Region(fix.pos);
     deleted["endColumn"] =
@@ -99,7 +108,24 @@ class SarifPlaces {
   LineStarts lines_;
 };
 
-JsonDocument Message(const std::string& text) { return {{"text", text}}; }
+JsonDocument Message(std::string_view text) { return {{"text", text}}; }
+
+// The installed manual page, which lists every kind of finding.
+const char kManualUri[] = "man:fsmgen-check(1)";
+
+// The rules of the run: every kind of finding, in the order of the enum,
+// so that a kind's index is its rule's.
+JsonDocument Rules() {
+  JsonDocument rules = JsonDocument::array();
+  for (size_t i = 0; i < kFindingKindCount; ++i) {
+    const FindingKindInfo& kind = kFindingKinds[i];
+    rules.push_back({{"id", kind.id},
+                     {"shortDescription", Message(kind.summary)},
+                     {"fullDescription", Message(kind.details)},
+                     {"helpUri", kManualUri}});
+  }
+  return rules;
+}
 
 class SarifReport : public RunReport {
  public:
@@ -131,7 +157,11 @@ class SarifReport : public RunReport {
         {"toolExecutionNotifications", std::move(notifications_)}};
     JsonDocument run = {
         {"tool",
-         {{"driver", {{"name", "fsmgen-check"}, {"version", FSMGEN_VERSION}}}}},
+         {{"driver",
+           {{"name", "fsmgen-check"},
+            {"version", FSMGEN_VERSION},
+            {"informationUri", kManualUri},
+            {"rules", Rules()}}}}},
         {"invocations", JsonDocument::array({std::move(invocation)})},
         {"artifacts", std::move(artifacts_)},
         {"columnKind", "utf16CodeUnits"},
@@ -169,10 +199,13 @@ class SarifReport : public RunReport {
   }
 
   JsonDocument Result(const Finding& finding, const SarifPlaces& places) const {
+    const FindingKindInfo& kind = InfoOf(finding.kind);
     JsonDocument result = {
+        {"ruleId", kind.id},
+        {"ruleIndex", static_cast<size_t>(finding.kind)},
         {"level", IsError(finding, werror_) ? "error" : "warning"},
         {"message", Message(finding.text)},
-        {"locations", JsonDocument::array({places.Location(finding.pos)})}};
+        {"locations", JsonDocument::array({places.Location(finding)})}};
     if (!finding.notes.empty()) {
       JsonDocument related = JsonDocument::array();
       for (const FindingNote& note : finding.notes) {

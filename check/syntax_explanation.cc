@@ -4,6 +4,7 @@
 // smallest mend of the text after which the grammar reads on.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/explanation.h"
@@ -18,6 +19,14 @@ std::string Shown(std::string_view text) {
   const size_t word = std::min(text.find_first_of(" \t\n"), text.size());
   if (word <= 24) return std::string(text.substr(0, word));
   return std::string(text.substr(0, 24)) + "...";
+}
+
+// The name characters that begin text: the word a version line begins
+// with.
+std::string Word(std::string_view text) {
+  size_t end = 0;
+  while (end < text.size() && IsNameCharacter(text[end])) ++end;
+  return std::string(text.substr(0, end));
 }
 
 class SyntaxError {
@@ -35,6 +44,7 @@ class SyntaxError {
                              Severity::kError,
                              refusal_.message,
                              {}};
+      unexplained.finding.kind = FindingKind::kSyntaxError;
       return unexplained;
     }
     tokens_ = stream.tokens;
@@ -47,10 +57,13 @@ class SyntaxError {
     explanation_.finding.pos = text_.PosAt(foundAt_);
     explanation_.finding.severity = Severity::kError;
     explanation_.finding.text = Message();
+    explanation_.finding.kind = KeywordWhereNameBelongs()
+                                    ? FindingKind::kKeywordAsName
+                                    : FindingKind::kSyntaxError;
     NoteSwallowingVersionLine();
+    NoteHeaderItemTrap();
     Mend();
-    explanation_.finding.notes.push_back(
-        FsmgenNote(explanation_.finding.pos, refusal_));
+    explanation_.noteFsmgen = true;
     return std::move(explanation_);
   }
 
@@ -65,6 +78,12 @@ class SyntaxError {
  private:
   bool Expects(int code) const {
     return std::binary_search(expected_.begin(), expected_.end(), code);
+  }
+  // A keyword, or a word that began a version line, where a name belongs.
+  bool KeywordWhereNameBelongs() const {
+    if (atEnd_ || !Expects(NAME)) return false;
+    const int code = tokens_[found_].code;
+    return IsKeywordToken(code) || code == VERSION;
   }
   const TextToken* Previous() const {
     return found_ == 0 ? nullptr : &tokens_[found_ - 1];
@@ -118,6 +137,22 @@ class SyntaxError {
     return "an action";
   }
 
+  // What the name where the grammar expects one would name: the
+  // machine, a state, an event, an action...
+  std::string Named() const {
+    static const std::pair<const char*, const char*> kNamed[] = {
+        {"the machine's name", "the machine"},
+        {"the context class's name", "the context class"},
+        {"the initial state's name", "the initial state"},
+        {"a header's name", "a header"},
+        {"a superstate's name", "a superstate"},
+        {"a transition", "an event"}};
+    const std::string role = NameRole();
+    for (const auto& [as, named] : kNamed)
+      if (role == as) return named;
+    return role;
+  }
+
   // The expected tokens in words: the grammar's own list, named as a user
   // would name them.
   std::string ExpectedWords() const {
@@ -149,9 +184,61 @@ class SyntaxError {
     return joined;
   }
 
+  // The header item keyword before the name the error follows, or 0.
+  int HeaderItemBefore() const {
+    if (found_ < 2 || PreviousCode() != NAME) return 0;
+    const int code = tokens_[found_ - 2].code;
+    return IsKeywordToken(code) ? code : 0;
+  }
+
+  // The header item whose name the error follows, in words.
+  std::string AfterHeaderItem(int item) const {
+    const std::string shown = QuotedText(PreviousText());
+    switch (item) {
+      case FSMNAME:
+        return " after the machine name " + shown;
+      case CONTEXT:
+        return " after the context name " + shown;
+      case INITIAL:
+        return " after the initial state " + shown;
+      default:
+        return " after the Header item " + shown;
+    }
+  }
+
+  // The README's traps: a path as a Header item, a class in a namespace
+  // as the context.
+  void NoteHeaderItemTrap() {
+    const int item = HeaderItemBefore();
+    const SourcePos at =
+        text_.PosAt(Previous() != nullptr ? Previous()->begin : 0);
+    const std::string_view between =
+        std::string_view(text_.Text())
+            .substr(Previous() == nullptr ? 0 : Previous()->end,
+                    Previous() == nullptr ? 0 : foundAt_ - Previous()->end);
+    if (item == HEADER && between.find('/') == std::string::npos &&
+        between.find_first_not_of(" \t\n") != std::string::npos)
+      explanation_.finding.notes.push_back(
+          {at,
+           "a Header item's name holds only letters, digits, '.' and '_': "
+           "give the file such a name"});
+    if (item == HEADER && between.find('/') != std::string::npos)
+      explanation_.finding.notes.push_back(
+          {at,
+           "a Header item names a file, not a path: name the file alone and "
+           "give its folder to the build (fsmgen_generate's "
+           "INCLUDE_DIRECTORIES)"});
+    if (item == CONTEXT && text_.Text().compare(foundAt_, 2, "::") == 0)
+      explanation_.finding.notes.push_back(
+          {at,
+           "the context is a class of the global namespace: derive one "
+           "from the class in its namespace and name that"});
+  }
+
   std::string After() const {
     if (Previous() == nullptr) return "";
     const int code = PreviousCode();
+    if (const int item = HeaderItemBefore()) return AfterHeaderItem(item);
     if (IsKeywordToken(code)) return "";  // the role names the keyword
     if (code == VERSION) return " after the version line";
     const std::string shown = QuotedText(PreviousText());
@@ -170,12 +257,12 @@ class SyntaxError {
       const TextToken& token = tokens_[found_];
       const std::string shown = QuotedText(Shown(text_.TokenText(token)));
       if (IsKeywordToken(token.code) && Expects(NAME))
-        return shown + " is a keyword; " + NameRole() + " cannot be named so";
+        return shown + " is a keyword; " + Named() + " cannot be named so";
       if (token.code == VERSION && Expects(NAME))
-        return shown +
+        return QuotedText(Word(text_.TokenText(token))) +
                " begins with 'version', so the rest of its line is read as "
                "a version line; " +
-               NameRole() + " cannot be named so";
+               Named() + " cannot be named so";
     }
     if (expected_.size() == 1 && expected_[0] == 0)
       return "expected the end of the text after the closing '}' of the "
@@ -241,14 +328,19 @@ class SyntaxError {
   // A keyword, or a word that began a version line, where a name belongs:
   // a made-up name of the same length in its place.
   bool MendName() {
-    if (atEnd_ || !Expects(NAME)) return false;
+    if (!KeywordWhereNameBelongs()) return false;
     const TextToken& token = tokens_[found_];
-    if (!IsKeywordToken(token.code) && token.code != VERSION) return false;
-    const std::string word = Shown(text_.TokenText(token));
+    const std::string word = Word(text_.TokenText(token));
+    // Its letters after the first spell the offset, so that no two mends
+    // make up the same name (a keyword is at least six letters long).
     std::string madeUp(word.size(), 'x');
     madeUp[0] = 'X';
+    size_t offset = token.begin;
+    for (size_t i = 1; i < madeUp.size() && offset != 0; ++i, offset /= 26)
+      madeUp[i] = char('a' + offset % 26);
     text_.Overwrite(token.begin, madeUp);
     explanation_.putAside.insert(madeUp);
+    explanation_.madeUp[madeUp] = word;
     return true;
   }
 

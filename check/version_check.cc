@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "base/utf8.h"
 #include "check/report.h"
@@ -122,7 +123,9 @@ size_t FindUnclosedBidi(std::string_view text) {
 void CheckVersionText(std::string_view text, SourcePos at, bool cutAtNul,
                       std::vector<Finding>& findings) {
   const auto add = [&](Severity severity, std::string message) {
-    findings.push_back({at, severity, "version line " + message, {}});
+    Finding finding{at, severity, "version line " + message, {}};
+    finding.kind = FindingKind::kVersionLine;
+    findings.push_back(std::move(finding));
   };
   if (const size_t i = FindTrigraph(text); i != std::string_view::npos) {
     const size_t end = kTrigraphEnds.find(text[i + 2]);

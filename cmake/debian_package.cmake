@@ -22,7 +22,8 @@ editors the checker's findings, formatting and navigation of names.
 fsmgen-trace writes a wrapper that records what a running program's
 machine did, for fsmgen-sim to replay, and fsmgen-cov reports which
 transitions such traces took, also as lcov's tracefile.
-The package holds the eight programs,
+fsmgen-test writes a machine's own test suite from its description.
+The package holds the nine programs,
 their manual pages, a CMake package (find_package) and highlighting for
 Vim and TextMate editors.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,9 +1,10 @@
 # The fsmgen package: the imported executables fsmgen::fsmgen,
 # fsmgen::fsmgen-dot, fsmgen::fsmgen-sim, fsmgen::fsmgen-check,
-# fsmgen::fsmgen-fmt, fsmgen::fsmgen-lsp, fsmgen::fsmgen-trace and
-# fsmgen::fsmgen-cov, the internal
+# fsmgen::fsmgen-fmt, fsmgen::fsmgen-lsp, fsmgen::fsmgen-trace,
+# fsmgen::fsmgen-cov and fsmgen::fsmgen-test, the internal
 # fsmgen::fsmgen-line-directives that fsmgen_generate runs, and the
-# functions fsmgen_generate, fsmgen_add_pictures and fsmgen_add_format_check.
+# functions fsmgen_generate, fsmgen_add_pictures, fsmgen_add_format_check
+# and fsmgen_add_tests.
 #
 # It needs CMake 3.25 or later: the scripts that run fsmgen and draw the
 # pictures at build time ask for it. An older CMake finds no package, with
@@ -19,3 +20,4 @@ include("${CMAKE_CURRENT_LIST_DIR}/fsmgenTargets.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/fsmgenGenerate.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/fsmgenPictures.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/fsmgenFormatCheck.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/fsmgenTests.cmake")

@@ -8,7 +8,7 @@ include(CMakePackageConfigHelpers)
 set(FSMGEN_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fsmgen)
 
 install(TARGETS fsmgen fsmgen-dot fsmgen-sim fsmgen-check fsmgen-fmt fsmgen-lsp
-                fsmgen-trace fsmgen-cov
+                fsmgen-trace fsmgen-cov fsmgen-test
         EXPORT fsmgenTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program fsmgen_generate runs to make the compiled copy of a generated
@@ -87,7 +87,7 @@ endfunction()
 fsmgen_versioned_pages(pages docs/fsmgen.1 docs/fsmgen-dot.1
                        docs/fsmgen-sim.1 docs/fsmgen-check.1 docs/fsmgen-fmt.1
                        docs/fsmgen-lsp.1 docs/fsmgen-trace.1
-                       docs/fsmgen-cov.1)
+                       docs/fsmgen-cov.1 docs/fsmgen-test.1)
 fsmgen_gzipped(manual_pages ${pages})
 fsmgen_gzipped(changelog ${PROJECT_BINARY_DIR}/debian/changelog)
 add_custom_target(fsmgen_documents ALL DEPENDS ${manual_pages} ${changelog})
@@ -105,6 +105,7 @@ write_basic_package_version_file(
 install(FILES cmake/fsmgenConfig.cmake cmake/fsmgenGenerate.cmake
               cmake/fsmgenRun.cmake cmake/fsmgenPictures.cmake
               cmake/fsmgenPicture.cmake cmake/fsmgenFormatCheck.cmake
+              cmake/fsmgenTests.cmake cmake/fsmgenTestSuite.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/fsmgenConfigVersion.cmake
         DESTINATION ${FSMGEN_PACKAGE_DIR})
 

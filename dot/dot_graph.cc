@@ -9,6 +9,7 @@
 #include "base/escape_html.h"
 #include "base/escape_quotes.h"
 #include "dot/drawing.h"
+#include "dot/graph_text.h"
 #include "model/model.h"
 
 namespace {
@@ -147,7 +148,7 @@ std::string Indent(size_t level) {
   return std::string(2 * std::min(level, kMaxIndentLevel), ' ');
 }
 
-void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level,
+void OpenCluster(GraphText& dot, const ModelNode* superstate, size_t level,
                  const DrawOptions& options) {
   dot += Indent(level) + "subgraph " + Cluster(StateName(superstate)) + " {\n";
   dot += Indent(level + 1) +
@@ -159,7 +160,7 @@ void OpenCluster(std::string& dot, const ModelNode* superstate, size_t level,
 }
 
 // A plain state's node.
-void WriteState(std::string& dot, const ModelNode* state, size_t level,
+void WriteState(GraphText& dot, const ModelNode* state, size_t level,
                 const DrawOptions& options, bool clustered) {
   dot += Indent(level) + Quoted(NameText(StateName(state))) +
          " [label=" + StateLabel(state, options, clustered) +
@@ -168,7 +169,7 @@ void WriteState(std::string& dot, const ModelNode* state, size_t level,
 
 // In a drawing without clusters, a superstate is a dashed box under its
 // anchor's name, which its transitions leave.
-void WriteSuperstateNode(std::string& dot, const ModelNode* superstate,
+void WriteSuperstateNode(GraphText& dot, const ModelNode* superstate,
                          const DrawOptions& options) {
   dot += "  " + Anchor(StateName(superstate)) +
          " [style=\"rounded,dashed\", label=" +
@@ -179,8 +180,7 @@ void WriteSuperstateNode(std::string& dot, const ModelNode* superstate,
 // Nodes and clusters, nested as the superstates are (or, without clusters,
 // every record a node of its own), numbering the records in pre-order on
 // the way.
-Spans WriteStates(std::string& dot, const DrawOptions& options,
-                  bool clustered) {
+Spans WriteStates(GraphText& dot, const DrawOptions& options, bool clustered) {
   Spans spans;
   size_t count = 0;  // records numbered so far
   WalkStates(
@@ -222,7 +222,7 @@ std::string TransitionClasses(const DrawnEdge& edge) {
 // A superstate's transitions leave its cluster's border; a transition into
 // the superstate's own inside leaves its anchor, since the border cannot be
 // the tail of an edge whose head lies within it.
-void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
+void WriteEdge(GraphText& dot, const Spans& spans, const DrawnEdge& edge,
                const DrawOptions& options, bool clustered) {
   const ModelNode* owner = edge.owner;
   const Name* ownerName = StateName(owner);
@@ -240,14 +240,16 @@ void WriteEdge(std::string& dot, const Spans& spans, const DrawnEdge& edge,
 
 }  // namespace
 
-std::string DotGraph(const DrawOptions& options) {
-  std::string dot = "digraph " + Quoted(Model.FsmName) + " {\n";
+void WriteDotGraph(const DrawOptions& options, GraphText& dot) {
+  dot += "digraph " + Quoted(Model.FsmName) + " {\n";
   dot += "  compound=true;\n";
-  const std::vector<DrawnEdge> edges = DrawnEdges(options);
+  // Counted first: the edges themselves are made and written one record
+  // at a time, at the end.
+  const size_t edgeCount = CountDrawnEdges();
   // Graphviz's older ranking draws a small machine more compactly, but
   // fails on some machines with superstates from about 200 edges on, and
   // on most of a few hundred; its newer one copes with clusters.
-  if (edges.size() > kMaxCompactEdges) dot += "  newrank=true;\n";
+  if (edgeCount > kMaxCompactEdges) dot += "  newrank=true;\n";
   // A larger drawing in ranks would take Graphviz minutes; its spring
   // model draws the same clusters, nodes and edges in seconds.
   // A larger drawing in ranks would take Graphviz minutes. Its spring
@@ -255,7 +257,7 @@ std::string DotGraph(const DrawOptions& options) {
   // and takes minutes at thousands; its other spring model, without
   // clusters, draws the states as boxes, each naming its superstate, in
   // seconds.
-  const bool clustered = edges.size() <= kMaxRankedEdges;
+  const bool clustered = edgeCount <= kMaxRankedEdges;
   if (!clustered) dot += "  layout=sfdp;\n  overlap=prism;\n";
   dot +=
       std::string("  rankdir=") + (options.leftToRight ? "LR" : "TB") + ";\n";
@@ -274,7 +276,14 @@ std::string DotGraph(const DrawOptions& options) {
   if (HasInitialState())
     dot += std::string("  ") + kStartNode + " -> " +
            Quoted(NameText(InitialStateName())) + ";\n";
-  for (const DrawnEdge& edge : edges)
+  ForEachDrawnEdge(options, [&](const DrawnEdge& edge) {
     WriteEdge(dot, spans, edge, options, clustered);
-  return dot + "}\n";
+  });
+  dot += "}\n";
+}
+
+std::string DotGraph(const DrawOptions& options) {
+  GraphText dot;
+  WriteDotGraph(options, dot);
+  return dot.Take();
 }

@@ -8,6 +8,11 @@
 
 #include "dot/drawing.h"
 
+class GraphText;
+
 // The DOT text of the model of the last accepted description. Every name
 // is quoted and escaped, so any accepted name gives valid DOT.
 std::string DotGraph(const DrawOptions& options);
+
+// The same text, appended to dot as it is made.
+void WriteDotGraph(const DrawOptions& options, GraphText& dot);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ struct DrawnEdge {
 
 // The edges of the model, in the order of their first transition.
 std::vector<DrawnEdge> DrawnEdges(const DrawOptions& options);
+
+// Calls draw with each edge of DrawnEdges, in the same order, made one
+// record at a time: only the edges of one record stand in memory at once.
+void ForEachDrawnEdge(const DrawOptions& options,
+                      const std::function<void(DrawnEdge&)>& draw);
+
+// How many edges DrawnEdges makes, counted without making them.
+size_t CountDrawnEdges();
 
 // The most edges a drawing may have to be laid out in ranks, the states
 // ordered along the transitions, in the frames of their superstates

@@ -2,6 +2,7 @@
 // input), checks it as fsmgen does, and writes the machine as a Graphviz
 // digraph or a Mermaid state diagram on standard output. Standard output
 // carries only the drawing, so every message goes to standard error.
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "check/model_check.h"
 #include "check/report.h"
 #include "dot/dot_graph.h"
+#include "dot/graph_text.h"
 #include "dot/mermaid_graph.h"
 #include "model/model.h"
 #include "reader/reader.h"
@@ -72,6 +74,13 @@ int main(int argc, char** argv) {
   if (status != 0) return status;
   // What the checker finds goes beside the drawing, which it leaves alone.
   PrintFindings(stderr, InputName(file), ModelFindings(), false);
-  return WriteProduct(mermaid ? MermaidGraph(options) : DotGraph(options),
-                      "fsmgen-dot");
+  // Written as it is made: a large drawing never stands whole in memory.
+  errno = 0;
+  GraphText drawing(stdout);
+  if (mermaid)
+    WriteMermaidGraph(options, drawing);
+  else
+    WriteDotGraph(options, drawing);
+  drawing.Flush();
+  return FinishProduct("fsmgen-dot");
 }

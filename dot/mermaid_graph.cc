@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dot/graph_text.h"
 #include "model/model.h"
 
 namespace {
@@ -67,7 +68,7 @@ std::string Indent(size_t level) {
 // one shown through an alias or with a second line (its entry actions, or
 // that it is a superstate without states). Mermaid would show a description
 // in place of the name, so the lines go in the box's own text.
-void Declare(std::string& out, Identifiers& ids, const ModelNode* state,
+void Declare(GraphText& out, Identifiers& ids, const ModelNode* state,
              size_t level, const DrawOptions& options) {
   const Name* name = StateName(state);
   const std::string& id = ids.Of(name);
@@ -88,7 +89,7 @@ void Declare(std::string& out, Identifiers& ids, const ModelNode* state,
 }
 
 // A composite state's entry actions, in a note beside it: they never run.
-void Note(std::string& out, Identifiers& ids, const ModelNode* superstate,
+void Note(GraphText& out, Identifiers& ids, const ModelNode* superstate,
           size_t level, const DrawOptions& options) {
   const Name* name = StateName(superstate);
   const std::string entry = options.actions ? EntryLabel(name) : "";
@@ -99,8 +100,7 @@ void Note(std::string& out, Identifiers& ids, const ModelNode* superstate,
 
 // The states, a composite state per superstate that holds any (Mermaid
 // draws no empty composite: such a superstate is a plain box).
-void WriteStates(std::string& out, Identifiers& ids,
-                 const DrawOptions& options) {
+void WriteStates(GraphText& out, Identifiers& ids, const DrawOptions& options) {
   WalkStates(
       [&](const ModelNode* node, size_t depth) {
         const size_t level = depth + 1;
@@ -122,8 +122,7 @@ void WriteStates(std::string& out, Identifiers& ids,
 
 }  // namespace
 
-std::string MermaidGraph(const DrawOptions& options) {
-  std::string out;
+void WriteMermaidGraph(const DrawOptions& options, GraphText& out) {
   if (!Model.FsmName.empty())
     out += "---\ntitle: " + LabelText(Model.FsmName) + "\n---\n";
   out += "stateDiagram-v2\n";
@@ -132,13 +131,18 @@ std::string MermaidGraph(const DrawOptions& options) {
   WriteStates(out, ids, options);
   if (HasInitialState())
     out += "  [*] --> " + ids.Of(InitialStateName()) + "\n";
-  for (const DrawnEdge& edge : DrawnEdges(options)) {
+  ForEachDrawnEdge(options, [&](const DrawnEdge& edge) {
     out += "  " + ids.Of(StateName(edge.owner)) + " --> " +
            ids.Of(edge.target) + " : ";
     for (const DrawnTransition& t : edge.transitions)
       out +=
           (&t == &edge.transitions.front() ? "" : "<br/>") + LabelText(t.label);
     out += "\n";
-  }
-  return out;
+  });
+}
+
+std::string MermaidGraph(const DrawOptions& options) {
+  GraphText out;
+  WriteMermaidGraph(options, out);
+  return out.Take();
 }

@@ -8,7 +8,12 @@
 
 #include "dot/drawing.h"
 
+class GraphText;
+
 // The Mermaid text of the model of the last accepted description. A name
 // that Mermaid cannot take as a state's identifier (a keyword, a full stop)
 // is shown through an alias, so any accepted name gives a valid diagram.
 std::string MermaidGraph(const DrawOptions& options);
+
+// The same text, appended to out as it is made.
+void WriteMermaidGraph(const DrawOptions& options, GraphText& out);

@@ -11,6 +11,7 @@
 #include "fmt/pieces.h"
 #include "fmt/source_text.h"
 #include "reader/grammar.hh"
+#include "reader/text_input.h"
 #include "reader/token_stream.h"
 
 namespace {
@@ -77,30 +78,40 @@ FormatResult LayoutRefused(std::string_view text,
   return result;
 }
 
-// Lays out the text of source, whose stream parses, and checks that the
-// layout reads as the text does.
-FormatResult LaidOut(const SourceText& source, TokenStream& stream) {
-  const std::vector<Piece> pieces = SplitPieces(source.scanned, stream);
+// Lays out scanned, whose stream parses, and checks that the layout reads
+// as the text does; the line ends and the tail of source, when there is
+// one, are put back.
+FormatResult LaidOut(std::string_view scanned, const SourceText* source,
+                     TokenStream& stream) {
+  const std::vector<Piece> pieces = SplitPieces(scanned, stream);
   stream = TokenStream();
-  std::string formatted = LayOut(source.scanned, pieces);
+  std::string formatted = LayOut(scanned, pieces);
   if (const std::optional<size_t> index =
-          Difference(source.scanned, pieces, formatted))
-    return LayoutRefused(source.scanned, pieces, *index);
+          Difference(scanned, pieces, formatted))
+    return LayoutRefused(scanned, pieces, *index);
   FormatResult result;
-  result.text = source.crlf || !source.tail.empty()
-                    ? JoinSource(source, formatted)
+  result.text = source != nullptr && (source->crlf || !source->tail.empty())
+                    ? JoinSource(*source, formatted)
                     : std::move(formatted);
   return result;
+}
+
+// Formats scanned, the text the scanner reads, of source (see LaidOut).
+FormatResult Formatted(std::string_view scanned, const SourceText* source) {
+  TokenStream stream = ReadTokens(scanned);
+  if (stream.status != 0) return Refused(stream);
+  return LaidOut(scanned, source, stream);
 }
 
 }  // namespace
 
 FormatResult FormatDescription(std::string_view input) {
   try {
+    // A text that the scanner reads as it stands is not copied: SplitSource
+    // would give its very bytes.
+    if (IsScannedText(input)) return Formatted(input, nullptr);
     const SourceText source = SplitSource(input);
-    TokenStream stream = ReadTokens(source.scanned);
-    if (stream.status != 0) return Refused(stream);
-    return LaidOut(source, stream);
+    return Formatted(source.scanned, &source);
   } catch (const std::bad_alloc&) {
     FormatResult result;
     result.status = 2;

@@ -1,5 +1,7 @@
 #include "fmt/pieces.h"
 
+#include <cstring>
+
 #include "fmt/layout.h"
 #include "reader/grammar.hh"
 
@@ -22,6 +24,17 @@ class PieceList {
   std::vector<Piece>& pieces_;
   uint32_t lines_ = 1;
 };
+
+// How many '/' text holds; memchr skips the long stretches without one.
+size_t Slashes(std::string_view text) {
+  size_t count = 0;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (
+      (at = static_cast<const char*>(std::memchr(at, '/', size_t(end - at)))))
+    ++count, ++at;
+  return count;
+}
 
 // Splits the gap [at, end) between two tokens: blanks, line ends, comments,
 // and the runs of stray characters from *stray on.
@@ -112,8 +125,13 @@ bool EndsLine(const Piece& piece) {
 
 std::vector<Piece> SplitPieces(std::string_view text,
                                const TokenStream& stream) {
+  // Room for every piece there can be, so that the vector never grows by
+  // doubling (up to twice the room, three times while it moves): each
+  // comment begins with a '/' and holds another. Room never filled costs
+  // address space only.
   std::vector<Piece> pieces;
-  pieces.reserve(stream.tokens.size() + stream.strays.size());
+  pieces.reserve(stream.tokens.size() + stream.strays.size() +
+                 Slashes(text) / 2);
   PieceList list(pieces);
   size_t stray = 0;
   uint32_t at = 0;

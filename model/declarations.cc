@@ -29,20 +29,23 @@ struct Cursors {
 Cursors At;
 
 void RegisterName(NameTable& table, Name* name, ModelNode* record);
-void CheckNotSuperstate(const Name* name);
-void CheckNotState(const Name* name);
+void CheckNotSuperstate(const Name* name, Refusal::Kind kind);
+void CheckNotState(const Name* name, Refusal::Kind kind);
 
 ModelNode* StateRecord(const Name* name) {
   return name->entries[STATE_SLOT].node;
 }
 
-// Refuses the description with the message format (a line number, then a
-// name) reports on line.
-[[noreturn]] void Refuse(const char* format, int line, const Name* name) {
+// Refuses the description, for the check of that kind about name, with
+// the message format (a line number, then the name) reports on line.
+[[noreturn]] void Refuse(Refusal::Kind kind, const char* format, int line,
+                         const Name* name) {
   char text[64 + 255];  // the longest format and the longest name
   const int length =
       std::snprintf(text, sizeof text, format, line, NameText(name).data());
   Refusal refusal;
+  refusal.kind = kind;
+  refusal.names = {std::string(NameText(name))};
   refusal.status = 1;
   refusal.line = line;
   refusal.message.assign(text, size_t(length));
@@ -74,7 +77,8 @@ ModelNode* DeclareTopLevel(NodeKind kind, Name* name) {
 ModelNode* DeclareNested(NodeKind kind, Name* name, Name* parent) {
   ModelNode* enclosing = StateRecord(parent);
   if (enclosing == nullptr)
-    Refuse("Line %d: '%s' not defined", LineNumber, parent);
+    Refuse(Refusal::kUndeclaredSuperstate, "Line %d: '%s' not defined",
+           LineNumber, parent);
   ModelNode* node = NewState(kind, name);
   node->parent = parent;
   node->next = enclosing->children;
@@ -108,10 +112,10 @@ void AppendAction(NodeKind kind, Name* name, SourcePos at, Ref<ModelNode>& list,
 void DeclareHead(NodeKind kind, Name* name, Name* parent, SourcePos at) {
   ModelNode* existing = StateRecord(name);
   if (IsSuperstateKind(kind))
-    CheckNotState(name);
+    CheckNotState(name, Refusal::kPlainStateAsSuperstate);
   else
-    CheckNotSuperstate(name);
-  if (parent != nullptr) CheckNotState(parent);
+    CheckNotSuperstate(name, Refusal::kSuperstateAsPlainState);
+  if (parent != nullptr) CheckNotState(parent, Refusal::kPlainStateAsParent);
   if (existing == nullptr)
     existing = parent != nullptr ? DeclareNested(kind, name, parent)
                                  : DeclareTopLevel(kind, name);
@@ -144,18 +148,18 @@ void RegisterName(NameTable& table, Name* name, ModelNode* record) {
     return;
   }
   // coverage: unreachable, a name's record is registered only once
-  Refuse("Line %d: '%s' redefined.", LineNumber, name);
+  Refuse(Refusal::kRedefined, "Line %d: '%s' redefined.", LineNumber, name);
 }  // coverage: unreachable, after the refusal above
 
-void CheckNotSuperstate(const Name* name) {
+void CheckNotSuperstate(const Name* name, Refusal::Kind kind) {
   if (name->stateKind & SUPERSTATE_NAME)
-    Refuse("Line: %d. '%s' can't be a super state", LineNumber, name);
+    Refuse(kind, "Line: %d. '%s' can't be a super state", LineNumber, name);
 }
 
-void CheckNotState(const Name* name) {
+void CheckNotState(const Name* name, Refusal::Kind kind) {
   if (name->stateKind & PLAIN_STATE_NAME)
-    Refuse("Line: %d. '%s' can't be a target of a transition.", LineNumber,
-           name);
+    Refuse(kind, "Line: %d. '%s' can't be a target of a transition.",
+           LineNumber, name);
 }
 
 }  // namespace
@@ -199,7 +203,7 @@ void BeginTransition(Name* event, Name* target, SourcePos at) {
   RegisterName(Model.EventTable, event, nullptr);
   NameEntry& eventEntry = event->entries[EVENT_SLOT];
   if (eventEntry.node == nullptr) eventEntry.node = transition;
-  CheckNotSuperstate(transition->name);
+  CheckNotSuperstate(transition->name, Refusal::kSuperstateAsTarget);
   RegisterName(Model.StateTable, transition->name, nullptr);
   if (transition->name->stateKind == 0) At.forwardTargets.push_back(transition);
   At.transition = transition;
@@ -234,10 +238,16 @@ void AddEntryAction(Name* name, SourcePos at) {
 
 namespace {
 
-void CheckTarget(const Name* target, int line) {
-  if (target->stateKind == 0) Refuse("Line %d: '%s' not defined", line, target);
+// A name that must be a plain state at the end of the description: the
+// initial state's (initial set) or a transition's target.
+void CheckTarget(const Name* target, int line, bool initial) {
+  if (target->stateKind == 0)
+    Refuse(initial ? Refusal::kUndeclaredInitial : Refusal::kUndeclaredTarget,
+           "Line %d: '%s' not defined", line, target);
   if (target->stateKind & SUPERSTATE_NAME)
-    Refuse("Line: %d. '%s' can't be a super state", line, target);
+    Refuse(
+        initial ? Refusal::kSuperstateAsInitial : Refusal::kSuperstateAsTarget,
+        "Line: %d. '%s' can't be a super state", line, target);
 }
 
 }  // namespace
@@ -246,9 +256,9 @@ void ResetCursors() { At = Cursors{}; }
 
 void CheckTargets() {
   if (!Model.Initials.empty())
-    CheckTarget(Model.Initials.back().name, Model.Initials.back().line);
+    CheckTarget(Model.Initials.back().name, Model.Initials.back().line, true);
   for (const ModelNode* transition : At.forwardTargets)
-    CheckTarget(transition->name, transition->line);
+    CheckTarget(transition->name, transition->line, false);
   // Nothing reads the list again: its memory goes back to the system before
   // the files are written or the model is checked.
   std::vector<ModelNode*>().swap(At.forwardTargets);

@@ -154,6 +154,7 @@ static int yylex() {
    "parse error" at the current line. */
 static void yyerror(const char*) {
   Refusal refusal;
+  refusal.kind = Refusal::kSyntaxError;
   refusal.status = 1;
   refusal.line = LineNumber;
   if (LineNumber == TokenLine) refusal.column = TokenColumn;

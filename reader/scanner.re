@@ -240,6 +240,7 @@ size_t MatchEnd() {
 
 void ScannerFatal(const char* message, int line) {
   Refusal refusal;
+  refusal.kind = Refusal::kScannerFatal;
   refusal.status = 2;
   refusal.line = line;
   refusal.message = message;

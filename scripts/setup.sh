@@ -30,6 +30,10 @@ if [ $tests = yes ]; then
   # coverage tools people use do.
   NEEDED="$NEEDED genhtml:lcov"
   HEADERS="$HEADERS /usr/include/gtest/gtest.h:libgtest-dev"
+  # doctest, the second framework fsmgen-test writes suites for: its tests
+  # compile and run the doctest suites (header-only, with its CMake
+  # package).
+  HEADERS="$HEADERS /usr/include/doctest/doctest.h:doctest-dev"
 fi
 
 missing=""
@@ -72,7 +76,8 @@ install_missing() {
 # tests' one (which brings no browser of its own: they run Debian's
 # chromium), the TextMate tokenizer of the editor tests, the VS Code
 # extension's language client with the packager that makes its .vsix, and
-# the protocol's node connection of the language server tests. They are
+# the protocol's node connection of the language server tests, and the
+# SARIF multitool that validates fsmgen-check's logs. They are
 # installed again whenever the lock file changed since the last install.
 install_npm_packages() {
   stamp="$1/node_modules/.fsmgen-installed-lock.json"
@@ -88,3 +93,4 @@ install_npm_packages "$suite/sim/browser" "browser tests"
 install_npm_packages "$suite/editors" "editor tests"
 install_npm_packages "$(dirname "$0")/../editors/vscode" "VS Code extension"
 install_npm_packages "$suite/lsp" "language server tests"
+install_npm_packages "$suite/check/sarif" "SARIF validator"

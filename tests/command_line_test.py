@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The command lines of fsmgen-check, fsmgen-dot, fsmgen-sim, fsmgen-fmt,
-fsmgen-lsp, fsmgen-trace, fsmgen-cov and the internal
+fsmgen-lsp, fsmgen-trace, fsmgen-cov, fsmgen-test and the internal
 fsmgen-line-directives, which share one parser
 and one set of conventions: each case runs one tool with
 its arguments, in a scratch folder holding the files below, and checks the
@@ -8,7 +8,7 @@ exact status, standard output and standard error.
 
   command_line_test.py <version> <fsmgen-check> <fsmgen-dot> <fsmgen-sim>
                        <fsmgen-fmt> <fsmgen-lsp> <fsmgen-line-directives>
-                       <fsmgen-trace> <fsmgen-cov>
+                       <fsmgen-trace> <fsmgen-cov> <fsmgen-test>
 
 Every case is run; the failing ones are listed.
 """
@@ -67,6 +67,8 @@ USAGE = {
     "fsmgen-trace": b"usage: fsmgen-trace [file]\n",
     "fsmgen-cov": b"usage: fsmgen-cov [--format=table|markdown|json|lcov] "
                   b"[--fail-under=PCT] description trace...\n\n",
+    "fsmgen-test": b"usage: fsmgen-test [--framework=gtest|doctest] -o DIR "
+                   b"[file]\n",
 }
 # How standard output is given: a pipe (None), the full device, closed.
 FULL, CLOSED = "full", "closed"
@@ -356,6 +358,42 @@ def lines_cases():
     ]
 
 
+def suite_cases():
+    """One folder to write into, or one kept suite to check, and at most
+    one description; a kept suite that cannot be read is named with its
+    error."""
+    tool = "fsmgen-test"
+    needed = "-o DIR or --check SUITE is needed"
+    return [
+        (["-h"], 0, HELP, b""),
+        (["--help"], 0, HELP, b""),
+        (["--version"], 0, VERSION, b""),
+        (["--bogus"], *refused(tool, "unknown option '--bogus'")),
+        (["-x"], *refused(tool, "unknown option '-x'")),
+        ([], *refused(tool, needed)),
+        (["m.fsm"], *refused(tool, needed)),
+        (["-o"], *refused(tool, "option '-o' needs a value: DIR")),
+        (["--output"], *refused(tool, "option '--output' needs a value: DIR")),
+        (["--check"], *refused(tool, "option '--check' needs a value: SUITE")),
+        (["-o", "out", "--check", "s.cpp"],
+         *refused(tool, "-o and --check exclude each other")),
+        (["--framework=cppunit", "-o", "out"],
+         *refused(tool, "option '--framework' takes gtest or doctest, not "
+                        "'cppunit'")),
+        (["-o", "out", "m.fsm", "m.fsm"],
+         *refused(tool, "unexpected argument 'm.fsm' (one description file "
+                        "at most)")),
+        (["-o", "out", "missing.fsm"],
+         *unreadable(tool, "missing.fsm", "No such file or directory")),
+        (["-o", "out", "folder"],
+         *unreadable(tool, "folder", "Is a directory")),
+        (["-oout", "m.fsm"], 0, b"", b""),
+        (["--output=out", "--framework", "doctest", "-"], 0, b"", b""),
+        (["--check", "missing_test.cpp", "m.fsm"], 1, b"",
+         b"fsmgen-test: missing_test.cpp: No such file or directory\n"),
+    ]
+
+
 def run(binary, args, folder, stdout=None):
     """Status, standard output and standard error of one run."""
     kwargs = {}
@@ -374,13 +412,14 @@ def main():
     version = sys.argv[1]
     binaries = dict(zip(["fsmgen-check", "fsmgen-dot", "fsmgen-sim",
                          "fsmgen-fmt", "fsmgen-lsp", "fsmgen-line-directives",
-                         "fsmgen-trace", "fsmgen-cov"],
-                        sys.argv[2:10]))
+                         "fsmgen-trace", "fsmgen-cov", "fsmgen-test"],
+                        sys.argv[2:11]))
     tables = {"fsmgen-check": check_cases(), "fsmgen-dot": dot_cases(),
               "fsmgen-sim": sim_cases(), "fsmgen-fmt": fmt_cases(),
               "fsmgen-lsp": lsp_cases(),
               "fsmgen-line-directives": lines_cases(),
-              "fsmgen-trace": trace_cases(), "fsmgen-cov": cov_cases()}
+              "fsmgen-trace": trace_cases(), "fsmgen-cov": cov_cases(),
+              "fsmgen-test": suite_cases()}
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         for name, data in FILES.items():

@@ -12,15 +12,16 @@
 
 // Unrolled, so that the compiler sees the size of each literal piece and
 // copies it with a few moves instead of a call.
-template <size_t Fields, size_t... I, typename... Values>
-void EmitInOrder(OutputFile& out, const TemplatePieces<Fields>& pieces,
+template <typename Out, size_t Fields, size_t... I, typename... Values>
+void EmitInOrder(Out& out, const TemplatePieces<Fields>& pieces,
                  std::index_sequence<I...>, const Values&... values) {
   ((out.Put(pieces.piece[I]), out.Put(std::string_view(values))), ...);
   out.Put(pieces.piece[Fields]);
 }
 
-template <size_t Fields, typename... Values>
-void EmitPieces(OutputFile& out, const TemplatePieces<Fields>& pieces,
+// Out is an OutputFile, or any text sink with the same Put.
+template <typename Out, size_t Fields, typename... Values>
+void EmitPieces(Out& out, const TemplatePieces<Fields>& pieces,
                 const Values&... values) {
   static_assert(sizeof...(values) == Fields,
                 "one value for each %s of the template");

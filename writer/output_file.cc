@@ -63,6 +63,8 @@ void OutputFile::Open(const std::string& name) {
   fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd_ < 0) {
     Refusal refusal;
+    refusal.kind = Refusal::kOutputFile;
+    refusal.names = {name};
     refusal.status = 1;
     refusal.message = name + ": " + std::strerror(errno);
     refusal.channel = Refusal::kErrors;

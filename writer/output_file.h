@@ -36,8 +36,10 @@ class OutputFile {
  private:
   // The text goes in here first and on to the file a whole buffer at a
   // time: the pieces of the templates are a few bytes each, far too small
-  // to be worth a system call apiece.
-  static constexpr size_t kBufferBytes = size_t{1} << 20;
+  // to be worth a system call apiece. 128 KiB, measured against 64 KiB to
+  // 4 MiB (docs/performance.md): a buffer that stays in the core's cache
+  // while the kernel copies it out took the least system time.
+  static constexpr size_t kBufferBytes = size_t{128} << 10;
 
   void PutAcrossBuffers(std::string_view text);
   void Write(const char* bytes, size_t size);

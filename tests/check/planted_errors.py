@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The compilers judge the checker on descriptions with several errors:
 into a clean machine (one the checker passes and whose code compiles) it
-plants errors of several kinds at distinct transitions. Each planted error
+plants errors of several kinds at distinct transitions (and, in some, a
+path as a Header item). Each planted error
 alone must be a real one (fsmgen refuses the description or its code
 fails to compile with g++ -std=c++20 -Wall -Wextra -Werror) and get
 exactly one error from the checker; all of them together must get exactly
 those errors, at the same places: none missed, none that only follows from
-another.
+another. The one "fsmgen reports" note must give the message fsmgen
+prints for the whole text.
 
   planted_errors.py <fsmgen> <fsmgen-check> <count> <seed>
 """
@@ -21,6 +23,8 @@ import tempfile
 FLAGS = ["-fsyntax-only", "-std=c++20", "-Wall", "-Wextra", "-Werror",
          "-Wno-unused-variable", "-Wno-unused-parameter"]
 ERROR = re.compile(r"^<stdin>:(\d+):(\d+): error: (.*)$", re.M)
+FSMGEN_REPORTS = re.compile(r"^<stdin>:\d+:\d+: note: fsmgen reports: (.*)$",
+                            re.M)
 
 
 def machine(rng):
@@ -95,6 +99,13 @@ KINDS = [typo, keyword_event, superstate_target, duplicate_event,
          keyword_action, missing_target]
 
 
+def header_path(lines):
+    """A path as a Header item, on the Context line (the '/' a stray
+    character): the error at the file name after it."""
+    lines[1] = "Context Ctx Header inc/ctx.h"
+    return (2, len("Context Ctx Header inc/") + 1)
+
+
 def errors(checker, text):
     run = subprocess.run([checker], input=text.encode(), capture_output=True)
     return [(int(m.group(1)), int(m.group(2)))
@@ -116,6 +127,26 @@ def real(fsmgen, text):
         return subprocess.run(["g++", *FLAGS, "-include", "ctx.h", "-I", ".",
                                source], cwd=folder,
                               capture_output=True).returncode != 0
+
+
+def fsmgen_note_wrong(fsmgen, text, checked):
+    """Why the checker's "fsmgen reports" notes are not fsmgen's own
+    message for text (the one it prints, on the refusal it meets first),
+    or None when they are."""
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run([fsmgen], input=text.encode(), cwd=folder,
+                             capture_output=True)
+    # The message is the last of fsmgen's output, after the stray
+    # characters it copies there.
+    printed = run.stdout.decode("latin-1")
+    notes = FSMGEN_REPORTS.findall(checked.stdout.decode("latin-1"))
+    if run.returncode != 1 and notes:
+        return "fsmgen refuses nothing, the checker's notes say %s" % notes
+    if run.returncode == 1 and (len(notes) != 1 or
+                                not printed.endswith(notes[0] + "\n")):
+        return "fsmgen prints %r, the checker's notes say %s" % (printed,
+                                                                 notes)
+    return None
 
 
 def judge(job):
@@ -156,11 +187,27 @@ def judge(job):
         if not real(fsmgen, text):
             return "seed %d: %s alone compiles:\n%s" % (seed, kind.__name__,
                                                       text)
+    # A plant outside the transitions, on a draw of its own so that the
+    # transitions' plants stay those of the seed.
+    if random.Random(seed * 7 + 3).random() < 0.25:
+        alone_lines = list(lines)
+        place = header_path(alone_lines)
+        text = text_of(alone_lines, transitions)
+        found, run = errors(checker, text)
+        if found != [place] or not real(fsmgen, text):
+            return "seed %d: header_path alone: want %s, got\n%s%s" % (
+                seed, [place], run.stdout.decode(), text)
+        lines = alone_lines
+        places.append(place)
     text = text_of(lines, combined)
     found, run = errors(checker, text)
     if found != sorted(places):
         return "seed %d: together: want %s, got\n%s%s" % (
             seed, sorted(places), run.stdout.decode(), text)
+    wrong = fsmgen_note_wrong(fsmgen, text, run)
+    if wrong:
+        return "seed %d: together: %s\n%s%s" % (seed, wrong,
+                                               run.stdout.decode(), text)
     return None
 
 

@@ -31,6 +31,9 @@ def kind(severity, text):
                   "<name> '_' ", text)
     text = re.sub(r"s\.\S+\(\)", "s._()", text)
     text = re.sub(r"U\+[0-9A-F]{4,}", "U+_", text)
+    # One kind whatever the name would have named.
+    text = re.sub(r"; [^;]* cannot be named so$", "; _ cannot be named so",
+                  text)
     # One kind whether one character is stray or several.
     text = text.replace("characters '_'", "character '_'")
     text = text.replace("after them", "after it")

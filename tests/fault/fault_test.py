@@ -197,6 +197,21 @@ CASES = {
          (1, b"", b"fsmgen-line-directives: standard output: No space left "
           b"on device\n", ["one.cpp", "one.fsm"])),
     ],
+    # A file of the suite is written whole or not at all.
+    "fsmgen-test": [
+        ("an interrupted read of the description is read again",
+         ["-o", ".", "a.fsm"], {"a.fsm": ONE}, b"", "fread:0:EINTR:1", SAME),
+        ("the description's read fails", ["-o", ".", "a.fsm"],
+         {"a.fsm": ONE}, b"", "fread:0:EIO",
+         (2, b"", b"fsmgen-test: a.fsm: Input/output error\n", ["a.fsm"])),
+        ("a file of the suite that cannot be written leaves nothing",
+         ["-o", ".", "a.fsm"], {"a.fsm": ONE}, b"", "fwrite:0:ENOSPC",
+         (1, b"", b"fsmgen-test: ./fsmgen_test_context.h: No space left on "
+          b"device\n", ["a.fsm"])),
+        ("memory refused for the records refuses the description",
+         ["-o", ".", "a.fsm"], {"a.fsm": ONE}, b"", "mprotect:0:ENOMEM",
+         (2, b"", b"a.fsm:1:9: error: out of dynamic memory\n", ["a.fsm"])),
+    ],
     "fsmgen-check": [
         ("a named file whose read fails", ["a.fsm"], {"a.fsm": CHECKED}, b"",
          "fread:0:EIO",

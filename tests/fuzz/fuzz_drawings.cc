@@ -197,6 +197,7 @@ void CheckPage(std::string_view page, std::string_view json) {
         Count(kSimPageHtml, markup) + Count(kSimPageCss, markup) +
         Count(kSimPageMachineJs, markup) + Count(kSimPageJs, markup) +
         Count(kSimPageNeighbourhoodJs, markup) +
+        Count(kSimPageReplayJs, markup) + Count(kSimPageCoverageJs, markup) +
         Count("<svg></svg>", markup);
     if (Count(page, markup) != fixed) Violated("markup from the model", page);
   }

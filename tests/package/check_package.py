@@ -27,11 +27,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 INSTALLED = [
     "bin/fsmgen", "bin/fsmgen-dot", "bin/fsmgen-sim", "bin/fsmgen-check",
     "bin/fsmgen-fmt", "bin/fsmgen-lsp", "bin/fsmgen-trace", "bin/fsmgen-cov",
+    "bin/fsmgen-test",
     "libexec/fsmgen/fsmgen-line-directives",
     "share/man/man1/fsmgen.1.gz", "share/man/man1/fsmgen-dot.1.gz",
     "share/man/man1/fsmgen-sim.1.gz", "share/man/man1/fsmgen-check.1.gz",
     "share/man/man1/fsmgen-fmt.1.gz", "share/man/man1/fsmgen-lsp.1.gz",
     "share/man/man1/fsmgen-trace.1.gz", "share/man/man1/fsmgen-cov.1.gz",
+    "share/man/man1/fsmgen-test.1.gz",
+    "lib/cmake/fsmgen/fsmgenTests.cmake",
+    "lib/cmake/fsmgen/fsmgenTestSuite.cmake",
     "share/doc/fsmgen/copyright", "share/doc/fsmgen/changelog.gz",
     "lib/cmake/fsmgen/fsmgenConfig.cmake",
     "lib/cmake/fsmgen/fsmgenFormatCheck.cmake",
@@ -74,7 +78,8 @@ def install(cmake, fsmgen_build, prefix):
         sys.exit(f"not installed: {missing}")
     for page in ("fsmgen.1.gz", "fsmgen-dot.1.gz", "fsmgen-sim.1.gz",
                  "fsmgen-check.1.gz", "fsmgen-fmt.1.gz", "fsmgen-lsp.1.gz",
-                 "fsmgen-trace.1.gz", "fsmgen-cov.1.gz"):
+                 "fsmgen-trace.1.gz", "fsmgen-cov.1.gz",
+                 "fsmgen-test.1.gz"):
         shown = run(["man", "-l", os.path.join(prefix, "share/man/man1",
                                                page)],
                     env=dict(os.environ, MANPAGER="cat", MANWIDTH="80"))
