@@ -62,6 +62,11 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool ReadSmallFile(const std::string& path, off_t largest, std::string& text) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||

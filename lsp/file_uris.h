@@ -15,6 +15,8 @@ std::string FolderOf(const std::string& uri);
 // A path as a file: uri, every byte but the unreserved ones and '/'
 // percent-encoded.
 std::string FileUri(const std::string& path);
+// Whether path names a regular file (through symbolic links).
+bool IsRegularFile(const std::string& path);
 // The text of a regular file of at most largest bytes; false when there is
 // none.
 bool ReadSmallFile(const std::string& path, off_t largest, std::string& text);

@@ -90,6 +90,12 @@ struct StateCall {
   std::vector<TextSpan> transitions;
 };
 
+// A Header item's name: the file it names and where.
+struct HeaderName {
+  TextSpan span;
+  std::string file;
+};
+
 class DocumentIndex;  // defined in lsp/document_index.h
 
 // Reads text once; every query below answers from the result. Never fails:
@@ -151,6 +157,9 @@ std::vector<StateCall> OutgoingStates(const DocumentIndex& index,
 // order.
 std::vector<StateItem> StatesMatching(const DocumentIndex& index,
                                       std::string_view query);
+// The names of the Header items, in text order: the files beside the
+// description that the generated header includes.
+std::vector<HeaderName> HeaderNames(const DocumentIndex& index);
 std::vector<SemanticToken> SemanticTokens(const DocumentIndex& index);
 const std::vector<std::string>& SemanticTokenTypes();      // the legend
 const std::vector<std::string>& SemanticTokenModifiers();  // the legend

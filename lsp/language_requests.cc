@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "lsp/document_symbols.h"
+#include "lsp/file_uris.h"
 #include "lsp/header_definitions.h"
 #include "lsp/language.h"
 #include "lsp/protocol_values.h"
@@ -289,6 +290,24 @@ Json OutgoingCallsOf(Server& server, const Json& params) {
   return CallsOf(server, params, false);
 }
 
+// A link on each Header item's name whose file stands beside the
+// description; a name that is no plain file name links nowhere.
+Json DocumentLinksOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  const std::string folder = FolderOf(at.reading->uri);
+  Json links = Json::array();
+  if (folder.empty()) return links;
+  for (const HeaderName& name : HeaderNames(*at.index)) {
+    if (name.file.find('/') != std::string::npos || name.file == "." ||
+        name.file == ".." || !IsRegularFile(folder + name.file))
+      continue;
+    links.push_back({{"range", Span(server, at, name.span)},
+                     {"target", FileUri(folder + name.file)}});
+  }
+  return links;
+}
+
 Json Provides(const char* capability) { return {{capability, true}}; }
 
 }  // namespace
@@ -328,6 +347,10 @@ std::vector<Method> LanguageMethods() {
       {"callHierarchy/outgoingCalls", true, OutgoingCallsOf, nullptr},
       {"workspace/symbol", true, WorkspaceSymbols,
        [] { return Provides("workspaceSymbolProvider"); }},
+      {"textDocument/documentLink", true, DocumentLinksOf,
+       [] {
+         return Json{{"documentLinkProvider", {{"resolveProvider", false}}}};
+       }},
       {"textDocument/foldingRange", true, FoldingRangesOf,
        [] { return Provides("foldingRangeProvider"); }},
       {"textDocument/semanticTokens/full", true, SemanticTokensOf,

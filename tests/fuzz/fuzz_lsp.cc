@@ -38,6 +38,7 @@ const char* const kRequests[] = {"textDocument/documentSymbol",
                                  "textDocument/codeLens",
                                  "textDocument/inlayHint",
                                  "textDocument/prepareCallHierarchy",
+                                 "textDocument/documentLink",
                                  "textDocument/semanticTokens/full",
                                  "textDocument/formatting",
                                  "textDocument/codeAction"};

@@ -318,6 +318,12 @@ test('definition of an action or an event goes to the header that declares it', 
   // Without the generated header an event has no definition.
   fs.unlinkSync(path.join(folder, 'door.h'));
   assert.deepStrictEqual(await definition(6, 10), []);
+  // A document link on a Header item whose file stands beside the
+  // description; none on Missing.h.
+  assert.deepStrictEqual(await client.request('textDocument/documentLink', { textDocument: { uri } }), [{
+    range: { start: { line: 3, character: 7 }, end: { line: 3, character: 20 } },
+    target: fileUri('DoorControl.h'),
+  }]);
   await client.stop();
   fs.rmSync(folder, { recursive: true });
 });
