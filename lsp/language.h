@@ -160,6 +160,10 @@ std::vector<StateItem> StatesMatching(const DocumentIndex& index,
 // The names of the Header items, in text order: the files beside the
 // description that the generated header includes.
 std::vector<HeaderName> HeaderNames(const DocumentIndex& index);
+// The selection ranges at `at`, innermost first, each holding the one
+// before: the token, its transition, the state definition, the state
+// list's braces, the whole text (only the last where no token is).
+std::vector<TextSpan> SelectionSpans(const DocumentIndex& index, TextPoint at);
 std::vector<SemanticToken> SemanticTokens(const DocumentIndex& index);
 const std::vector<std::string>& SemanticTokenTypes();      // the legend
 const std::vector<std::string>& SemanticTokenModifiers();  // the legend

@@ -308,6 +308,33 @@ Json DocumentLinksOf(Server& server, const Json& params) {
   return links;
 }
 
+// For each of params.positions, its selection ranges nested as the
+// protocol nests them, the outermost last.
+Json SelectionRangesOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  const auto positions = params.find("positions");
+  if (positions == params.end() || !positions->is_array())
+    throw RequestError{rpc::kInvalidParams, "positions is not an array"};
+  const LineIndex& lines = at.reading->lines;
+  Json answer = Json::array();
+  for (const Json& position : *positions) {
+    LinePosition where;
+    if (!ReadPosition(position, where))
+      throw RequestError{rpc::kInvalidParams, "a position is not a position"};
+    const TextPoint point = lines.Point(lines.Offset(where, server.encoding()));
+    const std::vector<TextSpan> spans = SelectionSpans(*at.index, point);
+    Json range;
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+      Json inner = {{"range", Span(server, at, *span)}};
+      if (!range.is_null()) inner["parent"] = std::move(range);
+      range = std::move(inner);
+    }
+    answer.push_back(std::move(range));
+  }
+  return answer;
+}
+
 Json Provides(const char* capability) { return {{capability, true}}; }
 
 }  // namespace
@@ -351,6 +378,8 @@ std::vector<Method> LanguageMethods() {
        [] {
          return Json{{"documentLinkProvider", {{"resolveProvider", false}}}};
        }},
+      {"textDocument/selectionRange", true, SelectionRangesOf,
+       [] { return Provides("selectionRangeProvider"); }},
       {"textDocument/foldingRange", true, FoldingRangesOf,
        [] { return Provides("foldingRangeProvider"); }},
       {"textDocument/semanticTokens/full", true, SemanticTokensOf,

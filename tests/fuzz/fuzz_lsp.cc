@@ -39,6 +39,7 @@ const char* const kRequests[] = {"textDocument/documentSymbol",
                                  "textDocument/inlayHint",
                                  "textDocument/prepareCallHierarchy",
                                  "textDocument/documentLink",
+                                 "textDocument/selectionRange",
                                  "textDocument/semanticTokens/full",
                                  "textDocument/formatting",
                                  "textDocument/codeAction"};

@@ -213,6 +213,15 @@ test('each language feature answers through the server', async () => {
   assert.deepStrictEqual(incoming.map((c) => [c.from.name, c.fromRanges]), [['A', [lineRange(6, 4, 11)]]]);
   const outgoing = await client.request('callHierarchy/outgoingCalls', { item: itemB });
   assert.deepStrictEqual(outgoing.map((c) => [c.to.name, c.fromRanges]), [['A', [lineRange(10, 4, 13)]]]);
+  // The B of "Go B": the name, its transition, A's definition, the list,
+  // the text.
+  const [selection] = await request('selectionRange', { ...doc, positions: [at.position] });
+  const chain = [];
+  for (let r = selection; r; r = r.parent) chain.push(r.range);
+  assert.deepStrictEqual(chain, [use, lineRange(6, 4, 11),
+    { start: { line: 4, character: 2 }, end: { line: 7, character: 3 } },
+    { start: { line: 3, character: 0 }, end: { line: 12, character: 1 } },
+    { start: { line: 0, character: 0 }, end: { line: 13, character: 0 } }]);
   const legend = client.init.capabilities.semanticTokensProvider.legend;
   const { data } = await request('semanticTokens/full', doc);
   assert.ok(data.length > 0 && data.length % 5 === 0);
