@@ -94,3 +94,9 @@ Document* Documents::Find(const std::string& uri) {
 }
 
 bool Documents::Close(const std::string& uri) { return open_.erase(uri) > 0; }
+
+std::vector<std::string> Documents::Uris() const {
+  std::vector<std::string> uris;
+  for (const auto& open : open_) uris.push_back(open.first);
+  return uris;
+}

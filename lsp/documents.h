@@ -59,6 +59,8 @@ class Documents {
   Document* Find(const std::string& uri);
   // False when the uri was not open.
   bool Close(const std::string& uri);
+  // The uris open, in their order.
+  std::vector<std::string> Uris() const;
 
  private:
   std::map<std::string, std::unique_ptr<Document>> open_;

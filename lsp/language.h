@@ -67,6 +67,35 @@ struct Lens {
   std::string title;
 };
 
+// An inlay hint: a label shown at a place of the text.
+struct InlayHint {
+  TextPoint at;
+  std::string label;
+};
+
+// A state as the call hierarchy shows it: its first definition (from its
+// head to its last token) and its head; the name's first use when the
+// description does not define it.
+struct StateItem {
+  std::string name;
+  bool superstate = false;
+  TextSpan range;
+  TextSpan selection;
+};
+
+// A state at one end of transitions, and the spans of those transitions
+// (each from its event to the end of its actions).
+struct StateCall {
+  StateItem state;
+  std::vector<TextSpan> transitions;
+};
+
+// A Header item's name: the file it names and where.
+struct HeaderName {
+  TextSpan span;
+  std::string file;
+};
+
 class DocumentIndex;  // defined in lsp/document_index.h
 
 // Reads text once; every query below answers from the result. Never fails:
@@ -103,6 +132,38 @@ std::vector<FoldRange> FoldingRanges(const DocumentIndex& index);
 // ("N transitions lead here"), those that stay in their state ('*') not
 // counted.
 std::vector<Lens> CodeLenses(const DocumentIndex& index);
+// In text order: after each transition, the steps it runs besides its
+// switch and its own actions ("entry resetTimer, exit stopMotor"), none
+// when there are none; after the first head of each state that inherits
+// transitions, the superstates they come from ("inherits PowerFail from
+// Powered").
+std::vector<InlayHint> InlayHints(const DocumentIndex& index);
+// The call hierarchy as what leads where, among states: the state named at
+// `at` (false when none is), or named name (false when there is none).
+bool StateItemAt(const DocumentIndex& index, TextPoint at, StateItem& item);
+bool StateItemNamed(const DocumentIndex& index, std::string_view name,
+                    StateItem& item);
+// The states whose transitions enter the state named name, in the model's
+// order, each with its transitions to it ('*' stays and enters nothing).
+std::vector<StateCall> IncomingStates(const DocumentIndex& index,
+                                      std::string_view name);
+// The states the transitions of the state named name lead to, its own and
+// those it inherits (the ones its class runs), each with those
+// transitions, in the order of the first.
+std::vector<StateCall> OutgoingStates(const DocumentIndex& index,
+                                      std::string_view name);
+// Workspace symbols: each definition of a state whose name holds the
+// query's characters in order, of either case (every one for ""), in text
+// order.
+std::vector<StateItem> StatesMatching(const DocumentIndex& index,
+                                      std::string_view query);
+// The names of the Header items, in text order: the files beside the
+// description that the generated header includes.
+std::vector<HeaderName> HeaderNames(const DocumentIndex& index);
+// The selection ranges at `at`, innermost first, each holding the one
+// before: the token, its transition, the state definition, the state
+// list's braces, the whole text (only the last where no token is).
+std::vector<TextSpan> SelectionSpans(const DocumentIndex& index, TextPoint at);
 std::vector<SemanticToken> SemanticTokens(const DocumentIndex& index);
 const std::vector<std::string>& SemanticTokenTypes();      // the legend
 const std::vector<std::string>& SemanticTokenModifiers();  // the legend

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "lsp/document_symbols.h"
+#include "lsp/file_uris.h"
 #include "lsp/header_definitions.h"
 #include "lsp/language.h"
 #include "lsp/protocol_values.h"
+#include "lsp/workspace_symbols.h"
 
 namespace {
 
@@ -206,6 +208,133 @@ Json CodeLensesOf(Server& server, const Json& params) {
   return lenses;
 }
 
+// The hints whose place lies in params.range (all when it has none).
+Json InlayHintsOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  const LineIndex& lines = at.reading->lines;
+  size_t first = 0, last = lines.text().size();
+  LinePosition start, end;
+  if (params.contains("range")) {
+    if (!ReadRange(params.at("range"), start, end))
+      throw RequestError{rpc::kInvalidParams, "range is not a range"};
+    first = lines.Offset(start, server.encoding());
+    last = lines.Offset(end, server.encoding());
+  }
+  Json hints = Json::array();
+  for (const InlayHint& hint : InlayHints(*at.index)) {
+    const size_t offset = lines.PointOffset(hint.at);
+    if (offset < first || offset > last) continue;
+    hints.push_back(
+        {{"position", PositionJson(lines.Position(offset, server.encoding()))},
+         {"label", hint.label},
+         {"paddingLeft", true}});
+  }
+  return hints;
+}
+
+constexpr int kClassSymbol = 5, kModuleSymbol = 2;  // SymbolKind
+
+Json StateItemJson(Server& server, const At& at, const StateItem& item) {
+  return {{"name", item.name},
+          {"kind", item.superstate ? kModuleSymbol : kClassSymbol},
+          {"detail", item.superstate ? "superstate" : "state"},
+          {"uri", at.reading->uri},
+          {"range", Span(server, at, item.range)},
+          {"selectionRange", Span(server, at, item.selection)},
+          {"data", {{"name", item.name}}}};
+}
+
+Json PrepareCallHierarchyAt(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at)) return nullptr;
+  StateItem item;
+  if (!StateItemAt(*at.index, at.point, item)) return nullptr;
+  return Json::array({StateItemJson(server, at, item)});
+}
+
+// The calls of params.item's state, in its document's latest reading;
+// null when the document is closed or the state is gone.
+Json CallsOf(Server& server, const Json& params, bool incoming) {
+  const std::string* uri = params.contains("item")
+                               ? StringMember(params.at("item"), "uri")
+                               : nullptr;
+  const std::string* name =
+      uri == nullptr ? nullptr : StringMember(params.at("item"), "name");
+  if (name == nullptr)
+    throw RequestError{rpc::kInvalidParams,
+                       "item is not a call hierarchy item"};
+  At at;
+  if (!Find(server, {{"textDocument", {{"uri", *uri}}}}, at, false))
+    return nullptr;
+  StateItem item;
+  if (!StateItemNamed(*at.index, *name, item)) return nullptr;
+  Json calls = Json::array();
+  for (const StateCall& call : incoming ? IncomingStates(*at.index, *name)
+                                        : OutgoingStates(*at.index, *name)) {
+    Json ranges = Json::array();
+    for (const TextSpan& span : call.transitions)
+      ranges.push_back(Span(server, at, span));
+    calls.push_back(
+        {{incoming ? "from" : "to", StateItemJson(server, at, call.state)},
+         {"fromRanges", std::move(ranges)}});
+  }
+  return calls;
+}
+
+Json IncomingCallsOf(Server& server, const Json& params) {
+  return CallsOf(server, params, true);
+}
+
+Json OutgoingCallsOf(Server& server, const Json& params) {
+  return CallsOf(server, params, false);
+}
+
+// A link on each Header item's name whose file stands beside the
+// description; a name that is no plain file name links nowhere.
+Json DocumentLinksOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  const std::string folder = FolderOf(at.reading->uri);
+  Json links = Json::array();
+  if (folder.empty()) return links;
+  for (const HeaderName& name : HeaderNames(*at.index)) {
+    if (name.file.find('/') != std::string::npos || name.file == "." ||
+        name.file == ".." || !IsRegularFile(folder + name.file))
+      continue;
+    links.push_back({{"range", Span(server, at, name.span)},
+                     {"target", FileUri(folder + name.file)}});
+  }
+  return links;
+}
+
+// For each of params.positions, its selection ranges nested as the
+// protocol nests them, the outermost last.
+Json SelectionRangesOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  const auto positions = params.find("positions");
+  if (positions == params.end() || !positions->is_array())
+    throw RequestError{rpc::kInvalidParams, "positions is not an array"};
+  const LineIndex& lines = at.reading->lines;
+  Json answer = Json::array();
+  for (const Json& position : *positions) {
+    LinePosition where;
+    if (!ReadPosition(position, where))
+      throw RequestError{rpc::kInvalidParams, "a position is not a position"};
+    const TextPoint point = lines.Point(lines.Offset(where, server.encoding()));
+    const std::vector<TextSpan> spans = SelectionSpans(*at.index, point);
+    Json range;
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+      Json inner = {{"range", Span(server, at, *span)}};
+      if (!range.is_null()) inner["parent"] = std::move(range);
+      range = std::move(inner);
+    }
+    answer.push_back(std::move(range));
+  }
+  return answer;
+}
+
 Json Provides(const char* capability) { return {{capability, true}}; }
 
 }  // namespace
@@ -237,6 +366,20 @@ std::vector<Method> LanguageMethods() {
        [] {
          return Json{{"codeLensProvider", {{"resolveProvider", false}}}};
        }},
+      {"textDocument/inlayHint", true, InlayHintsOf,
+       [] { return Provides("inlayHintProvider"); }},
+      {"textDocument/prepareCallHierarchy", true, PrepareCallHierarchyAt,
+       [] { return Provides("callHierarchyProvider"); }},
+      {"callHierarchy/incomingCalls", true, IncomingCallsOf, nullptr},
+      {"callHierarchy/outgoingCalls", true, OutgoingCallsOf, nullptr},
+      {"workspace/symbol", true, WorkspaceSymbols,
+       [] { return Provides("workspaceSymbolProvider"); }},
+      {"textDocument/documentLink", true, DocumentLinksOf,
+       [] {
+         return Json{{"documentLinkProvider", {{"resolveProvider", false}}}};
+       }},
+      {"textDocument/selectionRange", true, SelectionRangesOf,
+       [] { return Provides("selectionRangeProvider"); }},
       {"textDocument/foldingRange", true, FoldingRangesOf,
        [] { return Provides("foldingRangeProvider"); }},
       {"textDocument/semanticTokens/full", true, SemanticTokensOf,

@@ -7,6 +7,7 @@
 
 #include "lsp/code_actions.h"
 #include "lsp/diagnostics.h"
+#include "lsp/file_uris.h"
 #include "lsp/formatting.h"
 #include "lsp/protocol_values.h"
 
@@ -85,6 +86,23 @@ Json CodeActions(Server& server, const Json& params) {
   return QuickFixes(reading->uri, reading->findings, lines,
                     lines.Offset(start, server.encoding()),
                     lines.Offset(end, server.encoding()), server.encoding());
+}
+
+// The paths of the folders of initialize's params: each of
+// workspaceFolders, else rootUri; file: uris only.
+std::vector<std::string> WorkspaceFolders(const Json& params) {
+  std::vector<std::string> folders;
+  const auto add = [&](const std::string* uri) {
+    const std::string path = uri == nullptr ? "" : PathOf(*uri);
+    if (!path.empty()) folders.push_back(path);
+  };
+  const auto listed = params.find("workspaceFolders");
+  if (listed != params.end() && listed->is_array()) {
+    for (const Json& folder : *listed) add(StringMember(folder, "uri"));
+  } else {
+    add(StringMember(params, "rootUri"));
+  }
+  return folders;
 }
 
 Json Nothing(Server&, const Json&) { return nullptr; }
@@ -259,6 +277,7 @@ Json Server::Initialize(const Json& params) {
     throw RequestError{rpc::kInvalidRequest, "initialize was sent before"};
   std::string encodingName;
   encoding_ = ChooseEncoding(params, encodingName);
+  workspaceFolders_ = WorkspaceFolders(params);
   Json capabilities = {{"positionEncoding", encodingName},
                        {"textDocumentSync",
                         {{"openClose", true},

@@ -79,6 +79,11 @@ class Server {
   // For the handlers.
   Encoding encoding() const { return encoding_; }
   Documents& documents() { return documents_; }
+  // The paths of the workspace folders initialize named (workspaceFolders,
+  // else rootUri), those of file: uris only.
+  const std::vector<std::string>& workspaceFolders() const {
+    return workspaceFolders_;
+  }
   // The open document params.textDocument.uri names; null when it is not
   // open.
   Document* RequestedDocument(const Json& params);
@@ -107,6 +112,7 @@ class Server {
   MessageReader reader_;
   Documents documents_;
   Encoding encoding_ = Encoding::kUtf16;
+  std::vector<std::string> workspaceFolders_;
   bool initialized_ = false, shutdown_ = false, exited_ = false;
   Clock::time_point now_;
   // Requests read but not answered yet, and those among them cancelled.

@@ -26,8 +26,11 @@ def main():
     found = []
     for folder in sorted(os.listdir(root)):
         path = os.path.join(root, folder)
+        # A build folder in the tree (build-asan, build-tsan, ...) holds
+        # the generated reader, which is the reader's own code.
         if not os.path.isdir(path) or folder.startswith(".") \
-                or folder in SKIPPED or folder in MAKERS:
+                or folder in SKIPPED or folder in MAKERS \
+                or os.path.exists(os.path.join(path, "CMakeCache.txt")):
             continue
         for base, dirs, files in os.walk(path):
             dirs[:] = [d for d in dirs if d != "node_modules"]

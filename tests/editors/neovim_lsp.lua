@@ -239,6 +239,43 @@ local function main()
         labels.Closed and labels.Opened and labels.Locked and labels.Lost,
         err or show(vim.tbl_keys(labels)))
 
+  -- The call hierarchy through the client's own commands, which list the
+  -- calls in the quickfix list: what leads to Closed, where Closed leads.
+  local function calls(command)
+    vim.fn.setqflist({}, 'r', { items = {} })
+    vim.api.nvim_win_set_cursor(0, { target.line + 1, target.character })
+    vim.lsp.buf[command]()
+    vim.wait(TIMEOUT, function() return #vim.fn.getqflist() > 0 end, 20)
+    local listed = {}
+    for _, item in ipairs(vim.fn.getqflist()) do
+      table.insert(listed, item.text .. ':' .. item.lnum)
+    end
+    vim.cmd('cclose')
+    table.sort(listed)
+    return table.concat(listed, ' ')
+  end
+  local listed = calls('incoming_calls')
+  check('incoming calls are the states whose transitions enter the state',
+        listed == 'Locked:14 Opened:12', listed)
+  target = occurrences(buffer, 'Closed')[2]
+  listed = calls('outgoing_calls')
+  check('outgoing calls are where the state\'s transitions lead',
+        listed == 'Locked:8 Opened:7', listed)
+
+  -- Inlay hints: this client does not ask for them; the raw request. The
+  -- transition of Locked also runs Locked's exit action.
+  local unlock = occurrences(buffer, 'Unlock')[1]
+  local answers = vim.lsp.buf_request_sync(buffer, 'textDocument/inlayHint', {
+    textDocument = document,
+    range = { start = { line = 0, character = 0 },
+              ['end'] = { line = vim.api.nvim_buf_line_count(buffer),
+                          character = 0 } } }, TIMEOUT)
+  local hints = answers and answers[client_id] and answers[client_id].result
+  check('an inlay hint tells the exit action a transition runs',
+        type(hints) == 'table' and #hints == 1 and
+        hints[1].label == 'exit Unlatch' and
+        hints[1].position.line == unlock.line, show(answers))
+
   -- An edit inside a line (sent as a change of that range when the server
   -- takes incremental changes): transitions into Lost, which then draws no
   -- warning, on an event twice, an error; the diagnostics follow

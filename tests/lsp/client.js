@@ -17,8 +17,9 @@ function stopAll() {
   for (const child of running) child.kill('SIGKILL');
 }
 
-// Starts the server and initializes it with the offered encodings.
-async function start(encodings) {
+// Starts the server and initializes it with the offered encodings, and
+// with the params in more (the workspace folders).
+async function start(encodings, more = {}) {
   const child = spawn(SERVER, ['--stdio'], { stdio: ['pipe', 'pipe', 'inherit'] });
   const connection = protocol.createProtocolConnection(
     new protocol.StreamMessageReader(child.stdout),
@@ -38,7 +39,7 @@ async function start(encodings) {
   const capabilities = encodings === undefined ? {}
     : { general: { positionEncodings: encodings } };
   const init = await connection.sendRequest('initialize', {
-    processId: process.pid, rootUri: null, capabilities,
+    processId: process.pid, rootUri: null, capabilities, ...more,
   });
   connection.sendNotification('initialized', {});
   let version = 0;

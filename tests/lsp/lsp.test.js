@@ -199,6 +199,29 @@ test('each language feature answers through the server', async () => {
   assert.deepStrictEqual(await request('codeLens', doc), ['A', 'B'].map((name) => ({
     range: lensHeads[name], command: { title: '1 transition leads here', command: '' },
   })));
+  // VALID has no entry nor exit action and no superstate: no hint; the
+  // hints of a superstate's states in the next document.
+  assert.deepStrictEqual(await request('inlayHint', {
+    ...doc, range: { start: { line: 0, character: 0 }, end: { line: 13, character: 0 } },
+  }), []);
+  // What leads to B: A's Go; where B leads: A, by Back.
+  const lineRange = (line, from, to) => ({ start: { line, character: from }, end: { line, character: to } });
+  const [itemB] = await request('prepareCallHierarchy', at);
+  assert.deepStrictEqual([itemB.name, itemB.selectionRange], ['B', head]);
+  assert.deepStrictEqual(await request('prepareCallHierarchy', { ...doc, position: { line: 6, character: 4 } }), null);
+  const incoming = await client.request('callHierarchy/incomingCalls', { item: itemB });
+  assert.deepStrictEqual(incoming.map((c) => [c.from.name, c.fromRanges]), [['A', [lineRange(6, 4, 11)]]]);
+  const outgoing = await client.request('callHierarchy/outgoingCalls', { item: itemB });
+  assert.deepStrictEqual(outgoing.map((c) => [c.to.name, c.fromRanges]), [['A', [lineRange(10, 4, 13)]]]);
+  // The B of "Go B": the name, its transition, A's definition, the list,
+  // the text.
+  const [selection] = await request('selectionRange', { ...doc, positions: [at.position] });
+  const chain = [];
+  for (let r = selection; r; r = r.parent) chain.push(r.range);
+  assert.deepStrictEqual(chain, [use, lineRange(6, 4, 11),
+    { start: { line: 4, character: 2 }, end: { line: 7, character: 3 } },
+    { start: { line: 3, character: 0 }, end: { line: 12, character: 1 } },
+    { start: { line: 0, character: 0 }, end: { line: 13, character: 0 } }]);
   const legend = client.init.capabilities.semanticTokensProvider.legend;
   const { data } = await request('semanticTokens/full', doc);
   assert.ok(data.length > 0 && data.length % 5 === 0);
@@ -211,6 +234,68 @@ test('each language feature answers through the server', async () => {
     assert.ok(character + data[i + 2] <= lines[line].length);
     assert.ok(data[i + 3] < legend.tokenTypes.length);
   }
+  await client.stop();
+});
+
+test('workspace symbols: the open documents and the descriptions under the folder, bounded', async () => {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'fsmgen-ws-'));
+  const machine = (states) => `FSMName M\nContext C\nInitial ${states[0]}\n{\n${
+    states.map((s) => `  ${s} { Go ${states[0]} {} }\n`).join('')}}\n`;
+  const folder = path.join(root, 'ws'), outside = path.join(root, 'outside');
+  fs.mkdirSync(path.join(folder, 'sub'), { recursive: true });
+  fs.mkdirSync(outside);
+  fs.writeFileSync(path.join(folder, 'a.fsm'), machine(['Alpha', 'Beta']));
+  fs.writeFileSync(path.join(folder, 'sub', 'b c.fsm'), machine(['Gamma']));
+  fs.writeFileSync(path.join(folder, 'notes.txt'), machine(['Text']));
+  fs.writeFileSync(path.join(folder, 'open.fsm'), machine(['Stale']));
+  // Over the size limit, by a long comment.
+  fs.writeFileSync(path.join(folder, 'big.fsm'), `// ${'x'.repeat(1 << 20)}\n${machine(['Big'])}`);
+  // Links out of the folder, to a file and to a folder, are not followed.
+  fs.writeFileSync(path.join(outside, 'o.fsm'), machine(['Outside']));
+  fs.symlinkSync(path.join(outside, 'o.fsm'), path.join(folder, 'link.fsm'));
+  fs.symlinkSync(outside, path.join(folder, 'linked'));
+  const folderUri = `file://${folder}`;
+  const client = await start(undefined, { workspaceFolders: [{ uri: folderUri, name: 'ws' }] });
+  assert.strictEqual(client.init.capabilities.workspaceSymbolProvider, true);
+  const openUri = `${folderUri}/open.fsm`;
+  await client.diagnostics(openUri, client.open(openUri, machine(['Fresh'])));
+  const symbols = await client.request('workspace/symbol', { query: '' });
+  assert.deepStrictEqual(symbols.map((s) => `${s.name} ${s.location.uri}`), [
+    `Fresh ${openUri}`,
+    `Alpha ${folderUri}/a.fsm`, `Beta ${folderUri}/a.fsm`,
+    `Gamma ${folderUri}/sub/b%20c.fsm`,
+  ]);
+  assert.deepStrictEqual(symbols[3], {
+    name: 'Gamma', kind: 5, containerName: 'M',
+    location: { uri: `${folderUri}/sub/b%20c.fsm`,
+                range: { start: { line: 4, character: 2 }, end: { line: 4, character: 23 } } },
+  });
+  assert.deepStrictEqual((await client.request('workspace/symbol', { query: 'gam' })).map((s) => s.name), ['Gamma']);
+  await client.stop();
+  // The folder as rootUri.
+  const rooted = await start(undefined, { rootUri: folderUri });
+  assert.deepStrictEqual((await rooted.request('workspace/symbol', { query: 'alp' })).map((s) => s.name), ['Alpha']);
+  await rooted.stop();
+  fs.rmSync(root, { recursive: true });
+});
+
+test('inlay hints tell the other steps and the inherited transitions, in the range', async () => {
+  const client = await start();
+  const uri = 'file:///h.fsm';
+  const text = 'FSMName M\nContext C\nInitial A\n{\n  (S) > leaveS { Quit A {} }\n' +
+               '  A : S < enterA { Go B {} }\n  B : S { Back A {} }\n}\n';
+  await client.diagnostics(uri, client.open(uri, text));
+  const hint = (line, character, label) => ({ position: { line, character }, label, paddingLeft: true });
+  const range = (from, to) => ({ textDocument: { uri }, range: { start: { line: from, character: 0 }, end: { line: to, character: 0 } } });
+  assert.deepStrictEqual(await client.request('textDocument/inlayHint', range(0, 8)), [
+    hint(4, 26, 'entry enterA, exit leaveS'),
+    hint(5, 3, 'inherits Quit from S'),
+    hint(6, 3, 'inherits Quit from S'),
+    hint(6, 19, 'entry enterA'),
+  ]);
+  assert.deepStrictEqual(await client.request('textDocument/inlayHint', range(6, 7)), [
+    hint(6, 3, 'inherits Quit from S'), hint(6, 19, 'entry enterA'),
+  ]);
   await client.stop();
 });
 
@@ -242,6 +327,12 @@ test('definition of an action or an event goes to the header that declares it', 
   // Without the generated header an event has no definition.
   fs.unlinkSync(path.join(folder, 'door.h'));
   assert.deepStrictEqual(await definition(6, 10), []);
+  // A document link on a Header item whose file stands beside the
+  // description; none on Missing.h.
+  assert.deepStrictEqual(await client.request('textDocument/documentLink', { textDocument: { uri } }), [{
+    range: { start: { line: 3, character: 7 }, end: { line: 3, character: 20 } },
+    target: fileUri('DoorControl.h'),
+  }]);
   await client.stop();
   fs.rmSync(folder, { recursive: true });
 });
