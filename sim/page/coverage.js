@@ -46,7 +46,13 @@ if (typeof document === 'object' && typeof window === 'object' &&
   window.fsmgenView) {
   const coverage = JSON.parse(
     document.getElementById('fsm-coverage').textContent);
-  if (coverage !== null) showCoverage(window.fsmgenView, coverage);
+  if (coverage !== null) {
+    const view = window.fsmgenView;
+    showCoverage(view, coverage);
+    // A machine drawn a neighbourhood at a time gets its marks again on
+    // each drawing.
+    view.redrawn.push(() => showCoverage(view, coverage));
+  }
 }
 
 if (typeof module === 'object' && module && module.exports) {

@@ -784,6 +784,7 @@
     makeStatesClickable();
     makeEdgesClickable();
     mark(lastTaken, 'taken', true);
+    for (const hook of pageHooks.redrawn) hook();
     flash(drawn.leftOut + drawn.rightOut === 0 ? ''
       : 'Not drawn: ' + drawn.leftOut + ' more states leading here, ' +
         drawn.rightOut + ' more targets (see the lists).');
@@ -1006,10 +1007,11 @@
     delete note.dataset.dropped;
   }
 
-  // What replay.js builds on: the model, the machine, the log; each
-  // recorded step is handed to the hooks with its log entry.
+  // What replay.js and coverage.js build on: the model, the machine, the
+  // log; each recorded step is handed to the hooks with its log entry, and
+  // the redrawn hooks run each time a neighbourhood is drawn anew.
   const pageHooks = { model, machine, record, clearLog, hooks: [],
-    nodeOf, lineOf, transitionsOfEdge };
+    redrawn: [], nodeOf, lineOf, transitionsOfEdge };
   window.fsmgenView = pageHooks;
 
   mapDiagram();

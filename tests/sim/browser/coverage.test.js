@@ -61,6 +61,40 @@ test('edges never taken dashed, counts on labels, Off greyed', async () => {
   assert.deepEqual(errors, []);
 });
 
+test('a machine drawn a neighbourhood at a time keeps its marks on each drawing', async () => {
+  const fsm = path.join(dir, 'modules.fsm');
+  execFileSync('python3', [path.join(ROOT, 'bench/generate.py'), '--shape',
+    'modules', '--seed', '31', '--transitions', '300', '--output', fsm]);
+  const plain = execFileSync(process.env.FSMGEN_SIM, [fsm]).toString();
+  const digest = JSON.parse(plain.match(
+    /<script type="application\/json" id="fsm-trace">([^<]*)</)[1]).digest;
+  // A run of no event: every edge never taken, every state never entered.
+  const trace = path.join(dir, 'none.jsonl');
+  fs.writeFileSync(trace, JSON.stringify(
+    { 'fsmgen-trace': 1, machine: 'ModulesFsm', digest }) + '\n');
+  const coverage = path.join(dir, 'none.json');
+  fs.writeFileSync(coverage, execFileSync(process.env.FSMGEN_COV,
+    ['--format=json', fsm, trace]));
+  const file = path.join(dir, 'modules.html');
+  fs.writeFileSync(file, execFileSync(process.env.FSMGEN_SIM,
+    ['--coverage=' + coverage, fsm]));
+  const { page, errors } = await h.open(browser, file);
+  const marks = () => page.locator('#diagram g.edge').evaluateAll((gs) =>
+    gs.map((g) => g.classList.contains('uncovered') &&
+      [...g.querySelectorAll('text')].every((t) => /\u00d70$/.test(
+        t.textContent) || /more$/.test(t.textContent))));
+  const first = await marks();
+  assert.ok(first.length > 0 && first.every(Boolean), JSON.stringify(first));
+  const focus = () => page.locator('#viewport g.node.current > title')
+    .textContent();
+  const before = await focus();
+  await page.locator('#events button.fires').first().click();
+  assert.notEqual(await focus(), before);
+  const again = await marks();
+  assert.ok(again.length > 0 && again.every(Boolean), JSON.stringify(again));
+  assert.deepEqual(errors, []);
+});
+
 test('the coverage of another description is refused', () => {
   const coverage = path.join(dir, 'other.json');
   fs.writeFileSync(coverage, JSON.stringify({ machine: 'PumpFsm',
