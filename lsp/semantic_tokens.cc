@@ -20,6 +20,7 @@
 
 #include "lsp/document_index.h"
 #include "reader/grammar.hh"
+#include "reader/keywords.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ int TypeOf(const IndexToken& token) {
   if (token.code == '<' || token.code == '>' || token.code == '*')
     return kOperator;
   // A keyword the model did not read, behind a refusal.
-  if (token.code == FSMNAME || token.code == CONTEXT || token.code == INITIAL ||
-      token.code == HEADER)
-    return kKeyword;
+  if (IsKeywordToken(token.code)) return kKeyword;
   return -1;
 }
 
