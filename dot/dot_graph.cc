@@ -271,8 +271,6 @@ void WriteDotGraph(const DrawOptions& options, GraphText& dot) {
   // fails on some machines with superstates from about 200 edges on, and
   // on most of a few hundred; its newer one copes with clusters.
   if (edgeCount > kMaxCompactEdges) dot += "  newrank=true;\n";
-  // A larger drawing in ranks would take Graphviz minutes; its spring
-  // model draws the same clusters, nodes and edges in seconds.
   // A larger drawing in ranks would take Graphviz minutes. Its spring
   // model with clusters crashes now and then from a few hundred edges on
   // and takes minutes at thousands; its other spring model, without
