@@ -23,24 +23,30 @@ before(async () => {
 
 after(() => browser.close());
 
-test('edges never taken dashed, counts on labels, Off greyed', async () => {
-  const plain = execFileSync(process.env.FSMGEN_SIM, [PUMP]).toString();
+// The page of fsm with the coverage of one run of it: events, each
+// {event, from, to}, after the trace's head line for machine.
+async function coveredPage(name, fsm, machine, events) {
+  const plain = execFileSync(process.env.FSMGEN_SIM, [fsm]).toString();
   const digest = JSON.parse(plain.match(
     /<script type="application\/json" id="fsm-trace">([^<]*)</)[1]).digest;
-  const trace = path.join(dir, 'run.jsonl');
-  fs.writeFileSync(trace, [
-    { 'fsmgen-trace': 1, machine: 'PumpFsm', digest },
+  const trace = path.join(dir, name + '.jsonl');
+  fs.writeFileSync(trace, [{ 'fsmgen-trace': 1, machine, digest }, ...events]
+    .map((l) => JSON.stringify(l)).join('\n') + '\n');
+  const coverage = path.join(dir, name + '.json');
+  fs.writeFileSync(coverage, execFileSync(process.env.FSMGEN_COV,
+    ['--format=json', fsm, trace]));
+  const file = path.join(dir, name + '.html');
+  fs.writeFileSync(file, execFileSync(process.env.FSMGEN_SIM,
+    ['--coverage=' + coverage, fsm]));
+  return h.open(browser, file);
+}
+
+test('edges never taken dashed, counts on labels, Off greyed', async () => {
+  const { page, errors } = await coveredPage('covered', PUMP, 'PumpFsm', [
     { event: 'Start', from: 'Idle', to: 'Running' },
     { event: 'Tick', from: 'Running', to: 'Running' },
     { event: 'Stop', from: 'Running', to: 'Idle' },
-  ].map((l) => JSON.stringify(l)).join('\n') + '\n');
-  const coverage = path.join(dir, 'coverage.json');
-  fs.writeFileSync(coverage, execFileSync(process.env.FSMGEN_COV,
-    ['--format=json', PUMP, trace]));
-  const file = path.join(dir, 'covered.html');
-  fs.writeFileSync(file, execFileSync(process.env.FSMGEN_SIM,
-    ['--coverage=' + coverage, PUMP]));
-  const { page, errors } = await h.open(browser, file);
+  ]);
   const edges = await page.locator('#diagram g.edge').evaluateAll((gs) =>
     gs.map((g) => ({ label: [...g.querySelectorAll('text')]
       .map((t) => t.textContent).join(' | '),
@@ -65,20 +71,9 @@ test('a machine drawn a neighbourhood at a time keeps its marks on each drawing'
   const fsm = path.join(dir, 'modules.fsm');
   execFileSync('python3', [path.join(ROOT, 'bench/generate.py'), '--shape',
     'modules', '--seed', '31', '--transitions', '300', '--output', fsm]);
-  const plain = execFileSync(process.env.FSMGEN_SIM, [fsm]).toString();
-  const digest = JSON.parse(plain.match(
-    /<script type="application\/json" id="fsm-trace">([^<]*)</)[1]).digest;
   // A run of no event: every edge never taken, every state never entered.
-  const trace = path.join(dir, 'none.jsonl');
-  fs.writeFileSync(trace, JSON.stringify(
-    { 'fsmgen-trace': 1, machine: 'ModulesFsm', digest }) + '\n');
-  const coverage = path.join(dir, 'none.json');
-  fs.writeFileSync(coverage, execFileSync(process.env.FSMGEN_COV,
-    ['--format=json', fsm, trace]));
-  const file = path.join(dir, 'modules.html');
-  fs.writeFileSync(file, execFileSync(process.env.FSMGEN_SIM,
-    ['--coverage=' + coverage, fsm]));
-  const { page, errors } = await h.open(browser, file);
+  const { page, errors } = await coveredPage('modules', fsm, 'ModulesFsm',
+    []);
   const marks = () => page.locator('#diagram g.edge').evaluateAll((gs) =>
     gs.map((g) => g.classList.contains('uncovered') &&
       [...g.querySelectorAll('text')].every((t) => /\u00d70$/.test(
