@@ -24,20 +24,6 @@ FormatResult Refused(const TokenStream& stream) {
   return result;
 }
 
-// Where formatted stops reading as the text of pieces does (as
-// FirstDifference says; pieces.size() too when formatted does not scan).
-// The streams are freed as soon as their pieces are made: a large
-// description's tokens take more room than its text.
-std::optional<size_t> Difference(std::string_view text,
-                                 const std::vector<Piece>& pieces,
-                                 std::string_view formatted) {
-  TokenStream again = ReadTokens(formatted, false);
-  if (again.status != 0) return pieces.size();
-  const std::vector<Piece> formattedPieces = SplitPieces(formatted, again);
-  again = TokenStream();
-  return FirstDifference(text, pieces, formatted, formattedPieces);
-}
-
 // The line and column of offset in text.
 SourcePos PosAt(std::string_view text, size_t offset) {
   const std::string_view before = text.substr(0, offset);
@@ -63,32 +49,31 @@ std::string WhatChanges(std::string_view text, const Piece& piece) {
          std::string(text.substr(piece.begin, piece.end - piece.begin)) + "'";
 }
 
-// The refusal of a layout in which fsmgen would read the piece at index
-// otherwise (the end of the text for pieces.size()).
+// The refusal of a layout in which fsmgen would read the text otherwise
+// from where difference says.
 FormatResult LayoutRefused(std::string_view text,
-                           const std::vector<Piece>& pieces, size_t index) {
+                           const Difference& difference) {
   FormatResult result;
   result.status = 1;
-  const bool atEnd = index == pieces.size();
-  result.at = PosAt(text, atEnd ? text.size() : pieces[index].begin);
+  result.at =
+      PosAt(text, difference.atEnd ? text.size() : difference.piece.begin);
   result.message =
-      (atEnd ? std::string("the end of the text")
-             : WhatChanges(text, pieces[index])) +
+      (difference.atEnd ? std::string("the end of the text")
+                        : WhatChanges(text, difference.piece)) +
       " cannot be laid out without changing what fsmgen reads in it";
   return result;
 }
 
 // Lays out scanned, whose stream parses, and checks that the layout reads
-// as the text does; the line ends and the tail of source, when there is
+// as the text does (the formatted text is read as it is compared, its
+// pieces never kept); the line ends and the tail of source, when there is
 // one, are put back.
 FormatResult LaidOut(std::string_view scanned, const SourceText* source,
-                     TokenStream& stream) {
-  const std::vector<Piece> pieces = SplitPieces(scanned, stream);
-  stream = TokenStream();
-  std::string formatted = LayOut(scanned, pieces);
-  if (const std::optional<size_t> index =
-          Difference(scanned, pieces, formatted))
-    return LayoutRefused(scanned, pieces, *index);
+                     const TokenStream& stream) {
+  std::string formatted = LayOut(scanned, stream);
+  if (const std::optional<Difference> difference =
+          FirstDifference(scanned, stream, formatted))
+    return LayoutRefused(scanned, *difference);
   FormatResult result;
   result.text = source != nullptr && (source->crlf || !source->tail.empty())
                     ? JoinSource(*source, formatted)
@@ -98,7 +83,8 @@ FormatResult LaidOut(std::string_view scanned, const SourceText* source,
 
 // Formats scanned, the text the scanner reads, of source (see LaidOut).
 FormatResult Formatted(std::string_view scanned, const SourceText* source) {
-  TokenStream stream = ReadTokens(scanned);
+  // The layout needs the tokens' roles only, not the tree's nodes.
+  const TokenStream stream = ReadTokens(scanned, true, false);
   if (stream.status != 0) return Refused(stream);
   return LaidOut(scanned, source, stream);
 }

@@ -1,5 +1,7 @@
 #include "fmt/layout.h"
 
+#include <algorithm>
+
 #include "reader/grammar.hh"
 
 namespace {
@@ -62,16 +64,74 @@ class LineWriter {
   int level_ = 0;         // of the logical line
 };
 
+// Where a token goes, by what it is in the description: at the start of a
+// line of its level, or on the current line (kInline), hugging what stands
+// before it or not; a closing brace's comments on lines of their own stand
+// one level inside it.
+struct Placement {
+  int level;
+  bool hug;
+  bool closing;
+};
+
+Placement PlacementOf(SyntaxRole role, SyntaxRole before, bool emptyList) {
+  switch (role) {
+    case SyntaxRole::kKeyword:
+    case SyntaxRole::kVersion:
+    case SyntaxRole::kStateListOpen:
+      return {0, false, false};
+    case SyntaxRole::kStateListClose:
+      return {0, false, true};
+    case SyntaxRole::kHead:
+      // A superstate's name hugs its '('.
+      if (before == SyntaxRole::kSuperstateOpen) return {kInline, true, false};
+      return {1, false, false};
+    case SyntaxRole::kSuperstateOpen:
+    case SyntaxRole::kEntrySign:
+    case SyntaxRole::kExitSign:
+    case SyntaxRole::kTransitionsOpen:
+      return {1, false, false};
+    case SyntaxRole::kSuperstateClose:
+      return {kInline, true, false};
+    case SyntaxRole::kTransitionsClose:
+      return {1, false, true};
+    case SyntaxRole::kEvent:
+    case SyntaxRole::kLoneStar:
+      return {2, false, false};
+    case SyntaxRole::kActionsClose:
+      return {kInline, emptyList, false};
+    default:
+      return {kInline, false, false};
+  }
+}
+
 class Layout {
  public:
-  Layout(std::string_view text, const std::vector<Piece>& pieces)
-      : text_(text), pieces_(pieces) {}
+  Layout(std::string_view text, const TokenStream& stream)
+      : text_(text), pieces_(text, stream) {
+    // Room for the result, which is about as long as the text; room never
+    // filled costs address space only.
+    writer_.text().reserve(text.size() + text.size() / 2 + 64);
+  }
 
   std::string Run() {
-    Header();
-    Place(0);  // {
-    while (Code() != '}') StateDefinition();
-    Place(0, false, true);
+    SyntaxRole before = SyntaxRole::kNone;
+    for (size_t token = next_;; token = next_) {
+      while (pieces_.Has(token) && Pieces(token).kind != PieceKind::kToken)
+        ++token;
+      if (!pieces_.Has(token)) break;
+      const SyntaxRole role = Pieces(token).role;
+      // An empty action list's braces hug when nothing stands between them.
+      const bool emptyList = token > 0 &&
+                             Pieces(token - 1).kind == PieceKind::kToken &&
+                             Pieces(token - 1).role == SyntaxRole::kActionsOpen;
+      const Placement at = PlacementOf(role, before, emptyList);
+      Place(at.level, at.hug, at.closing);
+      if (role == SyntaxRole::kVersion) writer_.EndLine();
+      before = role;
+      pieces_.Release(pending_.empty() ? next_ - 1
+                                       : std::min(next_ - 1, pending_.front()));
+    }
     Trivia(0);
     if (!pending_.empty()) {
       if (Pieces(pending_.front()).linesBefore > 0) Open(pending_.front(), 0);
@@ -82,67 +142,13 @@ class Layout {
   }
 
  private:
-  const Piece& Pieces(size_t i) const { return pieces_[i]; }
-
-  // The code of the next token.
-  int Code() {
-    size_t i = next_;
-    while (Pieces(i).kind != PieceKind::kToken) ++i;
-    return Pieces(i).code;
-  }
-
-  void Header() {
-    while (Code() != '{') {
-      if (Code() == VERSION) {
-        Place(0);
-        writer_.EndLine();
-      } else {
-        Place(0);
-        Place(kInline);
-      }
-    }
-  }
-
-  void StateDefinition() {
-    if (Code() == '(') {
-      Place(1);
-      Place(kInline, true);
-      Place(kInline, true);
-    } else {
-      Place(1);
-    }
-    if (Code() == ':') {
-      Place(kInline);
-      Place(kInline);
-    }
-    for (int sign : {'<', '>'})
-      if (Code() == sign) {
-        Place(1);
-        Place(kInline);
-      }
-    if (Code() != '{') return Transition(2);
-    Place(1);
-    while (Code() != '}') Transition(2);
-    Place(1, false, true);
-  }
-
-  void Transition(int level) {
-    if (Code() == '*') return Place(level);
-    Place(level);
-    Place(kInline);
-    if (Code() != '{') return Place(kInline);
-    Place(kInline);
-    const bool empty =
-        Pieces(next_).kind == PieceKind::kToken && Pieces(next_).code == '}';
-    while (Code() != '}') Place(kInline);
-    Place(kInline, empty);
-  }
+  const Piece& Pieces(size_t i) { return pieces_[i]; }
 
   // Places the trivia before the next token and then the token: at the
   // start of a line of the given level, or on the current line (kInline),
   // with a blank before it unless hug. Comments on lines of their own
   // before a closing brace stand one level inside it.
-  void Place(int level, bool hug = false, bool closing = false) {
+  void Place(int level, bool hug, bool closing) {
     const int triviaLevel =
         level == kInline ? writer_.level() + 1 : level + (closing ? 1 : 0);
     Trivia(triviaLevel);
@@ -163,14 +169,14 @@ class Layout {
   // next piece, on that piece's line. A block comment never
   // joins another on a line, where the two would make one.
   void Trivia(int level) {
-    for (; next_ < pieces_.size() && Pieces(next_).kind != PieceKind::kToken;
+    for (; pieces_.Has(next_) && Pieces(next_).kind != PieceKind::kToken;
          ++next_) {
       const Piece& piece = Pieces(next_);
       if (Glued(next_) && !pending_.empty()) {
         pending_.push_back(next_);
       } else if (pending_.empty() && piece.linesBefore == 0 &&
                  !WouldJoinComments() && !EndsItsLine(next_) &&
-                 !(next_ + 1 < pieces_.size() && Glued(next_ + 1))) {
+                 !(pieces_.Has(next_ + 1) && Glued(next_ + 1))) {
         Put(next_, Glued(next_));
       } else if (Glued(next_) && !WouldJoinComments()) {
         Put(next_, true);
@@ -189,13 +195,13 @@ class Layout {
   }
 
   // Whether piece i stood right behind the piece before it, on its line.
-  bool Glued(size_t i) const {
+  bool Glued(size_t i) {
     return i > 0 && Pieces(i).touchesBefore && Pieces(i).linesBefore == 0;
   }
 
   // Whether the waiting trivia or the next piece hold a "*/" while the
   // current line holds a "/*": on one line they would make one comment.
-  bool WouldJoinComments() const {
+  bool WouldJoinComments() {
     if (!writer_.OpensComment()) return false;
     for (size_t i : pending_)
       if (ClosesComment(i)) return true;
@@ -205,14 +211,15 @@ class Layout {
   // Whether piece i, as written, holds a "*/" (a block comment, or a line
   // comment or version line with one in its text) or makes one with the
   // slash that touches it (a star).
-  bool ClosesComment(size_t i) const {
+  bool ClosesComment(size_t i) {
+    if (!pieces_.Has(i)) return false;
     if (Bytes(i).find("*/") != std::string_view::npos) return true;
-    return Bytes(i) == "*" && i + 1 < pieces_.size() && Glued(i + 1) &&
+    return Bytes(i) == "*" && pieces_.Has(i + 1) && Glued(i + 1) &&
            Pieces(i + 1).kind == PieceKind::kStray && Bytes(i + 1)[0] == '/';
   }
 
-  bool EndsItsLine(size_t i) const {
-    return EndsLine(Pieces(i)) || i + 1 == pieces_.size() ||
+  bool EndsItsLine(size_t i) {
+    return EndsLine(Pieces(i)) || !pieces_.Has(i + 1) ||
            Pieces(i + 1).linesBefore > 0;
   }
 
@@ -229,7 +236,7 @@ class Layout {
   }
 
   // The bytes of piece i as the layout writes them.
-  std::string_view Bytes(size_t i) const {
+  std::string_view Bytes(size_t i) {
     const Piece& piece = Pieces(i);
     std::string_view bytes = text_.substr(piece.begin, piece.end - piece.begin);
     if (piece.kind == PieceKind::kLineComment) bytes = LineCommentText(bytes);
@@ -243,7 +250,7 @@ class Layout {
   }
 
   std::string_view text_;
-  const std::vector<Piece>& pieces_;
+  PieceWindow pieces_;
   size_t next_ = 0;
   std::vector<size_t> pending_;  // trivia waiting for the next piece
   LineWriter writer_;
@@ -251,8 +258,8 @@ class Layout {
 
 }  // namespace
 
-std::string LayOut(std::string_view text, const std::vector<Piece>& pieces) {
-  return Layout(text, pieces).Run();
+std::string LayOut(std::string_view text, const TokenStream& stream) {
+  return Layout(text, stream).Run();
 }
 
 std::string_view LineCommentText(std::string_view comment) {

@@ -7,11 +7,12 @@
 
 #include "fmt/pieces.h"
 
-// Lays out the pieces of text, a description that parses, and returns the
-// formatted text: newline line ends, no trailing blank, a final newline.
-// The tokens, comments and stray characters come out in their order; only
-// the blanks and line ends between them change.
-std::string LayOut(std::string_view text, const std::vector<Piece>& pieces);
+// Lays out text, a description that parses as stream read it, by the roles
+// its syntax tree gives the tokens, and returns the formatted text: newline
+// line ends, no trailing blank, a final newline. The tokens, comments and
+// stray characters come out in their order; only the blanks and line ends
+// between them change.
+std::string LayOut(std::string_view text, const TokenStream& stream);
 
 // A line comment's text as the layout writes it: without its newline and
 // the blanks before it.

@@ -1,121 +1,77 @@
 #include "fmt/pieces.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "fmt/layout.h"
 #include "reader/grammar.hh"
 
-namespace {
-
-// Collects the pieces in text order, counting the line ends between them.
-class PieceList {
- public:
-  explicit PieceList(std::vector<Piece>& pieces) : pieces_(pieces) {}
-
-  void Add(PieceKind kind, int code, uint32_t begin, uint32_t end) {
-    const bool touches = !pieces_.empty() && pieces_.back().end == begin;
-    pieces_.push_back(
-        {begin, end, lines_, static_cast<int16_t>(code), kind, touches});
-    lines_ = EndsLine(pieces_.back()) ? 1 : 0;
-  }
-  void LineEnd() { ++lines_; }
-
- private:
-  std::vector<Piece>& pieces_;
-  uint32_t lines_ = 1;
-};
-
-// How many '/' text holds; memchr skips the long stretches without one.
-size_t Slashes(std::string_view text) {
-  size_t count = 0;
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  while (
-      (at = static_cast<const char*>(std::memchr(at, '/', size_t(end - at)))))
-    ++count, ++at;
-  return count;
+void PieceCutter::Add(PieceKind kind, const TextToken* token, uint32_t begin,
+                      uint32_t end, std::vector<Piece>& out) {
+  const uint32_t lines = static_cast<uint32_t>(std::count(
+                             text_.data() + at_, text_.data() + begin, '\n')) +
+                         (first_ || afterVersion_ ? 1 : 0);
+  const bool touches = !first_ && at_ == begin;
+  out.push_back({begin, end, lines, token ? token->code : int16_t{0}, kind,
+                 touches, token ? token->role : SyntaxRole::kNone});
+  afterVersion_ = token != nullptr && token->code == VERSION;
+  first_ = false;
+  at_ = end;
 }
 
-// Splits the gap [at, end) between two tokens: blanks, line ends, comments,
-// and the runs of stray characters from *stray on.
-void SplitGap(std::string_view text, uint32_t at, uint32_t end,
-              const std::vector<uint32_t>& strays, size_t& stray,
-              PieceList& list) {
-  while (at < end) {
-    if (stray < strays.size() && strays[stray] == at) {
-      const uint32_t begin = at;
+void PieceCutter::Cut(uint32_t end, const std::vector<TextComment>& comments,
+                      size_t& comment, const std::vector<uint32_t>& strays,
+                      size_t& stray, const TextToken* token,
+                      std::vector<Piece>& out) {
+  for (;;) {
+    const bool hasComment =
+        comment < comments.size() && comments[comment].begin < end;
+    const bool hasStray = stray < strays.size() && strays[stray] < end;
+    if (!hasComment && !hasStray) break;
+    if (hasStray && (!hasComment || strays[stray] < comments[comment].begin)) {
+      const uint32_t begin = strays[stray];
+      uint32_t at = begin;
       while (stray < strays.size() && strays[stray] == at) ++stray, ++at;
-      list.Add(PieceKind::kStray, 0, begin, at);
-    } else if (text[at] == '\n') {
-      list.LineEnd();
-      ++at;
-    } else if (text[at] == ' ' || text[at] == '\t') {
-      ++at;
-    } else if (text.compare(at, 2, "//") == 0) {
-      // A line comment is the scanner's match only with its newline.
-      const uint32_t newline = static_cast<uint32_t>(text.find('\n', at));
-      list.Add(PieceKind::kLineComment, 0, at, newline);
-      at = newline + 1;
+      Add(PieceKind::kStray, nullptr, begin, at, out);
     } else {
-      // A block comment: the scanner's longest match ends at the last "*/"
-      // of the line.
-      const size_t lineEnd = text.find('\n', at + 2);
-      const std::string_view line = text.substr(
-          at + 2, (lineEnd == std::string_view::npos ? end : lineEnd) - at - 2);
-      const uint32_t close =
-          at + 2 + static_cast<uint32_t>(line.rfind("*/")) + 2;
-      list.Add(PieceKind::kBlockComment, 0, at, close);
-      at = close;
+      const TextComment& c = comments[comment++];
+      Add(c.toLineEnd ? PieceKind::kLineComment : PieceKind::kBlockComment,
+          nullptr, c.begin, c.end, out);
     }
   }
+  if (token != nullptr)
+    Add(PieceKind::kToken, token, token->begin, token->end, out);
 }
 
-// Walks the pieces of a text one reading unit at a time: a token, a
-// comment, or one stray character.
-class Units {
- public:
-  Units(std::string_view text, const std::vector<Piece>& pieces)
-      : text_(text), pieces_(pieces) {}
+PieceWindow::PieceWindow(std::string_view text, const TokenStream& stream)
+    : text_(text), stream_(stream), cutter_(text) {}
 
-  bool AtEnd() const { return piece_ == pieces_.size(); }
-  size_t Index() const { return piece_; }
-  PieceKind Kind() const { return pieces_[piece_].kind; }
+bool PieceWindow::More() {
+  if (ended_) return false;
+  const bool last = token_ == stream_.tokens.size();
+  const TextToken* token = last ? nullptr : &stream_.tokens[token_++];
+  cutter_.Cut(last ? static_cast<uint32_t>(text_.size()) : token->begin,
+              stream_.comments, comment_, stream_.strays, stray_, token,
+              pieces_);
+  ended_ = last;
+  return true;
+}
 
-  std::string_view Bytes() const {
-    const Piece& piece = pieces_[piece_];
-    if (piece.kind == PieceKind::kStray)
-      return text_.substr(piece.begin + offset_, 1);
-    std::string_view bytes = text_.substr(piece.begin, piece.end - piece.begin);
-    return piece.kind == PieceKind::kLineComment ? LineCommentText(bytes)
-                                                 : bytes;
-  }
+bool PieceWindow::Has(size_t i) {
+  while (i - base_ >= pieces_.size())
+    if (!More()) return false;
+  return true;
+}
 
-  void Next() {
-    const Piece& piece = pieces_[piece_];
-    if (piece.kind == PieceKind::kStray && piece.begin + ++offset_ < piece.end)
-      return;
-    offset_ = 0;
-    ++piece_;
-  }
+const Piece& PieceWindow::operator[](size_t i) {
+  Has(i);
+  return pieces_[i - base_];
+}
 
- private:
-  std::string_view text_;
-  const std::vector<Piece>& pieces_;
-  size_t piece_ = 0;
-  uint32_t offset_ = 0;  // within a run of strays
-};
-
-}  // namespace
-
-std::optional<size_t> FirstDifference(std::string_view at,
-                                      const std::vector<Piece>& a,
-                                      std::string_view bt,
-                                      const std::vector<Piece>& b) {
-  Units x(at, a), y(bt, b);
-  for (; !x.AtEnd() && !y.AtEnd(); x.Next(), y.Next())
-    if (x.Kind() != y.Kind() || x.Bytes() != y.Bytes()) return x.Index();
-  if (x.AtEnd() && y.AtEnd()) return std::nullopt;
-  return x.Index();
+void PieceWindow::Release(size_t i) {
+  // Dropped in batches, so that the window's front moves rarely.
+  if (i - base_ < 256) return;
+  pieces_.erase(pieces_.begin(), pieces_.begin() + (i - base_));
+  base_ = i;
 }
 
 bool EndsLine(const Piece& piece) {
@@ -123,24 +79,96 @@ bool EndsLine(const Piece& piece) {
          (piece.kind == PieceKind::kToken && piece.code == VERSION);
 }
 
-std::vector<Piece> SplitPieces(std::string_view text,
-                               const TokenStream& stream) {
-  // Room for every piece there can be, so that the vector never grows by
-  // doubling (up to twice the room, three times while it moves): each
-  // comment begins with a '/' and holds another. Room never filled costs
-  // address space only.
-  std::vector<Piece> pieces;
-  pieces.reserve(stream.tokens.size() + stream.strays.size() +
-                 Slashes(text) / 2);
-  PieceList list(pieces);
-  size_t stray = 0;
-  uint32_t at = 0;
-  for (const TextToken& token : stream.tokens) {
-    SplitGap(text, at, token.begin, stream.strays, stray, list);
-    list.Add(PieceKind::kToken, token.code, token.begin, token.end);
-    at = token.end;
+namespace {
+
+// The bytes of a reading unit of piece: the whole piece, a line comment as
+// LineCommentText gives it, or the stray character at offset in its run.
+std::string_view UnitBytes(std::string_view text, const Piece& piece,
+                           uint32_t offset) {
+  if (piece.kind == PieceKind::kStray)
+    return text.substr(piece.begin + offset, 1);
+  std::string_view bytes = text.substr(piece.begin, piece.end - piece.begin);
+  return piece.kind == PieceKind::kLineComment ? LineCommentText(bytes) : bytes;
+}
+
+// Reads the formatted text and compares each of its reading units, as the
+// scanner hands them on, with the next unit of the original's pieces.
+class Comparison : public TokenSink {
+ public:
+  Comparison(std::string_view at, const TokenStream& original,
+             std::string_view bt)
+      : at_(at), original_(at, original), bt_(bt), cutter_(bt) {}
+
+  void Token(int code, uint32_t begin, uint32_t end) override {
+    const TextToken token{begin, end, static_cast<int16_t>(code)};
+    CompareUpTo(code == 0 ? static_cast<uint32_t>(bt_.size()) : begin,
+                code == 0 ? nullptr : &token);
   }
-  SplitGap(text, at, static_cast<uint32_t>(text.size()), stream.strays, stray,
-           list);
-  return pieces;
+  void Stray(uint32_t at) override { strays_.push_back(at); }
+
+  std::optional<Difference> Result() {
+    if (found_) return found_;
+    if (original_.Has(piece_)) return Difference{false, original_[piece_]};
+    return std::nullopt;
+  }
+
+ private:
+  // Cuts the formatted text's pieces before end (and the token) and
+  // compares them.
+  void CompareUpTo(uint32_t end, const TextToken* token) {
+    comments_.clear();
+    comment_ = 0;
+    FindComments(bt_, gapStart_, end, strays_, strayToFind_, comments_);
+    if (token != nullptr) gapStart_ = token->end;
+    pieces_.clear();
+    cutter_.Cut(end, comments_, comment_, strays_, stray_, token, pieces_);
+    for (const Piece& piece : pieces_) Compare(piece);
+  }
+
+  void Compare(const Piece& piece) {
+    for (uint32_t offset = 0; !found_;) {
+      if (!original_.Has(piece_)) {
+        found_ = Difference{true, {}};
+        return;
+      }
+      const Piece& mine = original_[piece_];
+      if (mine.kind != piece.kind ||
+          UnitBytes(at_, mine, offset_) != UnitBytes(bt_, piece, offset)) {
+        found_ = Difference{false, mine};
+        return;
+      }
+      if (mine.kind != PieceKind::kStray ||
+          mine.begin + ++offset_ == mine.end) {
+        offset_ = 0;
+        original_.Release(++piece_);
+      }
+      if (piece.kind != PieceKind::kStray ||
+          piece.begin + ++offset == piece.end)
+        return;
+    }
+  }
+
+  std::string_view at_;
+  PieceWindow original_;
+  size_t piece_ = 0;     // the original's piece being compared
+  uint32_t offset_ = 0;  // within a run of strays
+  std::string_view bt_;
+  PieceCutter cutter_;
+  std::vector<uint32_t> strays_;  // the formatted text's, as they come
+  size_t strayToFind_ = 0, stray_ = 0;
+  std::vector<TextComment> comments_;  // of the gap being cut
+  size_t comment_ = 0;
+  uint32_t gapStart_ = 0;
+  std::vector<Piece> pieces_;
+  std::optional<Difference> found_;
+};
+
+}  // namespace
+
+std::optional<Difference> FirstDifference(std::string_view at,
+                                          const TokenStream& original,
+                                          std::string_view bt) {
+  Comparison comparison(at, original, bt);
+  if (ScanTokens(bt, comparison) != 0) return Difference{true, {}};
+  return comparison.Result();
 }

@@ -8,7 +8,6 @@
 
 #include "base/input_file.h"
 #include "base/run.h"
-#include "fmt/pieces.h"
 #include "model/model.h"
 #include "model/output_file_name.h"
 #include "model/transition_steps.h"
@@ -182,27 +181,28 @@ class IndexBuilder {
   }
 
   void ReadTokenStream() {
-    const TokenStream stream = ReadTokens(x_.scanned, false);
+    TokenStream stream = ReadTokens(x_.scanned);
+    x_.nodes = std::move(stream.nodes);
+    x_.expected = std::move(stream.expected);
+    x_.syntaxStatus = stream.status;
+    if (stream.status == 1) {
+      // The scanner alone reads on past the token out of place; the tokens
+      // the parse read keep their roles.
+      TokenStream parsed = std::move(stream);
+      stream = ReadTokens(x_.scanned, false);
+      for (size_t i = 0; i < parsed.tokens.size(); ++i)
+        stream.tokens[i].role = parsed.tokens[i].role;
+    }
     x_.tokens.reserve(stream.tokens.size());
     // A version line's token holds the newline that ends it; the line is
     // all the index keeps of it.
     for (const TextToken& t : stream.tokens)
       x_.tokens.push_back(
           {t.begin, t.code == VERSION && t.end > t.begin ? t.end - 1 : t.end,
-           t.code});
-    // After a fatal condition of the scanner the gap behind the last token
-    // is no gap: the comments are looked for up to that token only.
-    const std::string_view read =
-        stream.status == 2
-            ? std::string_view(x_.scanned)
-                  .substr(0,
-                          stream.tokens.empty() ? 0 : stream.tokens.back().end)
-            : std::string_view(x_.scanned);
-    for (const Piece& piece : SplitPieces(read, stream))
-      if (piece.kind == PieceKind::kLineComment ||
-          piece.kind == PieceKind::kBlockComment)
-        x_.comments.push_back({x_.SpanOf(piece.begin, piece.end),
-                               piece.kind == PieceKind::kLineComment});
+           t.code, TokenRole::kNone, t.role});
+    for (const TextComment& comment : stream.comments)
+      x_.comments.push_back(
+          {x_.SpanOf(comment.begin, comment.end), comment.toLineEnd});
   }
 
   void MatchBraces() {

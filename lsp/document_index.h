@@ -13,6 +13,7 @@
 
 #include "lsp/language.h"
 #include "model/transition_steps.h"
+#include "reader/syntax_tree.h"
 
 // What a token is in the description, as far as the model knows it.
 enum class TokenRole : uint8_t {
@@ -40,7 +41,8 @@ struct IndexToken {
   uint32_t end;    // line's without its newline
   int code;        // as the scanner returns it
   TokenRole role = TokenRole::kNone;
-  int symbol = -1;  // the state, event or action it names
+  SyntaxRole syntax = SyntaxRole::kNone;  // as the grammar read it
+  int symbol = -1;                        // the state, event or action it names
 };
 
 // A name of one kind with every token that names it, in text order.
@@ -103,6 +105,12 @@ class DocumentIndex {
     bool toLineEnd;  // a "//" comment, not a "/* */" one
   };
   std::vector<Comment> comments;
+  // The syntax tree's nodes (in post-order, see ReadTokens), the status of
+  // the grammar's read (0 parsed, 1 a token out of place, 2 the scanner
+  // stopped) and, after 1, the tokens it expected there.
+  std::vector<SyntaxNode> nodes;
+  int syntaxStatus = 0;
+  std::vector<int> expected;
   std::vector<Symbol> symbols;
   // In the model's pre-order: each state before those declared in it,
   // the states of one list newest first.

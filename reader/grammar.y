@@ -3,8 +3,11 @@
    cannot decide without one, so a lone state head (rules for NAME and
    '(' NAME ')') is declared after the token behind it has been read.
    Built a second time with READER_SYNTAX_ONLY defined (and the prefix
-   syntax_): the same tables with every action doing nothing, for the
-   formatter, which needs to know only whether the text parses. */
+   syntax_): the same tables, each action building the syntax tree in place
+   of the model (reader/syntax_only.h), for the formatter, the checker and
+   the language server. The actions that end a state definition, a
+   transition and a braced list exist for that tree alone: fsmgen's build
+   compiles them to nothing. */
 %{
 #include <string>
 #include <utility>
@@ -15,6 +18,10 @@
 #else
 #include "model/model.h"
 #include "reader/reader.h"
+#define StateDefinitionRead(span)
+#define TransitionListRead(span)
+#define TransitionRead(span)
+#define ActionListRead(span)
 #endif
 #include "base/run.h"
 #include "reader/scanner.h"
@@ -30,10 +37,17 @@ static void yyerror(const char*);
 %code requires {
 struct Name;
 #include "base/source_pos.h"
+#ifdef READER_SYNTAX_ONLY
+/* The syntax build's places are the token indices a symbol spans. */
+#include "reader/syntax_tree.h"
+#define YYLLOC_DEFAULT(Current, Rhs, N) \
+  ((Current) = SpanOf(YYRHSLOC(Rhs, (N) ? 1 : 0), YYRHSLOC(Rhs, N), N))
+#else
 /* A rule's place is that of its first symbol, or of the symbol before an
    empty rule. */
 #define YYLLOC_DEFAULT(Current, Rhs, N) \
   ((Current) = (N) ? YYRHSLOC(Rhs, 1) : YYRHSLOC(Rhs, 0))
+#endif
 }
 %define api.value.type {Name*}
 /* Every token's place, for the checker; fsmgen reads none of them. */
@@ -58,8 +72,8 @@ header_item:      FSMNAME NAME                     { SetFsmName($2, @2); }
 state_list:       %empty
                 | state_list state_definition
                 ;
-state_definition: state_head transition_part
-                | state_head entry_exit transition_part
+state_definition: state_head transition_part        { StateDefinitionRead(@$); }
+                | state_head entry_exit transition_part { StateDefinitionRead(@$); }
                 ;
 state_head:       '(' NAME ')' ':' NAME            { DeclareSubSuperstate($2, $5, @2); }
                 | '(' NAME ')'                     { DeclareSuperstate($2, @2); }
@@ -75,19 +89,19 @@ entry_action:     '<' NAME                         { AddEntryAction($2, @2); }
 exit_action:      '>' NAME                         { AddExitAction($2, @2); }
                 ;
 transition_part:  transition
-                | '{' transition_list '}'
+                | '{' transition_list '}'          { TransitionListRead(@$); }
                 ;
 transition_list:  %empty
                 | transition_list transition
                 ;
 transition:       NAME NAME                        { BeginTransition($1, $2, @1); }
-                  action_part
+                  action_part                      { TransitionRead(@$); }
                 | NAME '*'                         { BeginTransition($1, nullptr, @1); }
-                  action_part
-                | '*'
+                  action_part                      { TransitionRead(@$); }
+                | '*'                              { TransitionRead(@$); }
                 ;
 action_part:      action_item
-                | '{' action_list '}'
+                | '{' action_list '}'              { ActionListRead(@$); }
                 ;
 action_list:      %empty
                 | action_list action_item
@@ -99,10 +113,14 @@ action_item:      NAME                             { AddTransitionAction($1, @1)
 
 #ifdef READER_SYNTAX_ONLY
 static void (*TokenRead)(int token) = nullptr;
+static uint32_t TokensRead = 0;
 
+/* Each token's place is its index among the tokens read. */
 static int yylex() {
   int token = NextToken();
   TokenRead(token);
+  yylloc = TokenSpan{TokensRead, TokensRead};
+  ++TokensRead;
   return token;
 }
 
@@ -134,6 +152,8 @@ static int yyreport_syntax_error(const yypcontext_t* context) {
 
 int ParseSyntax(void (*tokenRead)(int token), std::vector<int>* expected) {
   TokenRead = tokenRead;
+  TokensRead = 0;
+  yylloc = TokenSpan{};
   Expected = expected;
   if (expected != nullptr) expected->clear();
   const int status = yyparse();

@@ -1,6 +1,6 @@
 // The grammar of the description language on its own: the parse that
-// fsmgen runs, with no action, for a program that needs to know only
-// whether a text parses (the formatter).
+// fsmgen runs, its actions building a syntax tree in place of the model
+// (ReadTokens).
 #pragma once
 
 #include <cstdio>
@@ -8,8 +8,17 @@
 
 #include "reader/reader.h"
 
-// Parses the tokens NextToken returns with fsmgen's grammar, running none
-// of its actions and printing nothing; calls tokenRead with each token's
+struct TokenStream;
+
+// While tree is set, the actions of ParseSyntax give tree's tokens (which
+// tokenRead records there) their roles and, when nodes is set, add its
+// nodes; FinishTree adds those the parse stopped in, after status 1.
+// Without a tree they do nothing.
+void StartTree(TokenStream* tree, bool nodes);
+void FinishTree(int status);
+
+// Parses the tokens NextToken returns with fsmgen's grammar, building the
+// tree (see StartTree) and printing nothing; calls tokenRead with each token's
 // code (0 for the end of input) as soon as NextToken has returned it.
 // Returns 0 when the text parses, 1 at the first token out of place (the
 // last one tokenRead received), with, when expected is given, the tokens

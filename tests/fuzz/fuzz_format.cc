@@ -13,7 +13,6 @@
 
 #include "fmt/format.h"
 #include "fmt/layout.h"
-#include "fmt/pieces.h"
 #include "fmt/source_text.h"
 #include "reader/token_stream.h"
 
@@ -30,12 +29,10 @@ std::vector<std::string> Comments(std::string_view input) {
   const TokenStream stream = ReadTokens(source.scanned);
   if (stream.status != 0) Violated("formatted text does not parse");
   std::vector<std::string> comments;
-  for (const Piece& piece : SplitPieces(source.scanned, stream)) {
-    std::string_view bytes(source.scanned.data() + piece.begin,
-                           piece.end - piece.begin);
-    if (piece.kind == PieceKind::kLineComment)
-      comments.emplace_back(LineCommentText(bytes));
-    if (piece.kind == PieceKind::kBlockComment) comments.emplace_back(bytes);
+  for (const TextComment& comment : stream.comments) {
+    std::string_view bytes(source.scanned.data() + comment.begin,
+                           comment.end - comment.begin);
+    comments.emplace_back(comment.toLineEnd ? LineCommentText(bytes) : bytes);
   }
   return comments;
 }
