@@ -1,6 +1,7 @@
 // Times the language features of fsmgen-lsp on the descriptions named on
 // the command line (bench/generate.py writes them): the index's build, the
-// whole-document answers, and the queries at a thousand names spread over
+// whole-document answers (the outline also as the JSON text of its
+// answer), and the queries at a thousand names spread over
 // the text (definition, references, highlights, hover, completion), with
 // their median and largest time.
 //
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "lsp/document_index.h"
+#include "lsp/document_symbols.h"
+#include "lsp/positions.h"
 
 namespace {
 
@@ -55,13 +58,18 @@ void Measure(const std::string& path) {
               path.c_str(), text.size(), index->transitions.size(),
               index->tokens.size(), index->status);
   Row("index", Spread(builds));
-  std::vector<double> outline, tokens, folds;
+  std::vector<double> outline, symbols, tokens, folds;
+  const LineIndex lines(text);
   for (int run = 0; run < 5; ++run) {
     outline.push_back(MicrosecondsOf([&] { Outline(*index); }));
+    symbols.push_back(MicrosecondsOf([&] {
+      DocumentSymbolsText(Outline(*index), lines, Encoding::kUtf16);
+    }));
     tokens.push_back(MicrosecondsOf([&] { SemanticTokens(*index); }));
     folds.push_back(MicrosecondsOf([&] { FoldingRanges(*index); }));
   }
   Row("outline", Spread(outline));
+  Row("outline as JSON", Spread(symbols));
   Row("semantic tokens", Spread(tokens));
   Row("folding ranges", Spread(folds));
   // A thousand names spread evenly over the text.

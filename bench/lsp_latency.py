@@ -5,7 +5,8 @@ are published (the wait for the typing to pause included), beside
 fsmgen-check on the same text; how long a hover sent right after an edit
 takes, while the edit's text is read; how long definition, references and
 hover take to answer, on the document as it stands and as the first
-request after the diagnostics; the outline and formatting; and the
+request after the diagnostics; the outline, the folding ranges and
+formatting; and the
 server's resident memory at the end, beside the text's size.
 
     lsp_latency.py --lsp build/fsmgen-lsp --check build/fsmgen-check
@@ -42,7 +43,9 @@ class Server:
         while not header.endswith(b"\r\n\r\n"):
             header += self.child.stdout.read(1)
         length = int(re.search(rb"Content-Length: (\d+)", header).group(1))
-        body = b""
+        # A bytearray grows in place: the outline's answer at 50,000
+        # transitions is 16 MB, read in pieces of what the pipe holds.
+        body = bytearray()
         while len(body) < length:
             body += self.child.stdout.read(length - len(body))
         return json.loads(body)
@@ -157,11 +160,14 @@ def main():
         after_edit[method].append(ask(method))
         for method in warm:
             warm[method].append(ask(method))
-    outline, formatting = [], []
+    outline, folding, formatting = [], [], []
     for _ in range(3):
         start = time.perf_counter()
         server.request("textDocument/documentSymbol", {"textDocument": doc})
         outline.append(time.perf_counter() - start)
+        start = time.perf_counter()
+        server.request("textDocument/foldingRange", {"textDocument": doc})
+        folding.append(time.perf_counter() - start)
         start = time.perf_counter()
         server.request("textDocument/formatting", {
             "textDocument": doc,
@@ -171,6 +177,7 @@ def main():
     summary("diagnostics published after an edit", published)
     summary("hover sent right after an edit", right_after)
     summary("outline (documentSymbol)", outline)
+    summary("folding ranges", folding)
     summary("formatting", formatting)
     print(f"resident memory at the end: {server.rss_kib() / 1024:.1f} MiB, "
           f"the text {len(text) / 1048576:.1f} MiB")

@@ -1,5 +1,7 @@
 #include "lsp/document_symbols.h"
 
+#include <charconv>
+
 #include "lsp/json_rpc.h"
 
 namespace {
@@ -18,52 +20,81 @@ void AppendString(std::string& out, const std::string& text) {
   out += '"';
 }
 
+void AppendNumber(std::string& out, int number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+
 void AppendPosition(std::string& out, LinePosition at) {
   out += "{\"character\":";
-  out += std::to_string(at.character);
+  AppendNumber(out, at.character);
   out += ",\"line\":";
-  out += std::to_string(at.line);
+  AppendNumber(out, at.line);
   out += '}';
 }
 
-void AppendRange(std::string& out, const LineIndex& lines, TextSpan span,
-                 Encoding encoding) {
+// The places of one text in the client's encoding. In a text of ASCII
+// bytes without a carriage return a point's line and byte are already its
+// position in every encoding.
+class Places {
+ public:
+  Places(const LineIndex& lines, Encoding encoding)
+      : lines_(lines), encoding_(encoding), plain_(IsPlain(lines.text())) {}
+
+  LinePosition Of(TextPoint at) const {
+    if (plain_) return {at.line, at.byte};
+    return lines_.Position(lines_.PointOffset(at), encoding_);
+  }
+
+ private:
+  static bool IsPlain(std::string_view text) {
+    unsigned char any = 0;
+    for (unsigned char c : text) any |= c & 0x80;
+    return any == 0 && text.find('\r') == std::string_view::npos;
+  }
+  const LineIndex& lines_;
+  Encoding encoding_;
+  bool plain_;
+};
+
+void AppendRange(std::string& out, const Places& places, TextSpan span) {
   out += "{\"end\":";
-  AppendPosition(out, lines.Position(lines.PointOffset(span.end), encoding));
+  AppendPosition(out, places.Of(span.end));
   out += ",\"start\":";
-  AppendPosition(out, lines.Position(lines.PointOffset(span.start), encoding));
+  AppendPosition(out, places.Of(span.start));
   out += '}';
 }
 
 void AppendItems(std::string& out, const std::vector<OutlineItem>& items,
-                 const LineIndex& lines, Encoding encoding);
+                 const Places& places);
 
 // The members in the order nlohmann/json writes an object's.
 void AppendItem(std::string& out, const OutlineItem& item,
-                const LineIndex& lines, Encoding encoding) {
+                const Places& places) {
   out += "{\"children\":";
-  AppendItems(out, item.children, lines, encoding);
+  AppendItems(out, item.children, places);
   if (!item.detail.empty()) {
     out += ",\"detail\":";
     AppendString(out, item.detail);
   }
   out += ",\"kind\":";
-  out += std::to_string(item.kind);
+  AppendNumber(out, item.kind);
   out += ",\"name\":";
   AppendString(out, item.name);
   out += ",\"range\":";
-  AppendRange(out, lines, item.range, encoding);
+  AppendRange(out, places, item.range);
   out += ",\"selectionRange\":";
-  AppendRange(out, lines, item.selection, encoding);
+  AppendRange(out, places, item.selection);
   out += '}';
 }
 
 void AppendItems(std::string& out, const std::vector<OutlineItem>& items,
-                 const LineIndex& lines, Encoding encoding) {
+                 const Places& places) {
   out += '[';
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ',';
-    AppendItem(out, items[i], lines, encoding);
+    AppendItem(out, items[i], places);
   }
   out += ']';
 }
@@ -73,6 +104,10 @@ void AppendItems(std::string& out, const std::vector<OutlineItem>& items,
 std::string DocumentSymbolsText(const std::vector<OutlineItem>& items,
                                 const LineIndex& lines, Encoding encoding) {
   std::string out;
-  AppendItems(out, items, lines, encoding);
+  // About 300 bytes an item, with its children.
+  size_t count = items.size();
+  for (const OutlineItem& item : items) count += item.children.size();
+  out.reserve(count * 320);
+  AppendItems(out, items, Places(lines, encoding));
   return out;
 }
