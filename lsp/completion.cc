@@ -1,11 +1,14 @@
-// Completion: what the grammar takes at the cursor, told by the token
-// before it (and the one before that when the cursor ends a word): the
-// header keywords before the state list, superstates after ':', plain
-// states and '*' after an event, actions where an action goes, the events
-// already used where a transition begins.
+// Completion: what the grammar takes at the cursor, from the tokens the
+// syntax parse expects there, and every name of that kind in the document:
+// the header keywords before the state list, superstates after ':' and
+// '(', plain states and '*' after an event, actions where an action goes,
+// the events where a transition begins, the states where a head does.
+#include <optional>
+
 #include "lsp/document_index.h"
 #include "reader/grammar.hh"
 #include "reader/keywords.h"
+#include "reader/token_stream.h"
 
 namespace {
 
@@ -25,101 +28,94 @@ enum class Expect {
   kEvent,
 };
 
-bool IsActionBlock(const DocumentIndex& index, int brace) {
-  if (brace <= 0) return false;
-  const TokenRole before = index.tokens[brace - 1].role;
-  return before == TokenRole::kTarget || before == TokenRole::kStay;
-}
-
-// What may follow a transition's last action: another transition in a
-// transition list, else a head. block is the '{' around the action.
-Expect AfterTransition(const DocumentIndex& index, int block) {
-  return block == index.stateListOpen || block < 0 ? Expect::kState
-                                                   : Expect::kEvent;
-}
-
-// What may follow a name that stood where `expected` was expected.
-Expect AfterName(const DocumentIndex& index, int name, Expect expected) {
-  switch (expected) {
-    case Expect::kEvent:
-      return Expect::kTarget;
-    case Expect::kTarget:
+// What a name stands for where the parse expected these tokens after the
+// token last (-1 for none): the tokens that may go with a name there tell
+// the grammar's place, and where a name alone may follow, the token before.
+Expect NameExpected(const std::vector<int>& expected, int last) {
+  const auto takes = [&](int code) {
+    for (int e : expected)
+      if (e == code) return true;
+    return false;
+  };
+  if (!takes(NAME)) return takes(FSMNAME) ? Expect::kHeader : Expect::kNothing;
+  if (takes('(')) return Expect::kState;  // a head may begin here
+  if (takes('*'))                         // a transition, or the target of one
+    return takes('}') || takes('{') ? Expect::kEvent : Expect::kTarget;
+  if (takes('{') || takes('}')) return Expect::kAction;  // after a target
+  switch (last) {
+    case ':':
+    case '(':
+      return Expect::kSuperstate;
+    case '<':
+    case '>':
       return Expect::kAction;
-    case Expect::kAction: {
-      const int block = index.enclosingBrace[name];
-      return IsActionBlock(index, block) ? Expect::kAction
-                                         : AfterTransition(index, block);
-    }
-    case Expect::kState:
-    case Expect::kSuperstate:
-      return Expect::kEvent;
+    case INITIAL:
+      return Expect::kPlainState;
     default:
-      return Expect::kNothing;
+      return Expect::kNothing;  // the name of a machine, context or header
   }
 }
 
-// What may follow the token `before` in the state list, as far as its
-// role or its code tell.
-Expect AfterKnown(const DocumentIndex& index, int before) {
-  const IndexToken& t = index.tokens[before];
-  switch (t.role) {
-    case TokenRole::kEvent:
-      return Expect::kTarget;
-    case TokenRole::kTarget:
-    case TokenRole::kStay:
-      return Expect::kAction;
-    case TokenRole::kHead:
-    case TokenRole::kSuperstateRef:
-    case TokenRole::kEntryAction:
-    case TokenRole::kExitAction:
-      return Expect::kEvent;
-    default:
-      break;
-  }
-  if (t.code == ':' || t.code == '(') return Expect::kSuperstate;
-  if (t.code == '<' || t.code == '>') return Expect::kAction;
-  if (t.code == ')') return Expect::kEvent;
-  if (t.code == '{') {
-    if (before == index.stateListOpen) return Expect::kState;
-    return IsActionBlock(index, before) ? Expect::kAction : Expect::kEvent;
-  }
-  int block = index.enclosingBrace[before];
-  if (t.role == TokenRole::kAction && IsActionBlock(index, block))
-    return Expect::kAction;
-  // A closing brace ends what its '{' began.
-  if (t.code == '}' && index.braceMatch[before] >= 0)
-    block = index.enclosingBrace[index.braceMatch[before]];
-  if (t.role == TokenRole::kAction || t.code == '}' || t.code == '*')
-    return AfterTransition(index, block);
-  return Expect::kNothing;
+// What the grammar expects after the scanned text `before` (read as the
+// state list holds it when inStateList is set); nullopt when the text does
+// not read up to its end.
+std::optional<Expect> ExpectedAfter(std::string_view before, bool inStateList) {
+  const std::string text =
+      inStateList ? "{ " + std::string(before) : std::string(before);
+  const TokenStream stream = ReadTokens(text, true, false);
+  if (stream.status == 0) return Expect::kNothing;
+  if (stream.status != 1 || !stream.endRead) return std::nullopt;
+  const int last = stream.tokens.empty() ? -1 : stream.tokens.back().code;
+  return NameExpected(stream.expected, last);
 }
 
-// The same for any token: the names that the model did not read (behind
-// a refusal or a syntax error) are taken for what the grammar expected
-// where they stand, from the last token it knows.
-Expect AfterInStateList(const DocumentIndex& index, int before) {
-  int first = before;
-  while (first > index.stateListOpen && index.tokens[first].code == NAME &&
-         index.tokens[first].role == TokenRole::kNone)
-    --first;
-  Expect expect = AfterKnown(index, first);
-  for (int name = first + 1; name <= before; ++name)
-    expect = AfterName(index, name, expect);
-  return expect;
+// The token from which the state definition under way at `end` is read:
+// the first of the last definition the tree holds that begins before it,
+// else the one after the state list's '{'.
+int DefinitionBefore(const DocumentIndex& index, uint32_t end) {
+  int start = index.stateListOpen + 1;
+  for (const SyntaxNode& node : index.nodes)
+    if (node.kind == SyntaxKind::kStateDefinition &&
+        index.tokens[node.first].begin < end)
+      start = static_cast<int>(node.first);
+  return start;
 }
 
-Expect ExpectedAfter(const DocumentIndex& index, int before) {
-  if (index.stateListOpen < 0 || before < index.stateListOpen) {
-    if (before < 0) return Expect::kHeader;
-    const int code = index.tokens[before].code;
-    if (code == INITIAL) return Expect::kPlainState;
-    if (code == FSMNAME || code == CONTEXT || code == HEADER)
-      return Expect::kNothing;
-    return Expect::kHeader;
+// A place to read on from behind an error of the text before `end`: the
+// last token inside the state list's braces that begins its line and may
+// begin a definition; -1 for none.
+int RestartBefore(const DocumentIndex& index, int before) {
+  for (int t = before; t > index.stateListOpen + 1; --t) {
+    const IndexToken& token = index.tokens[t];
+    if (index.enclosingBrace[t] == index.stateListOpen &&
+        (token.code == NAME || token.code == '(') &&
+        index.PointOf(index.tokens[t - 1].end).line <
+            index.PointOf(token.begin).line)
+      return t;
   }
+  return -1;
+}
+
+// What the grammar takes at offset end of the scanned text, where the
+// token `before` is the last one before it.
+Expect ExpectedAt(const DocumentIndex& index, uint32_t end, int before) {
+  const std::string_view text = index.scanned;
+  if (index.stateListOpen < 0 || before < index.stateListOpen)
+    return ExpectedAfter(text.substr(0, end), false).value_or(Expect::kNothing);
   if (index.stateListClose >= 0 && before >= index.stateListClose)
     return Expect::kNothing;
-  return AfterInStateList(index, before);
+  const auto from = [&](int token) {
+    const uint32_t begin = token <= before ? index.tokens[token].begin : end;
+    return ExpectedAfter(text.substr(begin, end - begin), true);
+  };
+  std::optional<Expect> expect = from(DefinitionBefore(index, end));
+  if (!expect) {
+    // An error before the cursor: read on from the line after it where a
+    // definition may begin.
+    const int restart = RestartBefore(index, before);
+    if (restart >= 0) expect = from(restart);
+  }
+  return expect.value_or(Expect::kNothing);
 }
 
 bool StateFits(const StateEntry& state, Expect expect) {
@@ -205,7 +201,9 @@ std::vector<CompletionEntry> Completions(const DocumentIndex& index,
   if (before >= 0 && index.tokens[before].end == index.OffsetOf(at) &&
       IsWord(index.tokens[before].code))
     typed = before--;
-  const Expect expect = ExpectedAfter(index, before);
+  const uint32_t end =
+      typed >= 0 ? index.tokens[typed].begin : index.OffsetOf(at);
+  const Expect expect = ExpectedAt(index, end, before);
   if (expect == Expect::kHeader) {
     for (const KeywordSpelling& keyword : kKeywordSpellings)
       if (keyword.preferred)

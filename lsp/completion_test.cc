@@ -74,6 +74,12 @@ TEST(CompletionTest, ABrokenTextStillOffersWhatWasRead) {
   EXPECT_EQ(LabelsAt("{\n  A { Go A {} }\n  B { Go |"),
             (Labels{"*", "A", "B"}));
   EXPECT_EQ(LabelsAt("{\n  A { Go A {} }\n  B { |"), (Labels{"Go"}));
+  // An error above the cursor: the grammar reads on from the definition
+  // the cursor's line begins; what follows the cursor does not count.
+  EXPECT_EQ(LabelsAt("{\n  A { Go A {} }\n  B { ) }\n  C { Go | }"),
+            (Labels{"*", "A", "B"}));
+  EXPECT_EQ(LabelsAt("{\n  A { Go A ring }\n  C { Go A | ) ) }"),
+            (Labels{"ring"}));
 }
 
 TEST(CompletionTest, EveryNameOfItsKindWhereverTheCursorIs) {
