@@ -302,34 +302,31 @@ class IndexBuilder {
       x_.initialState = std::string(NameText(initial));
     for (const InitialItem& item : Model.Initials)
       Mark(TokenAtPos(item.pos), TokenRole::kInitialName, SymbolKind::kState);
-    // The keywords and the names behind them, as the scanner read them: the
-    // model keeps only the last machine and context name.
-    const int end = x_.stateListOpen >= 0
-                        ? x_.stateListOpen
-                        : std::min<int>(stopToken_, x_.tokens.size());
-    for (int i = 0; i < end; ++i) {
-      const int code = x_.tokens[i].code;
-      if (code == VERSION) {
-        MarkPlain(i, TokenRole::kVersion);
-        x_.headers.push_back({TokenRole::kVersion, i, i});
-        continue;
-      }
-      TokenRole role;
-      if (code == FSMNAME)
-        role = TokenRole::kMachineName;
-      else if (code == CONTEXT)
-        role = TokenRole::kContextName;
-      else if (code == HEADER)
-        role = TokenRole::kHeaderName;
-      else if (code == INITIAL)
-        role = TokenRole::kInitialName;
-      else
-        continue;
-      MarkPlain(i, TokenRole::kKeyword);
-      const int name =
-          i + 1 < end && x_.tokens[i + 1].code == NAME ? i + 1 : -1;
-      if (name >= 0 && role != TokenRole::kInitialName) MarkPlain(name, role);
-      x_.headers.push_back({role, i, name});
+    // The header items as the syntax tree read them: the model keeps only
+    // the last machine and context name.
+    for (const SyntaxNode& node : x_.nodes) {
+      if (node.kind != SyntaxKind::kHeaderItem) continue;
+      const int first = static_cast<int>(node.first);
+      const int last = static_cast<int>(node.last);
+      const TokenRole role = HeaderRoleOf(x_.tokens[last].syntax);
+      if (first < last) MarkPlain(first, TokenRole::kKeyword);
+      if (role != TokenRole::kInitialName) MarkPlain(last, role);
+      x_.headers.push_back({role, first, last});
+    }
+  }
+
+  static TokenRole HeaderRoleOf(SyntaxRole role) {
+    switch (role) {
+      case SyntaxRole::kMachineName:
+        return TokenRole::kMachineName;
+      case SyntaxRole::kContextName:
+        return TokenRole::kContextName;
+      case SyntaxRole::kInitialName:
+        return TokenRole::kInitialName;
+      case SyntaxRole::kHeaderName:
+        return TokenRole::kHeaderName;
+      default:
+        return TokenRole::kVersion;
     }
   }
 
@@ -430,7 +427,7 @@ class IndexBuilder {
 
   // The names the model read but placed only once: the heads of a state
   // defined again, the superstate after ':', the exit actions that a later
-  // definition dropped; each known by the token before it.
+  // definition dropped; each known by its role in the syntax tree.
   void NameTheRest() {
     if (x_.stateListOpen < 0) return;
     const int end =
@@ -440,14 +437,13 @@ class IndexBuilder {
     for (int i = x_.stateListOpen + 1; i < end; ++i) {
       const IndexToken& t = x_.tokens[i];
       if (t.code != NAME || t.role != TokenRole::kNone) continue;
-      const int before = x_.tokens[i - 1].code;
-      if (before == ':')
+      if (t.syntax == SyntaxRole::kParent)
         Mark(i, TokenRole::kSuperstateRef, SymbolKind::kState);
-      else if (before == '>')
+      else if (t.syntax == SyntaxRole::kExitAction)
         Mark(i, TokenRole::kExitAction, SymbolKind::kAction);
-      else if (before == '<')
+      else if (t.syntax == SyntaxRole::kEntryAction)
         Mark(i, TokenRole::kEntryAction, SymbolKind::kAction);
-      else if (i < stopToken_ &&
+      else if (t.syntax == SyntaxRole::kHead && i < stopToken_ &&
                x_.StateOf(x_.FindSymbol(SymbolKind::kState, x_.TokenText(i))))
         Mark(i, TokenRole::kHead, SymbolKind::kState);
     }
