@@ -56,15 +56,10 @@ bool PieceWindow::More() {
   return true;
 }
 
-bool PieceWindow::Has(size_t i) {
+bool PieceWindow::MakeUpTo(size_t i) {
   while (i - base_ >= pieces_.size())
     if (!More()) return false;
   return true;
-}
-
-const Piece& PieceWindow::operator[](size_t i) {
-  Has(i);
-  return pieces_[i - base_];
 }
 
 void PieceWindow::Release(size_t i) {

@@ -60,13 +60,17 @@ class PieceWindow {
   PieceWindow(std::string_view text, const TokenStream& stream);
 
   // Whether piece i exists; makes it and those before it when needed.
-  bool Has(size_t i);
-  const Piece& operator[](size_t i);
+  bool Has(size_t i) { return i - base_ < pieces_.size() || MakeUpTo(i); }
+  const Piece& operator[](size_t i) {
+    Has(i);
+    return pieces_[i - base_];
+  }
   // The pieces before i are no longer asked for.
   void Release(size_t i);
 
  private:
   bool More();
+  bool MakeUpTo(size_t i);
   std::string_view text_;
   const TokenStream& stream_;
   PieceCutter cutter_;
