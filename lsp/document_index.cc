@@ -402,14 +402,17 @@ class IndexBuilder {
       Mark(token, TokenRole::kAction, SymbolKind::kAction);
       if (token > entry.lastToken) entry.lastToken = token;
     });
-    // A braced action list ends at its closing brace.
+    // A braced action list ends at its closing brace, as the syntax tree
+    // read it.
     const int open = entry.targetToken >= 0 ? entry.targetToken + 1 : -1;
     if (open > 0 && open < static_cast<int>(x_.tokens.size()) &&
-        x_.tokens[open].code == '{' && x_.braceMatch[open] > open) {
+        x_.tokens[open].syntax == SyntaxRole::kActionsOpen) {
+      const int count = static_cast<int>(x_.tokens.size());
       int close = open + 1;
-      while (close < x_.braceMatch[open] && x_.tokens[close].code == NAME)
+      while (close < count && x_.tokens[close].syntax == SyntaxRole::kAction)
         ++close;
-      if (close == x_.braceMatch[open]) entry.lastToken = close;
+      if (close < count && x_.tokens[close].syntax == SyntaxRole::kActionsClose)
+        entry.lastToken = close;
     }
     ForEachStep(owner, t, [&](const TransitionStep& step) {
       entry.steps.push_back(
