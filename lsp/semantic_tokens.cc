@@ -14,13 +14,14 @@
 //     Context's                      class
 //   variable.other.name, Header's    string
 //
-// Names the model did not read (after a refusal), punctuation and stray
-// characters get no semantic token: the grammar's scopes show them.
+// Names take their type from what the model read, keywords and operators
+// from their role in the syntax tree. Names the model did not read (after
+// a refusal), tokens behind the token the grammar stopped at, punctuation
+// and stray characters get no semantic token: the TextMate grammar's
+// scopes show them.
 #include <algorithm>
 
 #include "lsp/document_index.h"
-#include "reader/grammar.hh"
-#include "reader/keywords.h"
 
 namespace {
 
@@ -62,11 +63,19 @@ static_assert(sizeof kTypeOfRole / sizeof *kTypeOfRole ==
 int TypeOf(const IndexToken& token) {
   if (token.role != TokenRole::kNone)
     return kTypeOfRole[static_cast<int>(token.role)];
-  if (token.code == '<' || token.code == '>' || token.code == '*')
-    return kOperator;
-  // A keyword the model did not read, behind a refusal.
-  if (IsKeywordToken(token.code)) return kKeyword;
-  return -1;
+  // What the model did not read, behind a refusal: the grammar's keywords
+  // and operators.
+  switch (token.syntax) {
+    case SyntaxRole::kKeyword:
+      return kKeyword;
+    case SyntaxRole::kEntrySign:
+    case SyntaxRole::kExitSign:
+    case SyntaxRole::kStay:
+    case SyntaxRole::kLoneStar:
+      return kOperator;
+    default:
+      return -1;
+  }
 }
 
 bool Before(const SemanticToken& a, const SemanticToken& b) {
@@ -83,7 +92,7 @@ std::vector<SemanticToken> SemanticTokens(const DocumentIndex& index) {
   for (size_t i = 0; i < index.tokens.size(); ++i) {
     const IndexToken& token = index.tokens[i];
     const TextSpan span = index.SpanOf(static_cast<int>(i));
-    if (token.code == VERSION) {
+    if (token.syntax == SyntaxRole::kVersion) {
       // The keyword, then the rest of the line as its string.
       constexpr int kWord = 7;  // "Version", "version" or "VERSION"
       TextSpan word = span;

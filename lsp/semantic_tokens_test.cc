@@ -183,6 +183,14 @@ TEST(SemanticTokensTest, BehindARefusalOnlyWhatTheScannerKnows) {
   const std::vector<SemanticToken> tokens = SemanticTokens(*index);
   EXPECT_EQ(TokenOver(tokens, WordSpan(text, "Go", 0)).type, "none");
   EXPECT_EQ(TokenOver(tokens, {{2, 16}, {2, 24}}).type, "comment");
+  // The grammar read on behind the refusal; it stops at a token out of
+  // place, and what stands behind it the TextMate grammar shows.
+  const char broken[] = "{\n  A : Missing { Go * {} }\n  B < e ) C > D\n}\n";
+  const std::vector<SemanticToken> after =
+      SemanticTokens(*IndexDocument(broken));
+  EXPECT_EQ(TokenOver(after, WordSpan(broken, "*", 0)).type, "operator");
+  EXPECT_EQ(TokenOver(after, WordSpan(broken, "<", 0)).type, "operator");
+  EXPECT_EQ(TokenOver(after, WordSpan(broken, ">", 0)).type, "none");
 }
 
 }  // namespace
