@@ -2,7 +2,6 @@
 // of its construct their roles and adds the construct's node.
 #include <algorithm>
 
-#include "reader/grammar.hh"
 #include "reader/syntax.h"
 #include "reader/syntax_only.h"
 #include "reader/token_stream.h"
@@ -42,7 +41,12 @@ void FinishTree(int status) {
     // The constructs under way end with the token before the one out of
     // place (the end of input, when it was read).
     const uint32_t count = static_cast<uint32_t>(Tree->tokens.size());
-    const uint32_t last = Tree->endRead ? count - 1 : count - 2;
+    const uint32_t read = Tree->endRead ? count : count - 1;  // before it
+    if (read == 0) {
+      Tree = nullptr;
+      return;
+    }
+    const uint32_t last = read - 1;
     if (TransitionStart != kNone)
       Node(SyntaxKind::kTransition, TransitionStart,
            std::max(last, TransitionStart), false);
