@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,16 @@ void SetPos(EntryActionItem* item, SourcePos at);
 
 // Returns the one interned Name for text, creating it on first use.
 Name* InternName(std::string_view text);
+
+// The same, for a reader that hashed the text ahead of time: hash must be
+// NameHash(text). Between the hash and the lookup, the reader asks for the
+// index slot and then for the Name it holds, so that the two cache misses
+// of a lookup overlap with other work; both are hints, and the index may
+// change in between.
+uint32_t NameHash(std::string_view text);
+Name* InternName(std::string_view text, uint32_t hash);
+void PrefetchNameSlot(uint32_t hash);
+void PrefetchNameRecord(uint32_t hash, size_t length);
 
 // The interned Name for text, or none if no name of the description has
 // that text; creates nothing.
