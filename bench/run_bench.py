@@ -33,6 +33,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 OUTPUTS = ("benchFsm.h", "benchFsm.cpp")
 MB = 1e6
+# Whether a run is timed by its user and system time (--cpu-time) instead
+# of the wall clock: on a machine that other work loads, the wall times
+# grow with the load and the CPU times far less.
+CPU_TIME = False
 
 
 def description(work, seed, transitions):
@@ -67,6 +71,8 @@ def timed(argv, cwd, stdin_path=None, stdout_path=None, allowed=(0,),
                 f.close()
     if child.returncode not in allowed:
         sys.exit("%s exited with status %d" % (argv[0], child.returncode))
+    if CPU_TIME:
+        seconds = usage.ru_utime + usage.ru_stime
     return seconds, usage.ru_maxrss * 1024
 
 
@@ -250,7 +256,12 @@ def main():
                         help="no callgrind run above this size")
     parser.add_argument("--top", type=int, default=15,
                         help="functions listed from the profile")
+    parser.add_argument("--cpu-time", action="store_true",
+                        help="time each run by its user and system time, "
+                        "not by the wall clock")
     args = parser.parse_args()
+    global CPU_TIME
+    CPU_TIME = args.cpu_time
 
     fsmgen = os.path.abspath(args.fsmgen)
     tools = {}
@@ -276,8 +287,9 @@ def main():
         tools["lines"] = (lambda path: [lines, path, OUTPUTS[1], "copy.cpp"],
                           (0,), directed)
     os.makedirs(work, exist_ok=True)
-    print("fsmgen benchmark: seed %d, %d runs per size, medians" %
-          (args.seed, args.runs))
+    print("fsmgen benchmark: seed %d, %d runs per size, medians of %s" %
+          (args.seed, args.runs,
+           "user + system time" if CPU_TIME else "wall time"))
     rows = []
     for n in args.sizes:
         path = description(work, args.seed, n)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "base/run.h"
@@ -99,6 +100,12 @@ void Fill() {
   } catch (RunEnded& end) {
     Q.fatal = std::move(end.refusal);
     Keep(At(Q.tail++), kFatalToken);
+  } catch (const std::bad_alloc&) {
+    // Memory that ran out while the scanner made its message: raised again
+    // when the parser gets there, for the run to end as it ends it.
+    Q.fatal = Refusal{};
+    Q.fatal.kind = Refusal::kOutOfMemory;
+    Keep(At(Q.tail++), kFatalToken);
   }
 }
 
@@ -128,7 +135,10 @@ int TakeAhead() {
       WriteStray(s.text[0]);
       continue;
     }
-    if (s.code == kFatalToken) Refuse(std::move(Q.fatal));
+    if (s.code == kFatalToken) {
+      if (Q.fatal.kind == Refusal::kOutOfMemory) throw std::bad_alloc();
+      Refuse(std::move(Q.fatal));
+    }
     return s.code;
   }
 }
