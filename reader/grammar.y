@@ -18,6 +18,7 @@
 #else
 #include "model/model.h"
 #include "reader/reader.h"
+#include "reader/scan_ahead.h"
 #define StateDefinitionRead(span)
 #define TransitionListRead(span)
 #define TransitionRead(span)
@@ -164,9 +165,9 @@ int ParseSyntax(void (*tokenRead)(int token), std::vector<int>* expected) {
 /* The parser keeps its own copy of a token's text: the scanner overwrites
    TokenValue with the next token. */
 static int yylex() {
-  int token = NextToken();
+  int token = TakeToken();
   yylloc = SourcePos{TokenLine, TokenColumn};
-  if (token == NAME || token == VERSION) yylval = InternName({TokenValue, TokenLength});
+  if (token == NAME || token == VERSION) yylval = TakenName();
   return token;
 }
 
