@@ -1,0 +1,308 @@
+// A brace missing or one too many, told once at its cause. The grammar
+// meets such a mistake only later (the next state's head read as one more
+// transition, the states after an early '}' read past the end of the
+// state list); the text's indentation says where the block was meant to
+// end or begin. Each guess is made only where a mend at that place lets
+// the grammar read on past the line where it stopped; where none does,
+// nothing is told here and the error is explained as the grammar sees it.
+#include <string>
+#include <vector>
+
+#include "check/explanation.h"
+#include "reader/grammar.hh"
+#include "reader/token_stream.h"
+
+namespace {
+
+// A line of the text that holds tokens: the first and the last of them,
+// the column of the first, and how many more '{' than '}' it holds.
+struct TextLine {
+  size_t first = 0, last = 0;
+  int column = 0, balance = 0;
+};
+
+class BraceMistake {
+ public:
+  BraceMistake(RepairedText& text, const TokenStream& parse)
+      : text_(text), tokens_(text.Tokens()) {
+    for (size_t i = 0; i < tokens_.size(); ++i) {
+      const SourcePos pos = text_.PosAt(tokens_[i].begin);
+      if (lines_.empty() || pos.line != lineNumber_) {
+        lines_.push_back({i, i, pos.column, 0});
+        lineNumber_ = pos.line;
+      }
+      lines_.back().last = i;
+      lines_.back().balance += Is(i, '{') ? 1 : Is(i, '}') ? -1 : 0;
+      lineOf_.push_back(lines_.size() - 1);
+    }
+    atEnd_ = parse.endRead;
+    err_ = atEnd_ ? tokens_.size() : text_.TokenAt(parse.tokens.back().begin);
+    afterEnd_ = !atEnd_ && parse.expected.size() == 1 && parse.expected[0] == 0;
+    // After an early close the mistake stands before the '}' that closed
+    // the state list; otherwise before the token the grammar stopped at.
+    stop_ = afterEnd_ && err_ > 0 ? err_ - 1 : err_;
+    expectsBrace_ = false;
+    for (int code : parse.expected) expectsBrace_ |= code == '{';
+    Pair();
+  }
+
+  // Whether the grammar stopped right after a '}' that closed the state
+  // list, and that '}' begins at or before offset.
+  bool ClosedEarlyBy(size_t offset) const {
+    return afterEnd_ && err_ > 0 && tokens_[err_ - 1].begin <= offset;
+  }
+
+  bool Explain(Explanation& out) {
+    out_ = &out;
+    return (!afterEnd_ && MissingClose()) || MissingOpen() || ExtraClose() ||
+           (!afterEnd_ && MissingListOpen());
+  }
+
+ private:
+  bool Is(size_t i, int code) const {
+    return i < tokens_.size() && tokens_[i].code == code;
+  }
+  SourcePos PosOf(size_t i) const {
+    return i < tokens_.size() ? text_.PosAt(tokens_[i].begin)
+                              : text_.PosAt(text_.Text().size());
+  }
+  std::string Quoted(size_t i) const {
+    return QuotedText(text_.TokenText(tokens_[i]));
+  }
+  // The line the mistake shows on: of the token the grammar stopped at
+  // (after an early close, of the token after the '}').
+  size_t StopLine() const {
+    return err_ < tokens_.size() ? lineOf_[err_] : lines_.size() - 1;
+  }
+  // The offset past which a mended text must read: the end of the line
+  // the grammar stopped on, or the whole text.
+  size_t Beyond() const {
+    if (err_ >= tokens_.size()) return text_.Text().size();
+    const size_t end = text_.Text().find('\n', tokens_[err_].begin);
+    return end == std::string::npos ? text_.Text().size() : end;
+  }
+  // Whether the mended text (one byte longer when grown) reads past the
+  // line the grammar stopped on: to its end when it stopped at the end.
+  bool Reads(const std::string& mended, bool grown) const {
+    const size_t offset = SyntaxErrorOffset(mended);
+    if (atEnd_) return offset == mended.size() + 1;
+    return offset > Beyond() + (grown ? 2 : 1);
+  }
+
+  // The '{' each '}' before the stop closes as the grammar reads them,
+  // and the '{' still open there.
+  void Pair() {
+    pairOf_.assign(tokens_.size(), tokens_.size());
+    for (size_t i = 0; i < err_ && i < tokens_.size(); ++i) {
+      if (Is(i, '{')) open_.push_back(i);
+      if (Is(i, '}') && !open_.empty()) {
+        pairOf_[i] = open_.back();
+        open_.pop_back();
+      }
+    }
+    if (afterEnd_) open_.clear();
+  }
+
+  // What the '{' at i opens, in words: "the state list", "state 'A'",
+  // "the transition's actions".
+  std::string Owner(size_t i) const {
+    size_t depth = 0;
+    for (size_t j = 0; j < i; ++j) {
+      if (Is(j, '{')) ++depth;
+      if (Is(j, '}') && depth > 0) --depth;
+    }
+    if (depth == 0) return "the state list";
+    if (depth > 1 || i == 0) return "the transition's actions";
+    size_t name = i - 1;
+    if (Is(name, ')'))
+      --name;
+    else if (name > 0 && Is(name - 1, ':'))
+      name -= 2;
+    else if (name > 0 && (Is(name - 1, '<') || Is(name - 1, '>')))
+      return "a state";
+    if (!Is(name, NAME)) return "a state";
+    return (Is(name - 1, '(') ? "superstate " : "state ") + Quoted(name);
+  }
+
+  // A line with no brace that begins a state's head, followed by a line
+  // indented deeper: a head whose '{' is missing.
+  bool IsBareHead(size_t li) const {
+    const TextLine& line = lines_[li];
+    if (!Is(line.first, NAME) && !Is(line.first, '(')) return false;
+    for (size_t i = line.first; i <= line.last; ++i)
+      if (Is(i, '{') || Is(i, '}')) return false;
+    return li + 1 < lines_.size() && lines_[li + 1].column > line.column;
+  }
+
+  Finding& Told(size_t at, FindingKind kind, std::string text) {
+    out_->finding = {PosOf(at), Severity::kError, std::move(text), {}};
+    out_->finding.kind = kind;
+    out_->repaired = true;
+    out_->noteFsmgen = true;
+    return out_->finding;
+  }
+  void Note(size_t at, std::string text) {
+    out_->finding.notes.push_back({PosOf(at), std::move(text)});
+  }
+
+  // A '}' missing: the first line after the innermost '{' left open that
+  // is indented no deeper than the line of that '{' would have followed
+  // it. The '}' goes at the end of the line before.
+  bool MissingClose() {
+    if (open_.empty()) return false;
+    const size_t open = open_.back();
+    const int column = lines_[lineOf_[open]].column;
+    size_t li = lineOf_[open] + 1;
+    while (li < lines_.size() && lines_[li].first <= err_ &&
+           lines_[li].column > column)
+      ++li;
+    const bool found = li < lines_.size() && lines_[li].first <= err_;
+    if (!found && !atEnd_) return false;
+    const size_t before = found ? lines_[li].first - 1 : tokens_.size() - 1;
+    std::string mended = text_.Text();
+    mended.insert(tokens_[before].end, 1, '}');
+    if (!Reads(mended, true)) return false;
+    // A '}' on that line closes, as the grammar reads it, the '{' after
+    // it that it stands for: that one is left open.
+    const size_t at = found ? lines_[li].first : tokens_.size();
+    const size_t unclosed = found && Is(at, '}') && pairOf_[at] < tokens_.size()
+                                ? pairOf_[at]
+                                : open;
+    const std::string owner = Owner(unclosed);
+    const std::string where = found ? "line " + std::to_string(PosOf(at).line)
+                                    : "the end of the text";
+    Told(at, FindingKind::kMissingBrace,
+         found ? "missing '}' before this line: the '{' of " + owner +
+                     " is still open, and this line is indented no deeper "
+                     "than the line of that '{'"
+               : "missing '}' at the end of the text: the '{' of " + owner +
+                     " is still open");
+    Note(unclosed, "the '{' of " + owner + " is not closed before " + where);
+    text_.Insert(tokens_[before].end, '}');
+    return true;
+  }
+
+  // A '{' missing after a state's head: a head with no brace on its line,
+  // the lines after it indented deeper up to a '}' that is not.
+  bool MissingOpen() {
+    const size_t first = open_.empty() ? 0 : lineOf_[open_.front()] + 1;
+    for (size_t li = StopLine() + 1; li-- > first;) {
+      if (!IsBareHead(li)) continue;
+      size_t close = li + 1;
+      while (close < lines_.size() && lines_[close].column > lines_[li].column)
+        ++close;
+      if (close == lines_.size() || !Is(lines_[close].first, '}')) continue;
+      const size_t head = lines_[li].first;
+      std::string mended = text_.Text();
+      mended.insert(tokens_[lines_[li].last].end, 1, '{');
+      if (!Reads(mended, true)) continue;
+      const size_t name = Is(head, '(') ? head + 1 : head;
+      const std::string owner =
+          (Is(head, '(') ? "superstate " : "state ") + Quoted(name);
+      Told(name, FindingKind::kMissingBrace,
+           "missing '{' after the head of " + owner +
+               ": the lines after it are indented deeper");
+      Note(lines_[close].first,
+           "this '}' closes " + owner + " by its indentation");
+      text_.Insert(tokens_[lines_[li].last].end, '{');
+      return true;
+    }
+    return false;
+  }
+
+  // A '}' too many: one that begins a line where the nearest line above
+  // it indented no deeper opens no block.
+  bool ExtraClose() {
+    const size_t first = open_.empty() ? 0 : lineOf_[open_.front()] + 1;
+    for (size_t li = StopLine() + 1; li-- > first;) {
+      const size_t brace = lines_[li].first;
+      if (!Is(brace, '}') || brace > stop_) continue;
+      size_t above = li;
+      while (above > 0 && lines_[above - 1].column > lines_[li].column) --above;
+      if (above == 0) continue;
+      if (lines_[above - 1].balance > 0 || IsBareHead(above - 1)) continue;
+      std::string mended = text_.Text();
+      mended[tokens_[brace].begin] = ' ';
+      if (!Reads(mended, false)) continue;
+      Told(brace, FindingKind::kExtraBrace,
+           "one '}' too many: no line above it at its indentation opens a "
+           "block");
+      if (pairOf_[brace] < tokens_.size())
+        Note(pairOf_[brace], "fsmgen reads it as the end of " +
+                                 Owner(pairOf_[brace]) + ", opened here");
+      text_.Blank(tokens_[brace].begin, tokens_[brace].end);
+      return true;
+    }
+    return false;
+  }
+
+  // The '{' of the state list missing: the first line of states follows
+  // the header items.
+  bool MissingListOpen() {
+    if (!expectsBrace_ || err_ == 0 || err_ >= tokens_.size() ||
+        lines_[lineOf_[err_]].first != err_)
+      return false;
+    // A version line that took the '{' is told as such.
+    for (size_t i = 0; i < err_; ++i)
+      if (Is(i, '{') ||
+          (Is(i, VERSION) &&
+           text_.TokenText(tokens_[i]).find('{') != std::string::npos))
+        return false;
+    // Where the '{' goes: behind the header items' last token, or in the
+    // blank before the line's first when a version line ends there.
+    size_t where = tokens_[err_ - 1].end;
+    const bool grown = !Is(err_ - 1, VERSION);
+    if (!grown) {
+      where = tokens_[err_].begin - 1;
+      if (PosOf(err_).column == 1 || text_.Text()[where] != ' ') return false;
+    }
+    std::string mended = text_.Text();
+    if (grown)
+      mended.insert(where, 1, '{');
+    else
+      mended[where] = '{';
+    if (!Reads(mended, grown)) return false;
+    Told(err_, FindingKind::kMissingBrace,
+         "missing '{' before this line: the state list begins with '{'");
+    for (size_t i = tokens_.size(); i-- > err_;)
+      if (Is(i, '}')) {
+        Note(i, "this '}' closes the state list");
+        break;
+      }
+    if (grown)
+      text_.Insert(where, '{');
+    else
+      text_.Overwrite(where, "{");
+    return true;
+  }
+
+  RepairedText& text_;
+  const std::vector<TextToken>& tokens_;  // of the whole text
+  std::vector<TextLine> lines_;
+  std::vector<size_t> lineOf_;  // the line of each token
+  int lineNumber_ = 0;
+  bool atEnd_ = false;     // the grammar stopped at the end of the text
+  bool afterEnd_ = false;  // it stopped after the state list's '}'
+  bool expectsBrace_ = false;
+  size_t err_ = 0;   // the token it stopped at
+  size_t stop_ = 0;  // the last token that may hold the mistake
+  std::vector<size_t> pairOf_;
+  std::vector<size_t> open_;  // the '{' open at the stop
+  Explanation* out_ = nullptr;
+};
+
+}  // namespace
+
+bool ExplainBraces(const Refusal& refusal, RepairedText& text, size_t lastRead,
+                   size_t quietBefore, Explanation& explanation) {
+  const TokenStream parse = ReadTokens(text.Text(), true);
+  if (parse.status != 1) return false;
+  BraceMistake mistake(text, parse);
+  // A refusal of the model is one of a brace only when the run refused
+  // at a '}' that closed the state list early.
+  if (refusal.kind != Refusal::kSyntaxError && !mistake.ClosedEarlyBy(lastRead))
+    return false;
+  if (!mistake.Explain(explanation)) return false;
+  explanation.cascade = text.OffsetOf(explanation.finding.pos) < quietBefore;
+  return true;
+}
