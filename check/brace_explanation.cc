@@ -5,7 +5,9 @@
 // end or begin. Each guess is made only where a mend at that place lets
 // the grammar read on past the line where it stopped; where none does,
 // nothing is told here and the error is explained as the grammar sees it.
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/explanation.h"
@@ -50,6 +52,13 @@ class BraceMistake {
   // list, and that '}' begins at or before offset.
   bool ClosedEarlyBy(size_t offset) const {
     return afterEnd_ && err_ > 0 && tokens_[err_ - 1].begin <= offset;
+  }
+
+  // Where the innermost '{' still open at the stop begins, if one is.
+  bool LeftOpen(SourcePos& at) const {
+    if (open_.empty()) return false;
+    at = PosOf(open_.back());
+    return true;
   }
 
   bool Explain(Explanation& out) {
@@ -178,6 +187,7 @@ class BraceMistake {
                : "missing '}' at the end of the text: the '{' of " + owner +
                      " is still open");
     Note(unclosed, "the '{' of " + owner + " is not closed before " + where);
+    unclosed_ = PosOf(unclosed);
     text_.Insert(tokens_[before].end, '}');
     return true;
   }
@@ -289,12 +299,17 @@ class BraceMistake {
   std::vector<size_t> pairOf_;
   std::vector<size_t> open_;  // the '{' open at the stop
   Explanation* out_ = nullptr;
+
+ public:
+  // The '{' a missing '}' was told for, when one was.
+  SourcePos unclosed_;
 };
 
 }  // namespace
 
 bool ExplainBraces(const Refusal& refusal, RepairedText& text, size_t lastRead,
-                   size_t quietBefore, Explanation& explanation) {
+                   size_t quietBefore, std::set<std::pair<int, int>>& leftOpen,
+                   Explanation& explanation) {
   const TokenStream parse = ReadTokens(text.Text(), true);
   if (parse.status != 1) return false;
   BraceMistake mistake(text, parse);
@@ -302,7 +317,16 @@ bool ExplainBraces(const Refusal& refusal, RepairedText& text, size_t lastRead,
   // at a '}' that closed the state list early.
   if (refusal.kind != Refusal::kSyntaxError && !mistake.ClosedEarlyBy(lastRead))
     return false;
-  if (!mistake.Explain(explanation)) return false;
-  explanation.cascade = text.OffsetOf(explanation.finding.pos) < quietBefore;
+  if (!mistake.Explain(explanation)) {
+    // The error is told as the grammar sees it, and a mend made on a guess:
+    // the '{' open there, told as missing its '}' later, was told already.
+    SourcePos open;
+    if (refusal.kind == Refusal::kSyntaxError && mistake.LeftOpen(open))
+      leftOpen.insert({open.line, open.column});
+    return false;
+  }
+  explanation.cascade =
+      text.OffsetOf(explanation.finding.pos) < quietBefore ||
+      leftOpen.count({mistake.unclosed_.line, mistake.unclosed_.column}) != 0;
   return true;
 }

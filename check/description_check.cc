@@ -231,12 +231,14 @@ void FindingsOfRefusals(RepairedText& repaired, Refusal refusal,
                         std::map<std::string, std::string> madeUp,
                         bool printedFirst) {
   std::set<std::string> putAside, quietNames;
+  std::set<std::pair<int, int>> leftOpen;
   bool initialDropped = false;
   size_t quietBefore = 0;
   for (int refusals = 1;; ++refusals) {
     const int changes = repaired.Changes();
     Explanation explanation;
-    if (!ExplainBraces(refusal, repaired, lastRead, quietBefore, explanation))
+    if (!ExplainBraces(refusal, repaired, lastRead, quietBefore, leftOpen,
+                       explanation))
       explanation =
           refusal.kind == Refusal::kSyntaxError
               ? ExplainSyntaxError(refusal, repaired, quietBefore)

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/run.h"
 #include "check/finding.h"
@@ -72,10 +73,12 @@ size_t SyntaxErrorOffset(const std::string& text);
 // '}' blanked out), when the refusal follows from it: a syntax error, or a
 // refusal of the model at a '}' that closed the state list early (the run
 // read up to lastRead). False, with text and explanation untouched, when
-// the evidence is unclear. One told before offset quietBefore is a
-// cascade.
+// the evidence is unclear; the '{' open at a syntax error so left to the
+// grammar's words is added to leftOpen. One told before offset quietBefore,
+// or a missing '}' of a '{' in leftOpen, is a cascade.
 bool ExplainBraces(const Refusal& refusal, RepairedText& text, size_t lastRead,
-                   size_t quietBefore, Explanation& explanation);
+                   size_t quietBefore, std::set<std::pair<int, int>>& leftOpen,
+                   Explanation& explanation);
 
 // A syntax error of fsmgen's grammar in text, explained from the grammar's
 // own run over it; text is mended by this. One that stands before offset

@@ -110,10 +110,9 @@ class Mistakes {
   // A comment from the '/*' at open to the '*/' at close on a later line:
   // '//' at the start of each of its lines instead.
   void Continued(size_t open, size_t close) {
-    const int last = LineOf(close);
     Finding& finding =
         Error(open, close + 2,
-              "block comment continued on line " + std::to_string(last) +
+              std::string("block comment continued on a later line") +
                   kUseLineComment + " on each of its lines");
     finding.notes.push_back(
         {text_.PosAt(close), "the '*/' on this line closes nothing"});
@@ -182,7 +181,7 @@ class Mistakes {
               ShownBytes(std::string_view(all_).substr(begin, end - begin)) +
               "'; end the line with one comment, after '//'")
         .notes.push_back(
-            {text_.PosAt(first + 2), "the comment does not end at this '*/'"});
+            {text_.PosAt(first), "the comment does not end at this '*/'"});
     blanks_.push_back({open, first + 2});
     blanks_.push_back({lastOpen, last + 2});
   }
@@ -222,7 +221,7 @@ class Mistakes {
         continue;
       std::string& madeUp = names[word];
       if (madeUp.empty()) madeUp = MadeUp(word.size(), taken);
-      found_.madeUp[madeUp] = word;
+      found_.madeUp[madeUp] = ShownBytes(word);
       Finding finding{text_.PosAt(begin),
                       Severity::kError,
                       "name '" + ShownBytes(word) + "' holds " +
