@@ -38,7 +38,9 @@ class BraceMistake {
       lineOf_.push_back(lines_.size() - 1);
     }
     atEnd_ = parse.endRead;
-    err_ = atEnd_ ? tokens_.size() : text_.TokenAt(parse.tokens.back().begin);
+    err_ = atEnd_ || parse.tokens.empty()
+               ? tokens_.size()
+               : text_.TokenAt(parse.tokens.back().begin);
     afterEnd_ = !atEnd_ && parse.expected.size() == 1 && parse.expected[0] == 0;
     // After an early close the mistake stands before the '}' that closed
     // the state list; otherwise before the token the grammar stopped at.
@@ -305,11 +307,25 @@ class BraceMistake {
   SourcePos unclosed_;
 };
 
+// Whether a '}' at or before offset closes the state list with tokens
+// after it: the scanner's tokens alone tell, before the grammar is asked.
+bool ClosesListEarly(RepairedText& text, size_t offset) {
+  const std::vector<TextToken>& tokens = text.Tokens();
+  int depth = 0;
+  for (size_t i = 0; i < tokens.size() && tokens[i].begin <= offset; ++i) {
+    if (tokens[i].code == '{') ++depth;
+    if (tokens[i].code == '}' && --depth == 0) return i + 1 < tokens.size();
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ExplainBraces(const Refusal& refusal, RepairedText& text, size_t lastRead,
                    size_t quietBefore, std::set<std::pair<int, int>>& leftOpen,
                    Explanation& explanation) {
+  if (refusal.kind != Refusal::kSyntaxError && !ClosesListEarly(text, lastRead))
+    return false;
   const TokenStream parse = ReadTokens(text.Text(), true);
   if (parse.status != 1) return false;
   BraceMistake mistake(text, parse);

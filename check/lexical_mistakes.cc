@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <set>
 
 #include "base/utf8.h"
@@ -83,13 +84,25 @@ class Mistakes {
         LoneClose(closes[next++]);
       const bool continued =
           next < closes.size() &&
-          (i + 1 == opens.size() || closes[next] < opens[i + 1]);
+          (i + 1 == opens.size() || closes[next] < opens[i + 1]) &&
+          !BraceBetween(LineEnd(open), closes[next]);
       if (continued)
         Continued(open, closes[next++]);
       else
         Unclosed(open);
     }
     while (next < closes.size()) LoneClose(closes[next++]);
+  }
+
+  // Whether a '{' or '}' stands in [begin, end): lines that hold one are
+  // code, not the text of a comment.
+  bool BraceBetween(size_t begin, size_t end) const {
+    auto token = std::lower_bound(
+        stream_.tokens.begin(), stream_.tokens.end(), begin,
+        [](const TextToken& t, size_t offset) { return t.begin < offset; });
+    for (; token != stream_.tokens.end() && token->begin < end; ++token)
+      if (token->code == '{' || token->code == '}') return true;
+    return false;
   }
 
   void Unclosed(size_t open) {
@@ -200,6 +213,7 @@ class Mistakes {
   // Each name that holds a byte outside ASCII, read whole: one error, and
   // a made-up name of its length in its place (the same for every use).
   void Names() {
+    std::sort(found_.told.begin(), found_.told.end());
     std::map<std::string, std::string> names;  // the text's, to each its own
     std::set<std::string> taken;
     for (const TextToken& token : stream_.tokens)
@@ -288,9 +302,12 @@ class Mistakes {
 }  // namespace
 
 bool LexicalMistakes::Told(size_t offset) const {
-  for (const auto& [begin, end] : told)
-    if (offset >= begin && offset < end) return true;
-  return false;
+  const auto after =
+      std::upper_bound(told.begin(), told.end(), offset,
+                       [](size_t at, const std::pair<size_t, size_t>& range) {
+                         return at < range.first;
+                       });
+  return after != told.begin() && offset < std::prev(after)->second;
 }
 
 bool MayHoldLexicalMistakes(std::string_view text) {
