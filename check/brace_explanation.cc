@@ -125,24 +125,49 @@ class BraceMistake {
     if (depth == 0) return "the state list";
     if (depth > 1 || i == 0) return "the transition's actions";
     size_t name = i - 1;
+    while (name >= 2 && Is(name, NAME) &&
+           (Is(name - 1, '<') || Is(name - 1, '>')))
+      name -= 2;
     if (Is(name, ')'))
       --name;
     else if (name > 0 && Is(name - 1, ':'))
       name -= 2;
-    else if (name > 0 && (Is(name - 1, '<') || Is(name - 1, '>')))
-      return "a state";
     if (!Is(name, NAME)) return "a state";
     return (Is(name - 1, '(') ? "superstate " : "state ") + Quoted(name);
   }
 
-  // A line with no brace that begins a state's head, followed by a line
-  // indented deeper: a head whose '{' is missing.
+  bool HoldsBrace(size_t li) const {
+    for (size_t i = lines_[li].first; i <= lines_[li].last; ++i)
+      if (Is(i, '{') || Is(i, '}')) return true;
+    return false;
+  }
+  // The last line of the head that begins on line li with no brace: the
+  // lines of its entry and exit actions that follow, when they hold none
+  // either. lines_.size() when li begins no such head.
+  size_t HeadEnd(size_t li) const {
+    if ((!Is(lines_[li].first, NAME) && !Is(lines_[li].first, '(')) ||
+        HoldsBrace(li))
+      return lines_.size();
+    while (li + 1 < lines_.size() &&
+           (Is(lines_[li + 1].first, '<') || Is(lines_[li + 1].first, '>')) &&
+           !HoldsBrace(li + 1))
+      ++li;
+    return li;
+  }
+  // Whether line li begins a head whose '{' is missing: a head with no
+  // brace whose next line is indented deeper than it.
   bool IsBareHead(size_t li) const {
-    const TextLine& line = lines_[li];
-    if (!Is(line.first, NAME) && !Is(line.first, '(')) return false;
-    for (size_t i = line.first; i <= line.last; ++i)
-      if (Is(i, '{') || Is(i, '}')) return false;
-    return li + 1 < lines_.size() && lines_[li + 1].column > line.column;
+    const size_t end = HeadEnd(li);
+    return end + 1 < lines_.size() &&
+           lines_[end + 1].column > lines_[li].column;
+  }
+  // Whether line li ends such a head.
+  bool EndsBareHead(size_t li) const {
+    size_t start = li;
+    while (start > 0 &&
+           (Is(lines_[start].first, '<') || Is(lines_[start].first, '>')))
+      --start;
+    return HeadEnd(start) == li && IsBareHead(start);
   }
 
   Finding& Told(size_t at, FindingKind kind, std::string text) {
@@ -200,13 +225,14 @@ class BraceMistake {
     const size_t first = open_.empty() ? 0 : lineOf_[open_.front()] + 1;
     for (size_t li = StopLine() + 1; li-- > first;) {
       if (!IsBareHead(li)) continue;
-      size_t close = li + 1;
+      const size_t end = HeadEnd(li);
+      size_t close = end + 1;
       while (close < lines_.size() && lines_[close].column > lines_[li].column)
         ++close;
       if (close == lines_.size() || !Is(lines_[close].first, '}')) continue;
       const size_t head = lines_[li].first;
       std::string mended = text_.Text();
-      mended.insert(tokens_[lines_[li].last].end, 1, '{');
+      mended.insert(tokens_[lines_[end].last].end, 1, '{');
       if (!Reads(mended, true)) continue;
       const size_t name = Is(head, '(') ? head + 1 : head;
       const std::string owner =
@@ -216,14 +242,14 @@ class BraceMistake {
                ": the lines after it are indented deeper");
       Note(lines_[close].first,
            "this '}' closes " + owner + " by its indentation");
-      text_.Insert(tokens_[lines_[li].last].end, '{');
+      text_.Insert(tokens_[lines_[end].last].end, '{');
       return true;
     }
     return false;
   }
 
   // A '}' too many: one that begins a line where the nearest line above
-  // it indented no deeper opens no block.
+  // it indented no deeper opens no block, or is indented less than it.
   bool ExtraClose() {
     const size_t first = open_.empty() ? 0 : lineOf_[open_.front()] + 1;
     for (size_t li = StopLine() + 1; li-- > first;) {
@@ -232,7 +258,10 @@ class BraceMistake {
       size_t above = li;
       while (above > 0 && lines_[above - 1].column > lines_[li].column) --above;
       if (above == 0) continue;
-      if (lines_[above - 1].balance > 0 || IsBareHead(above - 1)) continue;
+      const TextLine& opener = lines_[above - 1];
+      if ((opener.balance > 0 || EndsBareHead(above - 1)) &&
+          opener.column == lines_[li].column)
+        continue;
       std::string mended = text_.Text();
       mended[tokens_[brace].begin] = ' ';
       if (!Reads(mended, false)) continue;

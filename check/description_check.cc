@@ -232,6 +232,8 @@ void FindingsOfRefusals(RepairedText& repaired, Refusal refusal,
                         bool printedFirst) {
   std::set<std::string> putAside, quietNames;
   std::set<std::pair<int, int>> leftOpen;
+  std::set<std::string> lexicalNames;
+  for (const auto& [name, word] : madeUp) lexicalNames.insert(name);
   bool initialDropped = false;
   size_t quietBefore = 0;
   for (int refusals = 1;; ++refusals) {
@@ -243,6 +245,11 @@ void FindingsOfRefusals(RepairedText& repaired, Refusal refusal,
           refusal.kind == Refusal::kSyntaxError
               ? ExplainSyntaxError(refusal, repaired, quietBefore)
               : ExplainModelRefusal(refusal, repaired, lastRead, putAside);
+    // A name read whole in place of one with characters outside ASCII is
+    // told already: what the model says of it follows from that.
+    if (refusal.kind != Refusal::kSyntaxError && !refusal.names.empty() &&
+        lexicalNames.count(refusal.names.front()) != 0)
+      explanation.cascade = true;
     if (explanation.noteFsmgen)
       explanation.finding.notes.push_back(
           FsmgenNote(explanation.finding.pos, refusal,
