@@ -107,6 +107,15 @@ Finding RefusalFinding(const Refusal& refusal) {
 
 void RecordStray(char c) { Strays.push_back({{TokenLine, TokenColumn}, c}); }
 
+// Whether a block comment of the last run closed at a '*/' before its
+// last: text after that '*/' is hidden in it.
+bool CommentHidesText = false;
+
+void RecordBlockComment(const char* text, size_t length) {
+  const std::string_view inside(text + 2, length - 4);
+  if (inside.find("*/") != std::string_view::npos) CommentHidesText = true;
+}
+
 // The findings of the accepted model and of the recorded stray characters
 // in text (as ScannedText gives it), in text order.
 std::vector<Finding> FindingsOfReadModel(std::string_view text) {
@@ -122,10 +131,12 @@ std::vector<Finding> FindingsOfReadModel(std::string_view text) {
 // recorded; fsmgen's status for the description.
 int ReadQuietly(FILE* in, Refusal& refusal) {
   Strays.clear();
+  CommentHidesText = false;
   RunSettings settings;
   settings.messages = settings.errors = nullptr;
   settings.keepPlaces = true;
   settings.strayRecorder = RecordStray;
+  settings.blockCommentRecorder = RecordBlockComment;
   return RunDescription(in, settings, &refusal);
 }
 
@@ -336,7 +347,8 @@ void FindingsOfMendedText(int status, const Refusal& refusal,
 // accepted, or of its refusals, beside those of the stray characters.
 std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
                                    std::string_view text) {
-  if (status == 0 && (Strays.empty() || !MayHoldLexicalMistakes(text)))
+  if (status == 0 && !CommentHidesText &&
+      (Strays.empty() || !MayHoldLexicalMistakes(text)))
     return FindingsOfReadModel(text);
   std::vector<Finding> findings;
   LexicalMistakes lexical;
@@ -419,7 +431,8 @@ bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings,
   const auto text = [&]() -> std::string_view {
     return scanned.empty() ? all : scanned;
   };
-  if ((!Strays.empty() || status == 1) && !readAgain()) return false;
+  if ((!Strays.empty() || status == 1 || CommentHidesText) && !readAgain())
+    return false;
   findings = FindingsOfRun(status, refusal, text());
   if (findings.empty()) return true;
   if (!again && read != nullptr && !readAgain()) return false;

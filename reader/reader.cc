@@ -46,6 +46,7 @@ class SettingsInPlace {
     ErrorOut = settings.errors;
     KeepSourcePositions = settings.keepPlaces;
     StrayRecorder = settings.strayRecorder;
+    BlockCommentRecorder = settings.blockCommentRecorder;
     OnComplete = settings.complete;
   }
   ~SettingsInPlace() {
@@ -54,6 +55,7 @@ class SettingsInPlace {
     ErrorOut = defaults.errors;
     KeepSourcePositions = defaults.keepPlaces;
     StrayRecorder = defaults.strayRecorder;
+    BlockCommentRecorder = defaults.blockCommentRecorder;
     OnComplete = defaults.complete;
   }
 };

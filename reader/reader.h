@@ -1,6 +1,7 @@
 // The parser of the description language and the entry of one run.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "base/run.h"
@@ -19,6 +20,8 @@ struct RunSettings {
   // When set, receives each stray character (at TokenLine and TokenColumn)
   // in place of its copy on messages.
   void (*strayRecorder)(char c) = nullptr;
+  // When set, receives the text of each block comment skipped.
+  void (*blockCommentRecorder)(const char* text, size_t length) = nullptr;
   // Called at the closing brace once the targets are checked: fsmgen's
   // writer; none for the programs that only read the model.
   void (*complete)() = nullptr;

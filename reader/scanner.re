@@ -19,6 +19,7 @@ bool VersionLineHeldNul = false;
 int TokenLine = 1;
 int TokenColumn = 1;
 void (*StrayRecorder)(char c) = nullptr;
+void (*BlockCommentRecorder)(const char* text, size_t length) = nullptr;
 
 namespace {
 
@@ -154,7 +155,10 @@ void SkipLineComment() {
   ++LineNumber;
 }
 
-void SkipBlockComment() { MatchLength(); }
+void SkipBlockComment() {
+  const size_t length = MatchLength();
+  if (BlockCommentRecorder != nullptr) BlockCommentRecorder(Scan.token, length);
+}
 
 void WriteStray() {
   if (StrayRecorder != nullptr)
