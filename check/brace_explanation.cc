@@ -280,8 +280,10 @@ class BraceMistake {
   // The '{' of the state list missing: the first line of states follows
   // the header items.
   bool MissingListOpen() {
+    // The line is indented deeper than the header item before it.
     if (!expectsBrace_ || err_ == 0 || err_ >= tokens_.size() ||
-        lines_[lineOf_[err_]].first != err_)
+        lines_[lineOf_[err_]].first != err_ ||
+        lines_[lineOf_[err_]].column <= lines_[lineOf_[err_ - 1]].column)
       return false;
     // A version line that took the '{' is told as such.
     for (size_t i = 0; i < err_; ++i)

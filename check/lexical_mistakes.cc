@@ -213,7 +213,9 @@ class Mistakes {
   // Each name that holds a byte outside ASCII, read whole: one error, and
   // a made-up name of its length in its place (the same for every use).
   void Names() {
-    std::sort(found_.told.begin(), found_.told.end());
+    LexicalMistakes comments;  // the bytes the comments' findings tell of
+    comments.told = found_.told;
+    std::sort(comments.told.begin(), comments.told.end());
     std::map<std::string, std::string> names;  // the text's, to each its own
     std::set<std::string> taken;
     for (const TextToken& token : stream_.tokens)
@@ -221,7 +223,7 @@ class Mistakes {
         taken.insert(all_.substr(token.begin, token.end - token.begin));
     size_t done = 0;
     for (uint32_t at : stream_.strays) {
-      if (at < done || !IsWide(all_[at]) || found_.Told(at)) continue;
+      if (at < done || !IsWide(all_[at]) || comments.Told(at)) continue;
       size_t begin = at, end = at;
       const auto inName = [this](size_t i) {
         return IsNameCharacter(all_[i]) || IsWide(all_[i]);
