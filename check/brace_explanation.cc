@@ -5,6 +5,8 @@
 // end or begin. Each guess is made only where a mend at that place lets
 // the grammar read on past the line where it stopped; where none does,
 // nothing is told here and the error is explained as the grammar sees it.
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,10 +18,13 @@
 
 namespace {
 
+// How many bytes past the token the grammar stopped at the lines are read.
+constexpr size_t kReadOn = 1 << 16;
+
 // A line of the text that holds tokens: the first and the last of them,
 // the column of the first, and how many more '{' than '}' it holds.
 struct TextLine {
-  size_t first = 0, last = 0;
+  uint32_t first = 0, last = 0;
   int column = 0, balance = 0;
 };
 
@@ -27,15 +32,30 @@ class BraceMistake {
  public:
   BraceMistake(RepairedText& text, const TokenStream& parse)
       : text_(text), tokens_(text.Tokens()) {
-    for (size_t i = 0; i < tokens_.size(); ++i) {
-      const SourcePos pos = text_.PosAt(tokens_[i].begin);
-      if (lines_.empty() || pos.line != lineNumber_) {
-        lines_.push_back({i, i, pos.column, 0});
-        lineNumber_ = pos.line;
+    // The lines, from the line ends between the tokens.
+    const std::string& all = text_.Text();
+    size_t lineStart = 0, scanned = 0;
+    bool newLine = true;
+    // Lines past the one the grammar stopped on matter only as far as a
+    // block read on from there.
+    const size_t until =
+        parse.endRead || parse.tokens.empty()
+            ? all.size()
+            : std::min(all.size(), size_t(parse.tokens.back().begin) + kReadOn);
+    for (size_t i = 0; i < tokens_.size() && tokens_[i].begin < until; ++i) {
+      const size_t begin = tokens_[i].begin;
+      for (size_t end = all.find('\n', scanned); end < begin;
+           end = all.find('\n', end + 1)) {
+        lineStart = end + 1;
+        newLine = true;
       }
-      lines_.back().last = i;
+      scanned = begin;
+      if (newLine)
+        lines_.push_back(
+            {uint32_t(i), uint32_t(i), int(begin - lineStart) + 1, 0});
+      newLine = false;
+      lines_.back().last = uint32_t(i);
       lines_.back().balance += Is(i, '{') ? 1 : Is(i, '}') ? -1 : 0;
-      lineOf_.push_back(lines_.size() - 1);
     }
     atEnd_ = parse.endRead;
     err_ = atEnd_ || parse.tokens.empty()
@@ -83,7 +103,7 @@ class BraceMistake {
   // The line the mistake shows on: of the token the grammar stopped at
   // (after an early close, of the token after the '}').
   size_t StopLine() const {
-    return err_ < tokens_.size() ? lineOf_[err_] : lines_.size() - 1;
+    return err_ < tokens_.size() ? LineOf(err_) : lines_.size() - 1;
   }
   // The offset past which a mended text must read: the end of the line
   // the grammar stopped on, or the whole text.
@@ -100,18 +120,33 @@ class BraceMistake {
     return offset > Beyond() + (grown ? 2 : 1);
   }
 
-  // The '{' each '}' before the stop closes as the grammar reads them,
-  // and the '{' still open there.
+  // The '{' still open at the stop as the grammar reads the braces.
   void Pair() {
-    pairOf_.assign(tokens_.size(), tokens_.size());
     for (size_t i = 0; i < err_ && i < tokens_.size(); ++i) {
       if (Is(i, '{')) open_.push_back(i);
-      if (Is(i, '}') && !open_.empty()) {
-        pairOf_[i] = open_.back();
-        open_.pop_back();
-      }
+      if (Is(i, '}') && !open_.empty()) open_.pop_back();
     }
     if (afterEnd_) open_.clear();
+  }
+  // The '{' that the '}' at i closes as the grammar reads the braces, or
+  // none.
+  size_t PairOf(size_t i) const {
+    if (i >= err_) return tokens_.size();
+    int depth = 0;
+    for (size_t j = i; j-- > 0;) {
+      if (Is(j, '}')) ++depth;
+      if (Is(j, '{') && depth-- == 0) return j;
+    }
+    return tokens_.size();
+  }
+  // The line of the token at i.
+  size_t LineOf(size_t i) const {
+    return size_t(std::upper_bound(lines_.begin(), lines_.end(), i,
+                                   [](size_t at, const TextLine& line) {
+                                     return at < line.first;
+                                   }) -
+                  lines_.begin()) -
+           1;
   }
 
   // What the '{' at i opens, in words: "the state list", "state 'A'",
@@ -187,8 +222,8 @@ class BraceMistake {
   bool MissingClose() {
     if (open_.empty()) return false;
     const size_t open = open_.back();
-    const int column = lines_[lineOf_[open]].column;
-    size_t li = lineOf_[open] + 1;
+    const int column = lines_[LineOf(open)].column;
+    size_t li = LineOf(open) + 1;
     while (li < lines_.size() && lines_[li].first <= err_ &&
            lines_[li].column > column)
       ++li;
@@ -201,9 +236,8 @@ class BraceMistake {
     // A '}' on that line closes, as the grammar reads it, the '{' after
     // it that it stands for: that one is left open.
     const size_t at = found ? lines_[li].first : tokens_.size();
-    const size_t unclosed = found && Is(at, '}') && pairOf_[at] < tokens_.size()
-                                ? pairOf_[at]
-                                : open;
+    const size_t paired = found && Is(at, '}') ? PairOf(at) : tokens_.size();
+    const size_t unclosed = paired < tokens_.size() ? paired : open;
     const std::string owner = Owner(unclosed);
     const std::string where = found ? "line " + std::to_string(PosOf(at).line)
                                     : "the end of the text";
@@ -222,7 +256,7 @@ class BraceMistake {
   // A '{' missing after a state's head: a head with no brace on its line,
   // the lines after it indented deeper up to a '}' that is not.
   bool MissingOpen() {
-    const size_t first = open_.empty() ? 0 : lineOf_[open_.front()] + 1;
+    const size_t first = open_.empty() ? 0 : LineOf(open_.front()) + 1;
     for (size_t li = StopLine() + 1; li-- > first;) {
       if (!IsBareHead(li)) continue;
       const size_t end = HeadEnd(li);
@@ -251,7 +285,7 @@ class BraceMistake {
   // A '}' too many: one that begins a line where the nearest line above
   // it indented no deeper opens no block, or is indented less than it.
   bool ExtraClose() {
-    const size_t first = open_.empty() ? 0 : lineOf_[open_.front()] + 1;
+    const size_t first = open_.empty() ? 0 : LineOf(open_.front()) + 1;
     for (size_t li = StopLine() + 1; li-- > first;) {
       const size_t brace = lines_[li].first;
       if (!Is(brace, '}') || brace > stop_) continue;
@@ -268,9 +302,10 @@ class BraceMistake {
       Told(brace, FindingKind::kExtraBrace,
            "one '}' too many: no line above it at its indentation opens a "
            "block");
-      if (pairOf_[brace] < tokens_.size())
-        Note(pairOf_[brace], "fsmgen reads it as the end of " +
-                                 Owner(pairOf_[brace]) + ", opened here");
+      const size_t paired = PairOf(brace);
+      if (paired < tokens_.size())
+        Note(paired, "fsmgen reads it as the end of " + Owner(paired) +
+                         ", opened here");
       text_.Blank(tokens_[brace].begin, tokens_[brace].end);
       return true;
     }
@@ -282,8 +317,8 @@ class BraceMistake {
   bool MissingListOpen() {
     // The line is indented deeper than the header item before it.
     if (!expectsBrace_ || err_ == 0 || err_ >= tokens_.size() ||
-        lines_[lineOf_[err_]].first != err_ ||
-        lines_[lineOf_[err_]].column <= lines_[lineOf_[err_ - 1]].column)
+        lines_[LineOf(err_)].first != err_ ||
+        lines_[LineOf(err_)].column <= lines_[LineOf(err_ - 1)].column)
       return false;
     // A version line that took the '{' is told as such.
     for (size_t i = 0; i < err_; ++i)
@@ -322,14 +357,11 @@ class BraceMistake {
   RepairedText& text_;
   const std::vector<TextToken>& tokens_;  // of the whole text
   std::vector<TextLine> lines_;
-  std::vector<size_t> lineOf_;  // the line of each token
-  int lineNumber_ = 0;
   bool atEnd_ = false;     // the grammar stopped at the end of the text
   bool afterEnd_ = false;  // it stopped after the state list's '}'
   bool expectsBrace_ = false;
-  size_t err_ = 0;   // the token it stopped at
-  size_t stop_ = 0;  // the last token that may hold the mistake
-  std::vector<size_t> pairOf_;
+  size_t err_ = 0;            // the token it stopped at
+  size_t stop_ = 0;           // the last token that may hold the mistake
   std::vector<size_t> open_;  // the '{' open at the stop
   Explanation* out_ = nullptr;
 
@@ -357,7 +389,7 @@ bool ExplainBraces(const Refusal& refusal, RepairedText& text, size_t lastRead,
                    Explanation& explanation) {
   if (refusal.kind != Refusal::kSyntaxError && !ClosesListEarly(text, lastRead))
     return false;
-  const TokenStream parse = ReadTokens(text.Text(), true);
+  const TokenStream& parse = text.Parsed();
   if (parse.status != 1) return false;
   BraceMistake mistake(text, parse);
   // A refusal of the model is one of a brace only when the run refused

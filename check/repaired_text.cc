@@ -12,6 +12,8 @@ void RepairedText::Changed() {
   for (size_t i = 0; i < text_.size(); ++i)
     if (text_[i] == '\n') lineStarts_.push_back(i + 1);
   tokensRead_ = false;
+  parsed_ = TokenStream();
+  parsedRead_ = false;
   ++changes_;
 }
 
@@ -21,6 +23,14 @@ const std::vector<TextToken>& RepairedText::Tokens() {
     tokensRead_ = true;
   }
   return tokens_;
+}
+
+const TokenStream& RepairedText::Parsed() {
+  if (!parsedRead_) {
+    parsed_ = ReadTokens(text_, true);
+    parsedRead_ = true;
+  }
+  return parsed_;
 }
 
 size_t RepairedText::TokenAt(size_t offset) {

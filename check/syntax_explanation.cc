@@ -3,13 +3,18 @@
 // is likely (a version line that took a '{', a Header item's path), and the
 // smallest mend of the text after which the grammar reads on.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/input_file.h"
 #include "check/explanation.h"
 #include "reader/grammar.hh"
 #include "reader/keywords.h"
+#include "reader/reader.h"
+#include "reader/scanner.h"
+#include "reader/syntax.h"
 #include "reader/token_stream.h"
 
 namespace {
@@ -35,7 +40,7 @@ class SyntaxError {
       : refusal_(refusal), text_(text), quietBefore_(quietBefore) {}
 
   Explanation Explain() {
-    const TokenStream stream = ReadTokens(text_.Text(), true);
+    const TokenStream& stream = text_.Parsed();
     if (stream.status != 1) {
       // The grammar alone takes the text: nothing to tell beyond fsmgen's
       // message. (Not met: fsmgen reads the same tokens.)
@@ -391,11 +396,33 @@ class SyntaxError {
 
 }  // namespace
 
+namespace {
+
+// The last token the grammar alone read, as SyntaxErrorOffset follows it.
+size_t LastTokenBegin = 0;
+bool EndRead = false;
+
+void NoteToken(int code) {
+  if (code == 0)
+    EndRead = true;
+  else
+    LastTokenBegin = MatchBegin();
+}
+
+}  // namespace
+
 size_t SyntaxErrorOffset(const std::string& text) {
-  const TokenStream stream = ReadTokens(text, true);
-  if (stream.status == 0) return text.size() + 1;
-  if (stream.status != 1 || stream.endRead) return text.size();
-  return stream.tokens.back().begin;
+  // The grammar's run alone, no token kept: only where it stopped.
+  LastTokenBegin = 0;
+  EndRead = false;
+  FILE* in = OpenText(text);
+  RunSettings settings;
+  settings.messages = settings.errors = nullptr;
+  const int status = RunSyntax(in, settings, true, NoteToken);
+  std::fclose(in);
+  if (status == 0) return text.size() + 1;
+  if (status != 1 || EndRead) return text.size();
+  return LastTokenBegin;
 }
 
 Explanation ExplainSyntaxError(const Refusal& refusal, RepairedText& text,
