@@ -76,6 +76,11 @@ class BraceMistake {
     return afterEnd_ && err_ > 0 && tokens_[err_ - 1].begin <= offset;
   }
 
+  // The '{' a missing '}' was told for, when one was.
+  std::pair<int, int> Unclosed() const {
+    return {unclosed_.line, unclosed_.column};
+  }
+
   // Where the innermost '{' still open at the stop begins, if one is.
   bool LeftOpen(SourcePos& at) const {
     if (open_.empty()) return false;
@@ -364,10 +369,7 @@ class BraceMistake {
   size_t stop_ = 0;           // the last token that may hold the mistake
   std::vector<size_t> open_;  // the '{' open at the stop
   Explanation* out_ = nullptr;
-
- public:
-  // The '{' a missing '}' was told for, when one was.
-  SourcePos unclosed_;
+  SourcePos unclosed_;  // the '{' a missing '}' was told for, if one was
 };
 
 // Whether a '}' at or before offset closes the state list with tokens
@@ -404,8 +406,7 @@ bool ExplainBraces(const Refusal& refusal, RepairedText& text, size_t lastRead,
       leftOpen.insert({open.line, open.column});
     return false;
   }
-  explanation.cascade =
-      text.OffsetOf(explanation.finding.pos) < quietBefore ||
-      leftOpen.count({mistake.unclosed_.line, mistake.unclosed_.column}) != 0;
+  explanation.cascade = text.OffsetOf(explanation.finding.pos) < quietBefore ||
+                        leftOpen.count(mistake.Unclosed()) != 0;
   return true;
 }
