@@ -235,8 +235,7 @@ class BraceMistake {
     const bool found = li < lines_.size() && lines_[li].first <= err_;
     if (!found && !atEnd_) return false;
     const size_t before = found ? lines_[li].first - 1 : tokens_.size() - 1;
-    std::string mended = text_.Text();
-    mended.insert(tokens_[before].end, 1, '}');
+    const std::string mended = Inserted(text_.Text(), tokens_[before].end, '}');
     if (!Reads(mended, true)) return false;
     // A '}' on that line closes, as the grammar reads it, the '{' after
     // it that it stands for: that one is left open.
@@ -270,8 +269,8 @@ class BraceMistake {
         ++close;
       if (close == lines_.size() || !Is(lines_[close].first, '}')) continue;
       const size_t head = lines_[li].first;
-      std::string mended = text_.Text();
-      mended.insert(tokens_[lines_[end].last].end, 1, '{');
+      const std::string mended =
+          Inserted(text_.Text(), tokens_[lines_[end].last].end, '{');
       if (!Reads(mended, true)) continue;
       const size_t name = Is(head, '(') ? head + 1 : head;
       const std::string owner =
@@ -339,11 +338,9 @@ class BraceMistake {
       where = tokens_[err_].begin - 1;
       if (PosOf(err_).column == 1 || text_.Text()[where] != ' ') return false;
     }
-    std::string mended = text_.Text();
-    if (grown)
-      mended.insert(where, 1, '{');
-    else
-      mended[where] = '{';
+    std::string mended =
+        grown ? Inserted(text_.Text(), where, '{') : text_.Text();
+    if (!grown) mended[where] = '{';
     if (!Reads(mended, grown)) return false;
     Told(err_, FindingKind::kMissingBrace,
          "missing '{' before this line: the state list begins with '{'");

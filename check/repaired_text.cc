@@ -76,6 +76,15 @@ void RepairedText::Overwrite(size_t offset, std::string_view text) {
 }
 
 void RepairedText::Insert(size_t offset, char c) {
-  text_.insert(text_.begin() + std::ptrdiff_t(offset), c);
+  text_ = Inserted(text_, offset, c);
   Changed();
+}
+
+std::string Inserted(std::string_view text, size_t offset, char c) {
+  std::string grown;
+  grown.reserve(text.size() + 1);
+  grown.append(text.substr(0, offset));
+  grown.push_back(c);
+  grown.append(text.substr(offset));
+  return grown;
 }

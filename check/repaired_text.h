@@ -13,6 +13,10 @@
 #include "base/source_pos.h"
 #include "reader/token_stream.h"
 
+// text with c put at offset, in a string of just its size (a description
+// may be large, and growing a string in place doubles its room).
+std::string Inserted(std::string_view text, size_t offset, char c);
+
 class RepairedText {
  public:
   explicit RepairedText(std::string text);
