@@ -22,6 +22,10 @@ struct RunSettings {
   void (*strayRecorder)(char c) = nullptr;
   // When set, receives the text of each block comment skipped.
   void (*blockCommentRecorder)(const char* text, size_t length) = nullptr;
+  // Whether the scanner may run ahead of the parser (reader/scan_ahead.h),
+  // for speed: only for a program that reads no scanner offsets and no
+  // scanner state after the run (fsmgen).
+  bool scanAhead = false;
   // Called at the closing brace once the targets are checked: fsmgen's
   // writer; none for the programs that only read the model.
   void (*complete)() = nullptr;
