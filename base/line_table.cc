@@ -90,23 +90,27 @@ size_t LineTable::ReturnsBefore(size_t offset) const {
       returns_.begin());
 }
 
-size_t LineTable::Column(size_t offset, ColumnUnit unit) const {
+size_t LineTable::UnitsBefore(size_t offset, ColumnUnit unit) const {
   offset = std::min(offset, text_.size());
-  const int line = LineOf(offset);
-  const size_t start = starts_[static_cast<size_t>(line)];
-  offset = std::min(offset, ContentEnd(line));
   switch (unit) {
     case ColumnUnit::kBytes:
-      return offset - start;
+      return offset;
     case ColumnUnit::kScannerBytes:
-      return offset - start - (ReturnsBefore(offset) - ReturnsBefore(start));
+      return offset - ReturnsBefore(offset);
     default:
       break;
   }
   size_t wide = WideBefore(offset);
   if (wide > 0 && wide_[wide - 1].begin + wide_[wide - 1].length > offset)
     offset = wide_[--wide].begin;
-  return offset - start - (Saved(wide, unit) - Saved(WideBefore(start), unit));
+  return offset - Saved(wide, unit);
+}
+
+size_t LineTable::Column(size_t offset, ColumnUnit unit) const {
+  offset = std::min(offset, text_.size());
+  const int line = LineOf(offset);
+  return UnitsBefore(std::min(offset, ContentEnd(line)), unit) -
+         UnitsBefore(starts_[static_cast<size_t>(line)], unit);
 }
 
 size_t LineTable::Offset(int line, size_t column, ColumnUnit unit) const {

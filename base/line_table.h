@@ -42,6 +42,8 @@ class LineTable {
   // The units from the start of offset's line up to offset; an offset
   // within a line break counts as its line's content end.
   size_t Column(size_t offset, ColumnUnit unit) const;
+  // The units of the whole text before offset.
+  size_t UnitsBefore(size_t offset, ColumnUnit unit) const;
   // The offset column units after the start of line: the start of the
   // character those units reach into, never beyond the line's content.
   // In the scanner's bytes, the carriage returns at that place are passed

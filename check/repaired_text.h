@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/line_table.h"
 #include "base/source_pos.h"
 #include "reader/token_stream.h"
 
@@ -42,7 +44,7 @@ class RepairedText {
   void Changed();
 
   std::string text_;
-  std::vector<size_t> lineStarts_;
+  std::optional<LineTable> lines_;  // of text_, made again at each change
   std::vector<TextToken> tokens_;
   bool tokensRead_ = false;
   int changes_ = -1;
