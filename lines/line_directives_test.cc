@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/input_file.h"
+
 namespace {
 
 TEST(DirectiveFileName, EscapesWhatALiteralCannotHoldBare) {
@@ -37,9 +39,11 @@ TEST(DirectiveFileName, RefusesANameWithALineEnd) {
 
 TEST(WriteWithLineDirectives, CopiesTheTextAsItStandsWithoutFiles) {
   const std::string generated = "// not a machine's code\nint x;\n";
+  FILE* in = OpenText(generated);
   FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
-  ASSERT_TRUE(WriteWithLineDirectives(generated, nullptr, out));
+  ASSERT_EQ(WriteWithLineDirectives(in, nullptr, out), CopyStatus::kWritten);
+  std::fclose(in);
   std::rewind(out);
   std::string copy(generated.size() + 1, '\0');
   copy.resize(std::fread(&copy[0], 1, copy.size(), out));
