@@ -104,6 +104,12 @@ TEST(LineTable, LinesAndTheirEndsByKindOfBreak) {
   EXPECT_EQ(any.Offset(9, 0, ColumnUnit::kUtf16), text.size());
   EXPECT_EQ(any.Offset(-1, 0, ColumnUnit::kUtf16), 0u);
   EXPECT_EQ(newline.Offset(0, 99, ColumnUnit::kScannerBytes), 3u);
+  // The units of the whole text, across its lines: the last character is
+  // one unit of three bytes, and the two carriage returns are no bytes
+  // of the scanner's.
+  EXPECT_EQ(any.UnitsBefore(text.size(), ColumnUnit::kUtf16), 11u);
+  EXPECT_EQ(any.UnitsBefore(12, ColumnUnit::kCharacters), 10u);
+  EXPECT_EQ(newline.UnitsBefore(text.size(), ColumnUnit::kScannerBytes), 11u);
 }
 
 TEST(LineTable, OffsetsWithAndWithoutCarriageReturns) {
