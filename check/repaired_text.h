@@ -32,6 +32,10 @@ class RepairedText {
   std::string_view TokenText(const TextToken& token) const;
   SourcePos PosAt(size_t offset) const;
   size_t OffsetOf(SourcePos pos) const;
+  // The end of offset's line, before its newline.
+  size_t LineEnd(size_t offset) const {
+    return lines_->ContentEnd(lines_->LineOf(offset));
+  }
 
   // Spaces for every byte of [begin, end) but the line ends.
   void Blank(size_t begin, size_t end);

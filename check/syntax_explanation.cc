@@ -386,8 +386,7 @@ class SyntaxError {
     std::string mended = text_.Text();
     mended.insert(tokens_[first - 1].end, 1, '}');
     // The line must read to its end once the '}' is back.
-    const size_t lineEnd =
-        std::min(text_.Text().find('\n', foundAt_), text_.Text().size());
+    const size_t lineEnd = text_.LineEnd(foundAt_);
     if (SyntaxError::ErrorOffset(mended) <= lineEnd + 1) return false;
     const std::string where =
         atEnd_
