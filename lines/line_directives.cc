@@ -203,28 +203,31 @@ class LineMatcher {
     const std::string_view line = NextLine();
     if (matched_ && line.compare(0, start.size(), start) != 0) matched_ = false;
   }
-  // The next line, when it is the pieces, reported at the description's
-  // line. Only the first directive of a stretch names the description: the
-  // others keep the file name it set.
-  template <typename Parts>
-  void ExpectAt(int line, const Parts& pieces) {
+  // The next line, when it is the pieces that make() gives, reported at
+  // the description's line. Only the first directive of a stretch names the
+  // description: the others keep the file name it set. The pass that
+  // writes knows the line matches and makes no pieces.
+  template <typename Make>
+  void ExpectAt(int line, const Make& make) {
     if (line <= 0) matched_ = false;
-    Expect(pieces);
+    if (copy_ == nullptr)
+      Expect(make());
+    else if (matched_)
+      NextLine();
     if (!matched_) return;
     if (reported_ != line)
       Directive(line, reported_ == 0 ? files_.description : "");
     reported_ = line + 1;
   }
-  // The next line, a call whose pieces are its blanks and what precedes
-  // the name, then the name: reported at the name's place, and in the copy
-  // with the blanks that put the name at its column there. A column too
-  // close to the line's start for what precedes the name, or past
-  // kMostPaddedColumn, keeps the line as it is.
-  template <typename Parts>
-  void ExpectCallAt(SourcePos at, const Parts& pieces) {
-    ExpectAt(at.line, pieces);
+  // The next line, a call whose pieces make() gives, head first (its
+  // blanks and what precedes the name), then the name: reported at the
+  // name's place, and in the copy with the blanks that put the name at its
+  // column there. A column too close to the line's start for what precedes
+  // the name, or past kMostPaddedColumn, keeps the line as it is.
+  template <typename Make>
+  void ExpectCallAt(SourcePos at, std::string_view head, const Make& make) {
+    ExpectAt(at.line, make);
     if (!matched_ || copy_ == nullptr || at.column > kMostPaddedColumn) return;
-    const std::string_view head = *std::begin(pieces);
     const size_t blanks = head.find_first_not_of(' ');
     const size_t before = head.size() - blanks;  // "s." and the like
     if (blanks == std::string_view::npos || size_t(at.column) <= before) return;
@@ -287,7 +290,8 @@ class LineMatcher {
 };
 
 // A state's transition functions, as the writer writes them: the lines of
-// its templates, the steps of ForEachStep between the head and the end.
+// its templates, the steps of ForEachStep between the head and the end;
+// the names in them are read only by the pass that compares.
 // The head, the switch and the closing brace stand for the transition (the
 // place of its event), each call for the action it names.
 void MatchTransitions(LineMatcher& lines, const ModelNode* state) {
@@ -301,15 +305,18 @@ void MatchTransitions(LineMatcher& lines, const ModelNode* state) {
   ForEachTransition(state, [&](const ModelNode* t) {
     PrefetchAhead(t);
     const int line = PosOf(t).line;
-    lines.ExpectAt(line,
-                   LineOf(kHead, fsm, stateName, NameText(EventOf(t)), fsm));
+    lines.ExpectAt(line, [&] {
+      return LineOf(kHead, fsm, stateName, NameText(EventOf(t)), fsm);
+    });
     ForEachStep(state, t, [&](const TransitionStep& step) {
       if (step.kind == StepKind::kSwitch)
-        lines.ExpectAt(line, LineOf(kSwitch, fsm, NameText(step.name)));
+        lines.ExpectAt(
+            line, [&] { return LineOf(kSwitch, fsm, NameText(step.name)); });
       else
-        lines.ExpectCallAt(PosOf(step), LineOf(kCall, NameText(step.name)));
+        lines.ExpectCallAt(PosOf(step), kCall.piece[0],
+                           [&] { return LineOf(kCall, NameText(step.name)); });
     });
-    lines.ExpectAt(line, LineOf(kEnd));
+    lines.ExpectAt(line, [] { return LineOf(kEnd); });
   });
   lines.Back();
   lines.Expect({""});
