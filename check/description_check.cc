@@ -347,12 +347,14 @@ bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings,
     return scanned.empty() ? all : scanned;
   };
   if ((!Strays.empty() || status == 1) && !readAgain()) return false;
+  const bool readBefore = again;
   FoundText found(text());
   findings = FindingsOfRun(status, refusal, found);
   if (findings.empty()) return true;
   if (!again && read != nullptr && !readAgain()) return false;
   if (again) {
-    FoundText measured(text());
+    // The text read for the findings, or now, for their places alone.
+    FoundText measured = readBefore ? std::move(found) : FoundText(text());
     MeasureTokens(measured, findings);
   }
   if (read != nullptr) *read = std::move(all);
