@@ -16,6 +16,61 @@
 #include "model/prefetch.h"
 #include "model/transition_steps.h"
 
+GeneratedText::GeneratedText(FILE* in) : in_(in) {}
+
+bool GeneratedText::Start() { return Fill() || !failed_; }
+
+bool GeneratedText::Next(std::string_view& line) {
+  begin_ = end_;
+  for (;;) {
+    const void* newline =
+        std::memchr(buffer_.data() + begin_, '\n', filled_ - begin_);
+    if (newline != nullptr) {
+      end_ = size_t(static_cast<const char*>(newline) - buffer_.data()) + 1;
+      break;
+    }
+    if (!Fill()) {
+      end_ = filled_;
+      break;
+    }
+  }
+  line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+  return !line.empty();
+}
+
+void GeneratedText::Rewind() {
+  begin_ = end_ = 0;
+  if (std::feof(in_) && !slid_) return;  // the buffer holds it all
+  std::rewind(in_);
+  filled_ = 0;
+  slid_ = false;
+}
+
+bool GeneratedText::Fill() {
+  if (std::feof(in_) || failed_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, filled_ - begin_);
+    filled_ -= begin_;
+    end_ -= begin_;
+    begin_ = 0;
+    slid_ = true;
+  }
+  if (filled_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+  for (;;) {
+    errno = 0;
+    const size_t got =
+        std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, in_);
+    filled_ += got;
+    if (got > 0) return true;
+    if (!std::ferror(in_)) return false;
+    if (errno != EINTR) {
+      failed_ = true;
+      return false;
+    }
+    std::clearerr(in_);
+  }
+}
+
 namespace {
 
 using Pieces = std::initializer_list<std::string_view>;
@@ -103,69 +158,6 @@ class PieceWriter {
   bool written_ = true;
 };
 
-// The generated text, read from its stream a line at a time into a buffer
-// that holds the longest line, so that a text of any size costs the same
-// memory. Keeps the first failure of a read, errno then telling why.
-class LineReader {
- public:
-  explicit LineReader(FILE* in) : in_(in) {}
-
-  // The next line with its newline (a last line may have none); false at
-  // the end of the text or after a failed read. The line stays valid until
-  // the next call.
-  bool Next(std::string_view& line) {
-    begin_ = end_;
-    for (;;) {
-      const void* newline =
-          std::memchr(buffer_.data() + begin_, '\n', filled_ - begin_);
-      if (newline != nullptr) {
-        end_ = static_cast<size_t>(static_cast<const char*>(newline) -
-                                   buffer_.data()) +
-               1;
-        break;
-      }
-      if (!Fill()) {
-        end_ = filled_;
-        break;
-      }
-    }
-    line = std::string_view(buffer_.data() + begin_, end_ - begin_);
-    return !line.empty();
-  }
-  bool Failed() const { return failed_; }
-
- private:
-  // Reads more after what the buffer holds, the line read so far moved to
-  // its start; false at the end of the stream or on a failure.
-  bool Fill() {
-    if (begin_ > 0) {
-      std::memmove(buffer_.data(), buffer_.data() + begin_, filled_ - begin_);
-      filled_ -= begin_;
-      begin_ = 0;
-    }
-    if (filled_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
-    for (;;) {
-      errno = 0;
-      const size_t got = std::fread(buffer_.data() + filled_, 1,
-                                    buffer_.size() - filled_, in_);
-      filled_ += got;
-      if (got > 0) return true;
-      if (!std::ferror(in_)) return false;
-      if (errno != EINTR) {
-        failed_ = true;
-        return false;
-      }
-      std::clearerr(in_);
-    }
-  }
-
-  FILE* in_;
-  std::vector<char> buffer_ = std::vector<char>(1 << 16);
-  size_t begin_ = 0, end_ = 0;  // the line last read
-  size_t filled_ = 0;
-  bool failed_ = false;
-};
-
 // Reads the generated text a line at a time, each checked against the
 // line the writer writes there. With a writer, it also writes the copy as
 // it goes: the text, and a directive before each line that stands for a
@@ -176,7 +168,8 @@ class LineReader {
 // being read.
 class LineMatcher {
  public:
-  LineMatcher(LineReader& text, const DirectiveFiles& files, PieceWriter* copy)
+  LineMatcher(GeneratedText& text, const DirectiveFiles& files,
+              PieceWriter* copy)
       : text_(text), files_(files), copy_(copy) {}
 
   // Whether every line so far was the one expected, and all are read.
@@ -278,7 +271,7 @@ class LineMatcher {
     copy_->Put("\n");
   }
 
-  LineReader& text_;
+  GeneratedText& text_;
   const DirectiveFiles& files_;
   PieceWriter* copy_;
   std::string_view line_;  // read and not yet in the copy
@@ -324,9 +317,9 @@ void MatchTransitions(LineMatcher& lines, const ModelNode* state) {
 
 // Reads the generated text through a matcher in the order and with the
 // pieces of the writer; whether every line is the one expected.
-bool Matches(FILE* generated, const DirectiveFiles& files, PieceWriter* copy) {
+bool Matches(GeneratedText& text, const DirectiveFiles& files,
+             PieceWriter* copy) {
   const std::string_view fsm = Model.FsmName;
-  LineReader text(generated);
   LineMatcher lines(text, files, copy);
   lines.ExpectStart("#include \"");
   lines.Expect({""});
@@ -354,8 +347,7 @@ bool Matches(FILE* generated, const DirectiveFiles& files, PieceWriter* copy) {
 }
 
 // The stream's bytes from its start to its end, as they are.
-bool CopyWhole(FILE* generated, PieceWriter& copy) {
-  LineReader text(generated);
+bool CopyWhole(GeneratedText& text, PieceWriter& copy) {
   for (std::string_view line; text.Next(line);) copy.Put(line);
   return !text.Failed();
 }
@@ -368,19 +360,19 @@ bool DirectiveFileName(std::string_view name, std::string& quoted) {
   return true;
 }
 
-CopyStatus WriteWithLineDirectives(FILE* generated, const DirectiveFiles* files,
-                                   FILE* out) {
+CopyStatus WriteWithLineDirectives(GeneratedText& generated,
+                                   const DirectiveFiles* files, FILE* out) {
   PieceWriter copy(out);
   bool read = true;
   if (files != nullptr && Matches(generated, *files, nullptr)) {
-    std::rewind(generated);
+    generated.Rewind();
     Matches(generated, *files, &copy);
   } else {
-    std::rewind(generated);
+    generated.Rewind();
     read = CopyWhole(generated, copy);
   }
   // A failed read ends the first pass as a line that differs would: the
   // second pass, reading the same bytes again, then fails the same way.
-  if (!read || std::ferror(generated)) return CopyStatus::kReadFailed;
+  if (!read || generated.Failed()) return CopyStatus::kReadFailed;
   return copy.Flush() ? CopyStatus::kWritten : CopyStatus::kWriteFailed;
 }

@@ -40,9 +40,11 @@ TEST(DirectiveFileName, RefusesANameWithALineEnd) {
 TEST(WriteWithLineDirectives, CopiesTheTextAsItStandsWithoutFiles) {
   const std::string generated = "// not a machine's code\nint x;\n";
   FILE* in = OpenText(generated);
+  GeneratedText text(in);
   FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
-  ASSERT_EQ(WriteWithLineDirectives(in, nullptr, out), CopyStatus::kWritten);
+  ASSERT_TRUE(text.Start());
+  ASSERT_EQ(WriteWithLineDirectives(text, nullptr, out), CopyStatus::kWritten);
   std::fclose(in);
   std::rewind(out);
   std::string copy(generated.size() + 1, '\0');

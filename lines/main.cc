@@ -97,6 +97,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Its first block is read before the description, so that a file that
+  // cannot be read fails at once; a small one is then read only once.
+  GeneratedText generated(generatedFile);
+  if (!generated.Start()) {
+    std::fprintf(stderr, "%s: %s: %s\n", kProgram, generatedName,
+                 std::strerror(errno));
+    std::fclose(generatedFile);
+    return 1;
+  }
+
   // No directives, and the copy as it stands, for names no directive can
   // hold or a description read otherwise than fsmgen read it.
   DirectiveFiles directives;
@@ -104,8 +114,8 @@ int main(int argc, char** argv) {
       DirectiveFileName(AbsoluteName(description), directives.description) &&
       DirectiveFileName(copy, directives.copy) && ReadDescription(description);
   errno = 0;
-  CopyStatus status = WriteWithLineDirectives(
-      generatedFile, named ? &directives : nullptr, stdout);
+  CopyStatus status =
+      WriteWithLineDirectives(generated, named ? &directives : nullptr, stdout);
   if (status == CopyStatus::kWritten && std::fflush(stdout) != 0)
     status = CopyStatus::kWriteFailed;
   const int error = errno != 0 ? errno : EIO;
