@@ -1,8 +1,9 @@
-// The file names of the directives, and the copy left as it stands when it
-// has no files to name.
+// The file names of the directives, the copy left as it stands when it has
+// no files to name, and the generated text read a line at a time, twice.
 #include "lines/line_directives.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -51,6 +52,41 @@ TEST(WriteWithLineDirectives, CopiesTheTextAsItStandsWithoutFiles) {
   copy.resize(std::fread(&copy[0], 1, copy.size(), out));
   std::fclose(out);
   EXPECT_EQ(copy, generated);
+}
+
+// The lines of a text, read to the end, then again after a rewind; the
+// stream emptied in between, so the second reading shows whether it read
+// the stream again or kept the text.
+TEST(GeneratedText, LinesOfAnyLengthReadTwice) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool readAgain;  // too long for the first block, so read twice
+  };
+  const Case cases[] = {
+      {"small", "a\nbc\n\nlast", false},
+      {"a line longer than a block", "x\n" + std::string(200000, 'y') + "\nz\n",
+       true},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite(c.text.data(), 1, c.text.size(), file);
+    std::rewind(file);
+    GeneratedText text(file);
+    ASSERT_TRUE(text.Start()) << c.what;
+    std::string first;
+    for (std::string_view line; text.Next(line);) first += line;
+    EXPECT_EQ(first, c.text) << c.what;
+    ASSERT_EQ(ftruncate(fileno(file), 0), 0);  // emptied
+    text.Rewind();
+    std::string second;
+    for (std::string_view line; text.Next(line);) second += line;
+    EXPECT_EQ(second, c.readAgain ? "" : c.text) << c.what;
+    EXPECT_FALSE(text.Failed()) << c.what;
+    std::fclose(file);
+  }
 }
 
 }  // namespace
