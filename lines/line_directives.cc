@@ -18,7 +18,10 @@
 
 GeneratedText::GeneratedText(FILE* in) : in_(in) {}
 
-bool GeneratedText::Start() { return Fill() || !failed_; }
+bool GeneratedText::Start() {
+  if (fstat(fileno(in_), &read_) != 0) read_ = {};
+  return Fill() || !failed_;
+}
 
 bool GeneratedText::Next(std::string_view& line) {
   begin_ = end_;
@@ -44,6 +47,12 @@ void GeneratedText::Rewind() {
   std::rewind(in_);
   filled_ = 0;
   slid_ = false;
+  struct stat now = {};
+  if (fstat(fileno(in_), &now) == 0 &&
+      (now.st_size != read_.st_size ||
+       now.st_mtim.tv_sec != read_.st_mtim.tv_sec ||
+       now.st_mtim.tv_nsec != read_.st_mtim.tv_nsec))
+    failed_ = changed_ = true;
 }
 
 bool GeneratedText::Fill() {
@@ -373,6 +382,7 @@ CopyStatus WriteWithLineDirectives(GeneratedText& generated,
   }
   // A failed read ends the first pass as a line that differs would: the
   // second pass, reading the same bytes again, then fails the same way.
+  if (generated.Changed()) return CopyStatus::kChanged;
   if (!read || generated.Failed()) return CopyStatus::kReadFailed;
   return copy.Flush() ? CopyStatus::kWritten : CopyStatus::kWriteFailed;
 }

@@ -4,6 +4,8 @@
 // compilers' errors and the debuggers' steps name that line.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -31,9 +33,12 @@ class GeneratedText {
   // the end of the text or after a failed read. The line stays valid until
   // the next call.
   bool Next(std::string_view& line);
-  // Back to the first line.
+  // Back to the first line. A file read again that is not the one read
+  // before (another size or time of change) fails as a read does.
   void Rewind();
   bool Failed() const { return failed_; }
+  // Whether the failure is that change.
+  bool Changed() const { return changed_; }
 
  private:
   // Reads more after what the buffer holds, the line being read moved to
@@ -46,11 +51,15 @@ class GeneratedText {
   size_t filled_ = 0;
   bool slid_ = false;  // whether the buffer lost the text's start
   bool failed_ = false;
+  bool changed_ = false;
+  // The file's size and time of change when it was first read.
+  struct stat read_ = {};
 };
 
 // What became of a copy: written, or not, a read of the generated text or
-// a write of the copy having failed (errno then telling why).
-enum class CopyStatus { kWritten, kReadFailed, kWriteFailed };
+// a write of the copy having failed (errno then telling why), or the
+// generated file changed between its two readings.
+enum class CopyStatus { kWritten, kReadFailed, kWriteFailed, kChanged };
 
 // Writes on out the copy of generated (from its first line), the .cpp
 // fsmgen wrote for the model just read, with places kept, that names files

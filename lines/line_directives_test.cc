@@ -55,8 +55,8 @@ TEST(WriteWithLineDirectives, CopiesTheTextAsItStandsWithoutFiles) {
 }
 
 // The lines of a text, read to the end, then again after a rewind; the
-// stream emptied in between, so the second reading shows whether it read
-// the stream again or kept the text.
+// file emptied in between, so the second reading shows whether it read
+// the file again, and found it changed, or kept the text.
 TEST(GeneratedText, LinesOfAnyLengthReadTwice) {
   struct Case {
     const char* what;
@@ -84,7 +84,9 @@ TEST(GeneratedText, LinesOfAnyLengthReadTwice) {
     std::string second;
     for (std::string_view line; text.Next(line);) second += line;
     EXPECT_EQ(second, c.readAgain ? "" : c.text) << c.what;
-    EXPECT_FALSE(text.Failed()) << c.what;
+    // A file read again is the one read before, or its reading fails.
+    EXPECT_EQ(text.Failed(), c.readAgain) << c.what;
+    EXPECT_EQ(text.Changed(), c.readAgain) << c.what;
     std::fclose(file);
   }
 }

@@ -121,9 +121,13 @@ int main(int argc, char** argv) {
   const int error = errno != 0 ? errno : EIO;
   std::fclose(generatedFile);
   if (status == CopyStatus::kWritten) return 0;
-  std::fprintf(
-      stderr, "%s: %s: %s\n", kProgram,
-      status == CopyStatus::kReadFailed ? generatedName : "standard output",
-      std::strerror(error));
+  if (status == CopyStatus::kChanged)
+    std::fprintf(stderr, "%s: %s: changed while it was read\n", kProgram,
+                 generatedName);
+  else
+    std::fprintf(
+        stderr, "%s: %s: %s\n", kProgram,
+        status == CopyStatus::kReadFailed ? generatedName : "standard output",
+        std::strerror(error));
   return 1;
 }
