@@ -296,16 +296,16 @@ class LineMatcher {
 // the names in them are read only by the pass that compares.
 // The head, the switch and the closing brace stand for the transition (the
 // place of its event), each call for the action it names.
-void MatchTransitions(LineMatcher& lines, const ModelNode* state) {
+void MatchTransitions(LineMatcher& lines, const ModelNode* state,
+                      TransitionsAhead& ahead) {
   static constexpr auto kHead = TEMPLATE_PIECES(FSMGEN_TRANSITION_HEAD);
   static constexpr auto kSwitch = TEMPLATE_PIECES(FSMGEN_SWITCH_STEP);
   static constexpr auto kCall = TEMPLATE_PIECES(FSMGEN_CALL_STEP);
   static constexpr auto kEnd = TEMPLATE_PIECES(FSMGEN_TRANSITION_END);
   const std::string_view fsm = Model.FsmName;
   const std::string_view stateName = NameText(StateName(state));
-  PrefetchFirst(state);
   ForEachTransition(state, [&](const ModelNode* t) {
-    PrefetchAhead(t);
+    ahead.Next();
     const int line = PosOf(t).line;
     lines.ExpectAt(line, [&] {
       return LineOf(kHead, fsm, stateName, NameText(EventOf(t)), fsm);
@@ -345,8 +345,10 @@ bool Matches(GeneratedText& text, const DirectiveFiles& files,
                   "& ) {}"});
   });
   lines.Expect({""});
-  ForEachState(
-      [&lines](const ModelNode* state) { MatchTransitions(lines, state); });
+  TransitionsAhead ahead(TransitionsAhead::kSteps);
+  ForEachState([&lines, &ahead](const ModelNode* state) {
+    MatchTransitions(lines, state, ahead);
+  });
   if (HasInitialState()) {
     lines.Expect({fsm, "::", fsm, "() : " FSMGEN_STATE_POINTER "(&",
                   NameText(InitialStateName()), kStateSuffix, ") {"});

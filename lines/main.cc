@@ -55,6 +55,8 @@ bool ReadDescription(const char* description) {
   RunSettings settings;
   settings.messages = settings.errors = nullptr;
   settings.keepPlaces = true;
+  // Only the model's places are read, never the scanner's offsets.
+  settings.scanAhead = true;
   const int status = RunDescription(in, settings);
   const bool read = status == 0 && !std::ferror(in);
   std::fclose(in);
