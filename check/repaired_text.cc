@@ -10,6 +10,8 @@ RepairedText::RepairedText(std::string text) : text_(std::move(text)) {
 void RepairedText::Changed() {
   lines_.emplace(text_);
   tokensRead_ = false;
+  parsed_ = TokenStream();
+  parsedRead_ = false;
   ++changes_;
 }
 
@@ -19,6 +21,14 @@ const std::vector<TextToken>& RepairedText::Tokens() {
     tokensRead_ = true;
   }
   return tokens_;
+}
+
+const TokenStream& RepairedText::Parsed() {
+  if (!parsedRead_) {
+    parsed_ = ReadTokens(text_, true);
+    parsedRead_ = true;
+  }
+  return parsed_;
 }
 
 size_t RepairedText::TokenAt(size_t offset) {
@@ -62,6 +72,15 @@ void RepairedText::Overwrite(size_t offset, std::string_view text) {
 }
 
 void RepairedText::Insert(size_t offset, char c) {
-  text_.insert(text_.begin() + std::ptrdiff_t(offset), c);
+  text_ = Inserted(text_, offset, c);
   Changed();
+}
+
+std::string Inserted(std::string_view text, size_t offset, char c) {
+  std::string grown;
+  grown.reserve(text.size() + 1);
+  grown.append(text.substr(0, offset));
+  grown.push_back(c);
+  grown.append(text.substr(offset));
+  return grown;
 }
