@@ -114,8 +114,7 @@ class BraceMistake {
   // the grammar stopped on, or the whole text.
   size_t Beyond() const {
     if (err_ >= tokens_.size()) return text_.Text().size();
-    const size_t end = text_.Text().find('\n', tokens_[err_].begin);
-    return end == std::string::npos ? text_.Text().size() : end;
+    return text_.LineEnd(tokens_[err_].begin);
   }
   // Whether the mended text (one byte longer when grown) reads past the
   // line the grammar stopped on: to its end when it stopped at the end.

@@ -9,11 +9,13 @@
 #include <iterator>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "base/input_file.h"
+#include "base/line_table.h"
 #include "base/run.h"
 #include "base/utf8.h"
 #include "check/explanation.h"
@@ -48,25 +50,44 @@ size_t CharacterCount(std::string_view bytes) {
   return count;
 }
 
+// The text the findings are made of, as the scanner read it, and the
+// table of its lines, made the first time a place is looked up (most
+// texts have no finding).
+class FoundText {
+ public:
+  explicit FoundText(std::string_view text) : text_(text) {}
+
+  std::string_view Text() const { return text_; }
+  // The offset of a place (its line's start and its column, unclamped,
+  // the end of the text for a line past the last).
+  size_t OffsetOf(SourcePos pos) {
+    if (!lines_) lines_.emplace(text_);
+    if (pos.line < 1 || pos.line > lines_->LineCount()) return text_.size();
+    return lines_->LineStart(pos.line - 1) + size_t(pos.column) - 1;
+  }
+
+ private:
+  std::string_view text_;
+  std::optional<LineTable> lines_;
+};
+
 // One warning for each run of adjacent stray characters but those that
-// told covers; text is the description as the scanner read it, so that a
+// told covers; found is the description as the scanner read it, so that a
 // stray's line and column find its neighbours.
-void StrayFindings(std::string_view text, std::vector<Finding>& findings,
+void StrayFindings(FoundText& found, std::vector<Finding>& findings,
                    const LexicalMistakes& told = {}) {
-  size_t offset = 0;  // of the start of line `line` in text
-  int line = 1;
+  const std::string_view text = found.Text();
   size_t i = 0;
   while (i < Strays.size()) {
     const SourcePos pos = Strays[i].pos;
-    for (; line < pos.line; ++line) offset = text.find('\n', offset) + 1;
-    const size_t start = offset + pos.column - 1;
+    const size_t start = found.OffsetOf(pos);
     size_t end = start + 1;
     if (told.Told(start)) {
       ++i;
       continue;
     }
     for (++i; i < Strays.size() && Strays[i].pos.line == pos.line &&
-              offset + Strays[i].pos.column - 1 == end && !told.Told(end);
+              found.OffsetOf(Strays[i].pos) == end && !told.Told(end);
          ++i)
       ++end;
     const std::string_view run = text.substr(start, end - start);
@@ -118,9 +139,9 @@ void RecordBlockComment(const char* text, size_t length) {
 
 // The findings of the accepted model and of the recorded stray characters
 // in text (as ScannedText gives it), in text order.
-std::vector<Finding> FindingsOfReadModel(std::string_view text) {
+std::vector<Finding> FindingsOfReadModel(FoundText& found) {
   std::vector<Finding> findings;
-  StrayFindings(text, findings);
+  StrayFindings(found, findings);
   Strays.clear();
   CheckModel(findings);
   SortInTextOrder(findings);
@@ -346,10 +367,11 @@ void FindingsOfMendedText(int status, const Refusal& refusal,
 // The findings once the reader has run over text: those of the model it
 // accepted, or of its refusals, beside those of the stray characters.
 std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
-                                   std::string_view text) {
+                                   FoundText& found) {
+  const std::string_view text = found.Text();
   if (status == 0 && !CommentHidesText &&
       (Strays.empty() || !MayHoldLexicalMistakes(text)))
-    return FindingsOfReadModel(text);
+    return FindingsOfReadModel(found);
   std::vector<Finding> findings;
   LexicalMistakes lexical;
   if (status == 2) {
@@ -358,7 +380,7 @@ std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
     RepairedText repaired{std::string(text)};
     FindingsOfMendedText(status, refusal, repaired, findings, lexical);
   }
-  StrayFindings(text, findings, lexical);
+  StrayFindings(found, findings, lexical);
   Strays.clear();
   SortInTextOrder(findings);
   return findings;
@@ -379,18 +401,15 @@ int TokenLengthAt(std::string_view text, size_t offset) {
   return int(end - offset);
 }
 
-// Gives each finding in findings (in text order, of text as the scanner
-// read it) the length of the token at its place, where it has none yet.
-void MeasureTokens(std::string_view text, std::vector<Finding>& findings) {
-  size_t lineStart = 0;  // of line `line` in text
-  int line = 1;
+// Gives each finding in findings, and each of its notes, the length of
+// the token at its place in found, where it has none yet.
+void MeasureTokens(FoundText& found, std::vector<Finding>& findings) {
+  const auto measure = [&found](SourcePos pos, int& length) {
+    if (length == 0) length = TokenLengthAt(found.Text(), found.OffsetOf(pos));
+  };
   for (Finding& finding : findings) {
-    if (finding.length != 0 || finding.pos.line < line) continue;
-    for (; line < finding.pos.line && lineStart <= text.size(); ++line)
-      lineStart = std::min(text.find('\n', lineStart), text.size()) + 1;
-    if (lineStart > text.size()) return;
-    finding.length =
-        TokenLengthAt(text, lineStart + size_t(finding.pos.column) - 1);
+    measure(finding.pos, finding.length);
+    for (FindingNote& note : finding.notes) measure(note.pos, note.length);
   }
 }
 
@@ -405,8 +424,9 @@ std::vector<Finding> CheckDescription(std::string_view input) {
   Refusal refusal;
   const int status = ReadQuietly(in, refusal);
   std::fclose(in);
-  std::vector<Finding> findings = FindingsOfRun(status, refusal, text);
-  MeasureTokens(text, findings);
+  FoundText found(text);
+  std::vector<Finding> findings = FindingsOfRun(status, refusal, found);
+  MeasureTokens(found, findings);
   return findings;
 }
 
@@ -433,10 +453,16 @@ bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings,
   };
   if ((!Strays.empty() || status == 1 || CommentHidesText) && !readAgain())
     return false;
-  findings = FindingsOfRun(status, refusal, text());
+  const bool readBefore = again;
+  FoundText found(text());
+  findings = FindingsOfRun(status, refusal, found);
   if (findings.empty()) return true;
   if (!again && read != nullptr && !readAgain()) return false;
-  if (again) MeasureTokens(text(), findings);
+  if (again) {
+    // The text read for the findings, or now, for their places alone.
+    FoundText measured = readBefore ? std::move(found) : FoundText(text());
+    MeasureTokens(measured, findings);
+  }
   if (read != nullptr) *read = std::move(all);
   return true;
 }

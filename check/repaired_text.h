@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/line_table.h"
 #include "base/source_pos.h"
 #include "reader/token_stream.h"
 
@@ -36,6 +38,10 @@ class RepairedText {
   std::string_view TokenText(const TextToken& token) const;
   SourcePos PosAt(size_t offset) const;
   size_t OffsetOf(SourcePos pos) const;
+  // The end of offset's line, before its newline.
+  size_t LineEnd(size_t offset) const {
+    return lines_->ContentEnd(lines_->LineOf(offset));
+  }
 
   // Spaces for every byte of [begin, end) but the line ends.
   void Blank(size_t begin, size_t end);
@@ -48,7 +54,7 @@ class RepairedText {
   void Changed();
 
   std::string text_;
-  std::vector<size_t> lineStarts_;
+  std::optional<LineTable> lines_;  // of text_, made again at each change
   std::vector<TextToken> tokens_;
   bool tokensRead_ = false;
   TokenStream parsed_;

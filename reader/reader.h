@@ -24,7 +24,7 @@ struct RunSettings {
   void (*blockCommentRecorder)(const char* text, size_t length) = nullptr;
   // Whether the scanner may run ahead of the parser (reader/scan_ahead.h),
   // for speed: only for a program that reads no scanner offsets and no
-  // scanner state after the run (fsmgen).
+  // scanner state after the run (fsmgen, fsmgen-line-directives).
   bool scanAhead = false;
   // Called at the closing brace once the targets are checked: fsmgen's
   // writer; none for the programs that only read the model.
