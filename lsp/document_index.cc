@@ -284,18 +284,14 @@ class IndexBuilder {
   }
 
   static TokenRole HeaderRoleOf(SyntaxRole role) {
-    switch (role) {
-      case SyntaxRole::kMachineName:
-        return TokenRole::kMachineName;
-      case SyntaxRole::kContextName:
-        return TokenRole::kContextName;
-      case SyntaxRole::kInitialName:
-        return TokenRole::kInitialName;
-      case SyntaxRole::kHeaderName:
-        return TokenRole::kHeaderName;
-      default:
-        return TokenRole::kVersion;
-    }
+    constexpr std::pair<SyntaxRole, TokenRole> kRoles[] = {
+        {SyntaxRole::kMachineName, TokenRole::kMachineName},
+        {SyntaxRole::kContextName, TokenRole::kContextName},
+        {SyntaxRole::kInitialName, TokenRole::kInitialName},
+        {SyntaxRole::kHeaderName, TokenRole::kHeaderName}};
+    for (const auto& [syntax, index] : kRoles)
+      if (syntax == role) return index;
+    return TokenRole::kVersion;  // a version line
   }
 
   void CopyStates() {
