@@ -13,13 +13,13 @@ namespace {
 
 std::string_view Text(const Name* name) { return NameText(name); }
 
-std::string Calls(const TransitionRow& row) {
-  std::string calls;
-  for (const Name* call : row.calls) {
-    if (!calls.empty()) calls += ' ';
-    calls += Text(call);
-  }
-  return calls;
+// A number in decimal, in the buffer it is written into.
+std::string_view Decimal(size_t number, char (&buffer)[24]) {
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  do *--at = char('0' + number % 10);
+  while ((number /= 10) != 0);
+  return {at, size_t(end - at)};
 }
 
 void WriteHead(TextSink& out, const SuiteRows& rows, Framework framework) {
@@ -110,25 +110,33 @@ void WriteTables(TextSink& out, const SuiteRows& rows) {
   }
   if (!rows.transitions.empty()) {
     EMIT(out, "const Row kTransitions[] = {\n");
+    char number[24];
     for (const TransitionRow& row : rows.transitions) {
-      EMIT(out, "    {\"%s\", &Machine::%s, %s, \"%s\", \"%s\"},\n", row.name,
-           StaticInstanceName(Text(row.state)).Text(),
-           std::to_string(row.event), Text(row.target), Calls(row));
+      EMIT(out,
+           "    {\"%s\", &Machine::%s" FSMGEN_STATE_SUFFIX ", %s, \"%s\", \"",
+           row.name, Text(row.state), Decimal(row.event, number),
+           Text(row.target));
+      for (size_t call = row.firstCall; call < row.endCall; ++call) {
+        if (call != row.firstCall) out.Put(" ");
+        out.Put(Text(rows.calls[call]));
+      }
+      EMIT(out, "\"},\n");
     }
     EMIT(out, "};\n\n");
   }
   EMIT(out, "const Ignoring kIgnoring[] = {\n");
   for (const IgnoringRow& row : rows.ignoring)
-    EMIT(out, "    {\"%s\", &Machine::%s},\n", row.name,
-         StaticInstanceName(Text(row.state)).Text());
+    EMIT(out, "    {\"%s\", &Machine::%s" FSMGEN_STATE_SUFFIX "},\n", row.name,
+         Text(row.state));
   EMIT(out, "};\n\n");
   if (!rows.tour.empty()) {
     EMIT(out,
          "// The tour from %s: the transitions in kTransitions it takes.\n",
          Text(rows.initial));
     EMIT(out, "const int kTour[] = {\n");
+    char number[24];
     for (size_t step : rows.tour)
-      EMIT(out, "    %s,  // %s\n", std::to_string(step),
+      EMIT(out, "    %s,  // %s\n", Decimal(step, number),
            rows.transitions[step].name);
     EMIT(out, "};\n\n");
   }
@@ -295,12 +303,23 @@ void WriteDoctestCases(TextSink& out, const SuiteRows& rows) {
          Text(rows.initial));
 }
 
+// About the size of the rows' lines in the suite, which are most of it.
+size_t SizeOfRows(const SuiteRows& rows) {
+  size_t size = 4096;
+  for (const TransitionRow& row : rows.transitions)
+    size += 2 * row.name.size() + 48 + 4 * (row.endCall - row.firstCall);
+  for (const Name* call : rows.calls) size += Text(call).size();
+  for (size_t step : rows.tour) size += rows.transitions[step].name.size() + 16;
+  return size + 96 * rows.ignoring.size();
+}
+
 }  // namespace
 
 std::string SuiteFileName() { return std::string(Model.FsmName) + "_test.cpp"; }
 
 std::string SuiteText(const SuiteRows& rows, Framework framework) {
   TextSink out;
+  out.Reserve(SizeOfRows(rows));
   WriteHead(out, rows, framework);
   WriteTables(out, rows);
   if (framework == Framework::kGtest)
@@ -313,5 +332,5 @@ std::string SuiteText(const SuiteRows& rows, Framework framework) {
        "\n"
        "}  // namespace fsmgen_suite_%s\n",
        Model.FsmName);
-  return std::move(out.text);
+  return out.Take();
 }
