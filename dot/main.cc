@@ -16,7 +16,7 @@
 #include "dot/graph_text.h"
 #include "dot/mermaid_graph.h"
 #include "model/model.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 #include "traces/coverage_file.h"
 
 namespace {
@@ -72,14 +72,10 @@ int main(int argc, char** argv) {
       status >= 0)
     return status;
   const char* file = files.empty() ? nullptr : files[0];
-  FILE* in = OpenInput(file, "fsmgen-dot");
-  if (in == nullptr) return 2;
-  RunSettings settings;
-  settings.messages = stderr;
-  settings.keepPlaces = true;  // for the checker's findings
-  const int status = RunDescription(in, settings);
-  CloseInput(in);
-  if (status != 0) return status;
+  // The places, for the checker's findings.
+  if (const int status = ReadToolDescription(file, "fsmgen-dot", true);
+      status != 0)
+    return status;
   // What the checker finds goes beside the drawing, which it leaves alone.
   PrintFindings(stderr, InputName(file), ModelFindings(), false);
   CoverageFile coverage;

@@ -17,7 +17,7 @@
 #include "base/write_product.h"
 #include "check/model_check.h"
 #include "model/model.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 #include "sim/follow_server.h"
 #include "sim/page_escape.h"
 #include "sim/simulator_page.h"
@@ -146,13 +146,9 @@ int main(int argc, char** argv) {
                              std::string("option '--port' takes a port "
                                          "number from 0 to 65535, not '") +
                                  portText + "'");
-  FILE* in = OpenInput(files.empty() ? nullptr : files[0], "fsmgen-sim");
-  if (in == nullptr) return 2;
-  RunSettings settings;
-  settings.messages = stderr;
-  settings.keepPlaces = true;  // for the checker's findings
-  int status = RunDescription(in, settings);
-  CloseInput(in);
+  // The places, for the checker's findings.
+  int status = ReadToolDescription(files.empty() ? nullptr : files[0],
+                                   "fsmgen-sim", true);
   std::string page;
   PageTrace trace;
   if (followPath != nullptr) {

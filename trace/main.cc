@@ -14,7 +14,7 @@
 #include "base/tool_options.h"
 #include "base/write_product.h"
 #include "model/model.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 #include "trace/ring_decode.h"
 #include "trace/trace_header.h"
 #include "traces/description_digest.h"
@@ -67,16 +67,9 @@ int WriteWrapper() {
 }
 
 int Decode(const char* dump) {
-  FILE* in = OpenInput(dump, kProgram);
-  if (in == nullptr) return 2;
   std::string text;
-  const bool read = ReadAll(in, text);
-  CloseInput(in);
-  if (!read) {
-    std::fprintf(ErrorOut, "%s: %s: %s\n", kProgram, InputName(dump),
-                 std::strerror(errno));
-    return 2;
-  }
+  if (const int read = ReadInputText(dump, kProgram, text); read != 0)
+    return read;
   const RingDecoding decoding =
       DecodeRing(text, InputName(dump), DescriptionDigest());
   for (const std::string& problem : decoding.problems)
@@ -103,12 +96,8 @@ int main(int argc, char** argv) {
       InputName(file) == std::string_view(InputName(nullptr)))
     return RefuseCommandLine(
         tool, "the dump and the description cannot both be standard input");
-  FILE* in = OpenInput(file, kProgram);
-  if (in == nullptr) return 2;
-  RunSettings settings;
-  settings.messages = stderr;
-  const int status = RunDescription(in, settings);
-  CloseInput(in);
-  if (status != 0) return status;
+  if (const int status = ReadToolDescription(file, kProgram, false);
+      status != 0)
+    return status;
   return dump != nullptr ? Decode(dump) : WriteWrapper();
 }
