@@ -160,15 +160,13 @@ int main(int argc, char** argv) {
        {'o', "output", "DIR", nullptr, [&](const char* v) { folder = v; }},
        {0, "check", "SUITE", nullptr, [&](const char* v) { kept = v; }}},
       1};
-  std::vector<const char*> files;
-  if (const int status = ReadToolArguments(tool, argc, argv, files);
-      status >= 0)
+  const char* file = nullptr;
+  if (const int status = ReadToolFile(tool, argc, argv, file); status >= 0)
     return status;
   if ((folder == nullptr) == (kept == nullptr))
     return RefuseCommandLine(tool, folder == nullptr
                                        ? "-o DIR or --check SUITE is needed"
                                        : "-o and --check exclude each other");
-  const char* file = files.empty() ? nullptr : files[0];
   std::string text;
   if (const int read = ReadInputText(file, kProgram, text); read != 0)
     return read;

@@ -153,7 +153,7 @@ void WriteTables(TextSink& out, const SuiteRows& rows) {
 
 // The checks, written once for both frameworks through the macros
 // CHECK_EQUAL(expected, actual, what) and REQUIRE_EQUAL (which ends the
-// case); the framework's part defines them.
+// case), which kGtestChecks and kDoctestChecks define.
 void WriteChecks(TextSink& out, const SuiteRows& rows) {
   if (!rows.transitions.empty())
     EMIT(out,
@@ -224,15 +224,28 @@ void WriteChecks(TextSink& out, const SuiteRows& rows) {
        kCallLog);
 }
 
+// The check macros of WriteChecks in GoogleTest's terms.
+constexpr std::string_view kGtestChecks =
+    "#define CHECK_EQUAL(expected, actual, what) \\\n"
+    "  EXPECT_EQ(expected, actual) << (what) << \"; \" << kUpdate\n"
+    "#define REQUIRE_EQUAL(expected, actual, what) \\\n"
+    "  ASSERT_EQ(expected, actual) << (what) << \"; \" << kUpdate\n\n";
+
+// The check macros of WriteChecks in doctest's terms.
+constexpr std::string_view kDoctestChecks =
+    "#define CHECK_EQUAL(expected, actual, what) \\\n"
+    "  do { \\\n"
+    "    INFO((what) << \"; \" << kUpdate); \\\n"
+    "    CHECK(expected == actual); \\\n"
+    "  } while (false)\n"
+    "#define REQUIRE_EQUAL(expected, actual, what) \\\n"
+    "  do { \\\n"
+    "    INFO((what) << \"; \" << kUpdate); \\\n"
+    "    REQUIRE(expected == actual); \\\n"
+    "  } while (false)\n\n";
+
 void WriteGtestCases(TextSink& out, const SuiteRows& rows) {
   const std::string_view machine = Model.FsmName;
-  EMIT(out,
-       "#define CHECK_EQUAL(expected, actual, what) \\\n"
-       "  EXPECT_EQ(expected, actual) << (what) << \"; \" << kUpdate\n"
-       "#define REQUIRE_EQUAL(expected, actual, what) \\\n"
-       "  ASSERT_EQ(expected, actual) << (what) << \"; \" << kUpdate\n"
-       "\n");
-  WriteChecks(out, rows);
   EMIT(out,
        "template <typename Rows>\n"
        "std::string NameOf(const ::testing::TestParamInfo<Rows>& info) {\n"
@@ -268,19 +281,6 @@ void WriteGtestCases(TextSink& out, const SuiteRows& rows) {
 
 void WriteDoctestCases(TextSink& out, const SuiteRows& rows) {
   const std::string_view machine = Model.FsmName;
-  EMIT(out,
-       "#define CHECK_EQUAL(expected, actual, what) \\\n"
-       "  do { \\\n"
-       "    INFO((what) << \"; \" << kUpdate); \\\n"
-       "    CHECK(expected == actual); \\\n"
-       "  } while (false)\n"
-       "#define REQUIRE_EQUAL(expected, actual, what) \\\n"
-       "  do { \\\n"
-       "    INFO((what) << \"; \" << kUpdate); \\\n"
-       "    REQUIRE(expected == actual); \\\n"
-       "  } while (false)\n"
-       "\n");
-  WriteChecks(out, rows);
   if (!rows.transitions.empty())
     EMIT(out,
          "TEST_CASE(\"%s transitions\") {\n"
@@ -322,6 +322,8 @@ std::string SuiteText(const SuiteRows& rows, Framework framework) {
   out.Reserve(SizeOfRows(rows));
   WriteHead(out, rows, framework);
   WriteTables(out, rows);
+  out.Put(framework == Framework::kGtest ? kGtestChecks : kDoctestChecks);
+  WriteChecks(out, rows);
   if (framework == Framework::kGtest)
     WriteGtestCases(out, rows);
   else

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/input_file.h"
 #include "base/run.h"
@@ -87,11 +86,9 @@ int main(int argc, char** argv) {
                              {{0, "decode", "DUMP", nullptr,
                                [&dump](const char* value) { dump = value; }}},
                              1};
-  std::vector<const char*> files;
-  if (const int status = ReadToolArguments(tool, argc, argv, files);
-      status >= 0)
+  const char* file = nullptr;
+  if (const int status = ReadToolFile(tool, argc, argv, file); status >= 0)
     return status;
-  const char* file = files.empty() ? nullptr : files[0];
   if (dump != nullptr && std::string_view(dump) == "-" &&
       InputName(file) == std::string_view(InputName(nullptr)))
     return RefuseCommandLine(
