@@ -1,8 +1,8 @@
 #include "suite/suite_rows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -13,7 +13,7 @@
 std::string_view KeptText::Keep(std::string_view name) {
   if (room_ - used_ < name.size()) {
     room_ = std::max(name.size(), size_t{1} << 20);
-    blocks_.push_back(std::make_unique<char[]>(room_));
+    blocks_.emplace_back(new char[room_]);  // left unset: written next
     used_ = 0;
   }
   char* at = blocks_.back().get() + used_;
@@ -23,6 +23,20 @@ std::string_view KeptText::Keep(std::string_view name) {
 }
 
 namespace {
+
+// A hash of a name, eight bytes at a time.
+size_t HashOf(std::string_view name) {
+  uint64_t hash = 0x9E3779B97F4A7C15u ^ name.size();
+  while (!name.empty()) {
+    uint64_t word = 0;
+    const size_t size = std::min(name.size(), sizeof word);
+    std::memcpy(&word, name.data(), size);
+    name.remove_prefix(size);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+    hash ^= hash >> 32;
+  }
+  return size_t(hash);
+}
 
 // Makes each row name unique, a later repeat getting _2, _3, ...; the
 // names stay the same for the same description. The names taken are an
@@ -54,7 +68,7 @@ class UniqueNames {
   // name kept, or none (a null view) when it is taken already.
   std::string_view Add(std::string_view name) {
     if (2 * (count_ + 1) > slots_.size()) Grow();
-    const size_t hash = std::hash<std::string_view>()(name);
+    const size_t hash = HashOf(name);
     Slot& slot = SlotOf(name, hash);
     if (slot.name.data() != nullptr) return {};
     ++count_;

@@ -1,5 +1,6 @@
 #include "suite/suite_writer.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "model/generated_names.h"
@@ -15,11 +16,8 @@ std::string_view Text(const Name* name) { return NameText(name); }
 
 // A number in decimal, in the buffer it is written into.
 std::string_view Decimal(size_t number, char (&buffer)[24]) {
-  char* end = buffer + sizeof buffer;
-  char* at = end;
-  do *--at = char('0' + number % 10);
-  while ((number /= 10) != 0);
-  return {at, size_t(end - at)};
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+  return {buffer, size_t(end - buffer)};
 }
 
 void WriteHead(TextSink& out, const SuiteRows& rows, Framework framework) {

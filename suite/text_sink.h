@@ -30,7 +30,8 @@ class TextSink {
 
  private:
   void Grow(size_t more) {
-    text_.resize(std::max(2 * text_.size(), used_ + more + 4096));
+    text_.resize(
+        std::max(text_.size() + text_.size() / 2, used_ + more + 4096));
   }
 
   std::string text_;
