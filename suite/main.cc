@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/input_file.h"
@@ -116,14 +117,14 @@ bool WriteIfChanged(const std::string& path, const std::string& text) {
   return written;
 }
 
-int WriteSuite(const std::string& folder, const std::string& suite) {
+int WriteSuite(const std::string& folder, std::string suite) {
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     std::fprintf(stderr, "%s: %s: %s\n", kProgram, folder.c_str(),
                  std::strerror(errno));
     return 1;
   }
   std::vector<SuiteFile> files = StandInHeaders();
-  files.push_back({SuiteFileName(), suite});
+  files.push_back({SuiteFileName(), std::move(suite)});
   for (const SuiteFile& file : files)
     if (!WriteIfChanged(folder + "/" + file.name, file.text)) return 1;
   return 0;
@@ -178,5 +179,5 @@ int main(int argc, char** argv) {
   });
   if (status != 0) return status;
   return kept != nullptr ? CheckKeptSuite(kept, suite)
-                         : WriteSuite(folder, suite);
+                         : WriteSuite(folder, std::move(suite));
 }
