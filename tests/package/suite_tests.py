@@ -16,7 +16,7 @@ import re
 import sys
 import tempfile
 
-from commands import must, run
+from commands import install_into, must, run
 
 DESCRIPTION = """FSMName Lamp
 Context LampControl
@@ -100,10 +100,8 @@ def check_suite_tests(cmake, prefix, compiler, generator, scratch):
 def main():
     cmake, fsmgen_build, compiler, generator = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as scratch:
-        prefix = os.path.join(scratch, "prefix")
-        must(run([cmake, "--install", fsmgen_build, "--prefix", prefix]),
-             "install")
-        check_suite_tests(cmake, prefix, compiler, generator, scratch)
+        check_suite_tests(cmake, install_into(cmake, fsmgen_build, scratch),
+                          compiler, generator, scratch)
 
 
 if __name__ == "__main__":
