@@ -292,17 +292,18 @@ void MeasureTokens(std::string_view text, std::vector<Finding>& findings) {
 
 }  // namespace
 
-std::vector<Finding> CheckDescription(std::string_view input) {
+std::vector<Finding> CheckDescription(std::string_view input, int* status) {
   // Most texts are as the scanner reads them: no copy of those.
   const bool scanned = IsScannedText(input);
   const std::string copy = scanned ? std::string() : ScannedText(input);
   const std::string_view text = scanned ? input : std::string_view(copy);
   FILE* in = OpenText(text);
   Refusal refusal;
-  const int status = ReadQuietly(in, refusal);
+  const int read = ReadQuietly(in, refusal);
   std::fclose(in);
-  std::vector<Finding> findings = FindingsOfRun(status, refusal, text);
+  std::vector<Finding> findings = FindingsOfRun(read, refusal, text);
   MeasureTokens(text, findings);
+  if (status != nullptr) *status = read;
   return findings;
 }
 

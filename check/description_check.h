@@ -13,8 +13,11 @@
 // output is written) and returns its findings in text order: the
 // characters that begin no token, fsmgen's refusal if it refuses the
 // description (its message as the text of an error), or else the findings
-// of the complete model. Prints nothing.
-std::vector<Finding> CheckDescription(std::string_view text);
+// of the complete model. Prints nothing. status, when given, receives
+// fsmgen's status for the text: at 0 the model its reader built of the
+// text stays until the reader runs again.
+std::vector<Finding> CheckDescription(std::string_view text,
+                                      int* status = nullptr);
 
 // The same for the description in a regular file, read in one pass as
 // fsmgen reads it; the text is read again, from the start, only when it

@@ -93,10 +93,14 @@ struct HeaderEntry {
 
 class DocumentIndex {
  public:
+  DocumentIndex() = default;
+  DocumentIndex(const DocumentIndex&) = delete;  // scanned may view text
+  DocumentIndex& operator=(const DocumentIndex&) = delete;
+
   // The text as given and as the scanner reads it (no carriage return,
-  // nothing from the first Ctrl-Z on).
+  // nothing from the first Ctrl-Z on): text itself, for most texts.
   std::string text;
-  std::string scanned;
+  std::string_view scanned;
   std::vector<IndexToken> tokens;
   struct Comment {
     TextSpan span;   // on one line
@@ -156,6 +160,7 @@ class DocumentIndex {
  private:
   friend class IndexBuilder;
   std::unordered_map<std::string, int> byName_[3];
+  std::string scannedCopy_;           // where scanned differs from text
   std::vector<uint32_t> lineStarts_;  // of the text as given
   // The scanned offsets at which a carriage return of the text was dropped.
   std::vector<uint32_t> droppedAt_;
@@ -164,6 +169,11 @@ class DocumentIndex {
 
 // IndexDocument runs fsmgen's reader, whose model is global: one index is
 // built at a time: whatever runs it holds the server's ReaderLock().
+
+// The index of text from the model that the reader's last run built of it,
+// which accepted it (CheckDescription's, when it says so): the reader is
+// not run again. The caller holds ReaderLock().
+std::shared_ptr<const DocumentIndex> IndexReadModel(std::string_view text);
 
 // The text the model is read from: the whole description, for now.
 std::string_view ModelText(std::string_view scanned);

@@ -12,15 +12,33 @@ Reading::Reading(std::string uri, long revision, int version, std::string text)
       text(std::move(text)),
       lines(this->text) {}
 
+std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
+                                       int version, std::string text,
+                                       Encoding encoding, int* status) {
+  auto reading =
+      std::make_shared<Reading>(uri, revision, version, std::move(text));
+  reading->findings = CheckDescription(reading->text, status);
+  reading->diagnostics =
+      std::make_shared<const std::string>(WriteBody(NotificationMessage(
+          "textDocument/publishDiagnostics",
+          PublishDiagnosticsParams(uri, version, reading->findings,
+                                   reading->lines, encoding))));
+  return reading;
+}
+
+void IndexChecked(Reading& reading, int status) {
+  reading.index =
+      status == 0 ? IndexReadModel(reading.text) : IndexDocument(reading.text);
+}
+
 std::shared_ptr<const Reading> ReadDocument(const std::string& uri,
                                             long revision, int version,
-                                            const std::string& text,
+                                            std::string text,
                                             Encoding encoding) {
-  auto reading = std::make_shared<Reading>(uri, revision, version, text);
-  reading->findings = CheckDescription(reading->text);
-  reading->index = IndexDocument(reading->text);
-  reading->diagnostics = PublishDiagnosticsParams(
-      uri, version, reading->findings, reading->lines, encoding);
+  int status = 0;
+  auto reading =
+      CheckDocument(uri, revision, version, std::move(text), encoding, &status);
+  IndexChecked(*reading, status);
   return reading;
 }
 

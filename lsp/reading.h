@@ -26,14 +26,25 @@ struct Reading {
   const LineIndex lines;  // of text
   std::vector<Finding> findings;
   std::shared_ptr<const DocumentIndex> index;
-  Json diagnostics;  // the params of textDocument/publishDiagnostics
+  // The body of its textDocument/publishDiagnostics notification, written
+  // once: the diagnostics are sent as they are, never kept as JSON.
+  std::shared_ptr<const std::string> diagnostics;
 };
 
-// Reads the text: fsmgen's reader runs for the findings, the index and the
-// diagnostics' token ends. The caller holds ReaderLock().
+// The first half of a reading: the findings and the diagnostics, the index
+// not made yet. fsmgen's status for the text goes to *status.
+std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
+                                       int version, std::string text,
+                                       Encoding encoding, int* status);
+// The second half: the index, from the model the check left when fsmgen
+// accepted the text (status 0), else read again.
+void IndexChecked(Reading& reading, int status);
+
+// Both halves: fsmgen's reader runs once for an accepted text (twice for
+// one it refuses). The caller holds ReaderLock() for these three.
 std::shared_ptr<const Reading> ReadDocument(const std::string& uri,
                                             long revision, int version,
-                                            const std::string& text,
+                                            std::string text,
                                             Encoding encoding);
 
 // fsmgen's scanner, reader and model are the process's own: whatever runs

@@ -49,14 +49,30 @@ void ReadingWorker::Forget(const std::string& uri) {
   waiting_.erase(uri);
 }
 
-std::vector<std::shared_ptr<const Reading>> ReadingWorker::TakeDone() {
+ReadingWorker::Done ReadingWorker::TakeDone() {
   if (wake_[0] >= 0) {
     char drained[64];
     while (read(wake_[0], drained, sizeof drained) > 0) {
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  return std::move(done_);
+  Done done = std::move(done_);
+  done_ = Done();
+  return done;
+}
+
+void ReadingWorker::Busy(long& begun, bool& busy) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  begun = begun_;
+  busy = busy_;
+}
+
+void ReadingWorker::Wake() {
+  if (wake_[1] < 0) return;
+  const char wake = 1;
+  if (write(wake_[1], &wake, 1) < 0) {
+    // The pipe is full: the server's thread has a wake-up waiting.
+  }
 }
 
 void ReadingWorker::WaitIdle() {
@@ -65,16 +81,25 @@ void ReadingWorker::WaitIdle() {
 }
 
 void ReadingWorker::Read(const std::string& uri, Job job) {
-  std::shared_ptr<const Reading> reading;
   try {
     std::lock_guard<std::recursive_mutex> reader(ReaderLock());
-    reading =
-        ReadDocument(uri, job.revision, job.version, job.text, job.encoding);
+    int status = 0;
+    std::shared_ptr<Reading> reading =
+        CheckDocument(uri, job.revision, job.version, std::move(job.text),
+                      job.encoding, &status);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_.checked.push_back({uri, job.revision, reading->diagnostics});
+      // A newer text of the document waits: its reading makes the index.
+      if (waiting_.count(uri) > 0) return;
+    }
+    Wake();
+    IndexChecked(*reading, status);
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_.readings.push_back(std::move(reading));
   } catch (const std::bad_alloc&) {
     std::fputs("fsmgen-lsp: out of memory checking a document\n", stderr);
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (reading != nullptr) done_.push_back(std::move(reading));
 }
 
 void ReadingWorker::Run() {
@@ -87,12 +112,10 @@ void ReadingWorker::Run() {
     Job job = std::move(next->second);
     waiting_.erase(next);
     busy_ = true;
+    ++begun_;
     lock.unlock();
     Read(uri, std::move(job));
-    const char wake = 1;
-    if (write(wake_[1], &wake, 1) < 0) {
-      // The pipe is full: the server's thread has a wake-up waiting.
-    }
+    Wake();
     lock.lock();
     busy_ = false;
     changed_.notify_all();

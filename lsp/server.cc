@@ -359,7 +359,7 @@ void Server::PublishDue(Clock::time_point now) {
     if (document == nullptr) continue;
     const auto& reading = document->reading();
     if (reading != nullptr && reading->revision == document->revision())
-      SendNotification("textDocument/publishDiagnostics", reading->diagnostics);
+      Publish(*document, reading->diagnostics);
     else
       worker_.Submit(document->uri(), document->revision(), document->version(),
                      document->text(), encoding_);
@@ -367,16 +367,31 @@ void Server::PublishDue(Clock::time_point now) {
   TakeReadings();
 }
 
+void Server::Publish(Document& document,
+                     const std::shared_ptr<const std::string>& diagnostics) {
+  if (shutdown_ || exited_ || document.published() == document.revision())
+    return;
+  document.Published(document.revision());
+  send_(FrameMessage(*diagnostics));
+}
+
 void Server::TakeReadings() {
-  for (auto& reading : worker_.TakeDone()) {
+  ReadingWorker::Done done = worker_.TakeDone();
+  // Only the current text's diagnostics are shown, as soon as its check is
+  // done.
+  for (const ReadingWorker::Checked& checked : done.checked) {
+    Document* document = documents_.Find(checked.uri);
+    if (document != nullptr && checked.revision == document->revision())
+      Publish(*document, checked.diagnostics);
+  }
+  for (auto& reading : done.readings) {
     Document* document = documents_.Find(reading->uri);
     if (document == nullptr) continue;
-    const bool current = reading->revision == document->revision();
-    document->TakeReading(reading);
     // A reading of an older text is kept for the requests until the newer
-    // one is done; only the current text's diagnostics are shown.
-    if (current && !shutdown_ && !exited_)
-      SendNotification("textDocument/publishDiagnostics", reading->diagnostics);
+    // one is done.
+    document->TakeReading(reading);
+    if (reading->revision == document->revision())
+      Publish(*document, reading->diagnostics);
   }
 }
 

@@ -106,6 +106,9 @@ class Server {
   void Dispatch(Incoming& message, Clock::time_point now);
   void Answer(const Json& message);
   const Method* FindMethod(const std::string& name) const;
+  // Sends a document's diagnostics of its current text, once.
+  void Publish(Document& document,
+               const std::shared_ptr<const std::string>& diagnostics);
 
   Send send_;
   std::vector<Method> methods_;
