@@ -1,6 +1,7 @@
 #include "lsp/document_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -149,7 +150,17 @@ bool DocumentIndex::InCommentOrVersion(TextPoint at) const {
 // model read of the text, copied out before the next run resets it.
 class IndexBuilder {
  public:
-  explicit IndexBuilder(DocumentIndex& index) : x_(index) {}
+  // stop, when given, is looked at between the steps: once it is set the
+  // index is left unfinished.
+  explicit IndexBuilder(DocumentIndex& index,
+                        const std::atomic<bool>* stop = nullptr)
+      : x_(index), stop_(stop) {}
+
+  // Whether the build was stopped.
+  bool Stopped() {
+    stopped_ = stopped_ || (stop_ != nullptr && stop_->load());
+    return stopped_;
+  }
 
   // modelRead: the reader's last run read input and accepted it, and the
   // model it built is still there.
@@ -170,8 +181,10 @@ class IndexBuilder {
     }
     SplitLines();
     ReadTokenStream();
+    if (Stopped()) return;
     MatchBraces();
     ReadModel(modelRead);
+    if (Stopped()) return;
     EndDefinitions();
   }
 
@@ -343,6 +356,7 @@ class IndexBuilder {
   void CopyModel() {
     CopyHeaders();
     CopyStates();
+    if (Stopped()) return;
     NameTheRest();
     // Everything needed is copied: the model's memory goes back now.
     ResetModel();
@@ -398,6 +412,7 @@ class IndexBuilder {
   void CopyStates() {
     x_.transitionOf.assign(x_.tokens.size(), -1);
     ForEachState([&](const ModelNode* state) {
+      if (stopped_ || (x_.states.size() % 1024 == 0 && Stopped())) return;
       const int index = static_cast<int>(x_.states.size());
       x_.states.emplace_back();
       StateEntry& entry = x_.states.back();
@@ -430,6 +445,7 @@ class IndexBuilder {
       for (auto t = newestFirst.rbegin(); t != newestFirst.rend(); ++t)
         CopyTransition(index, state, *t);
     });
+    if (Stopped()) return;
     size_t state = 0;
     ForEachState([&](const ModelNode* record) {
       for (const TakenTransition& taken : TransitionsTaken(record))
@@ -560,6 +576,8 @@ class IndexBuilder {
   std::vector<uint32_t> scannedLines_;
   std::vector<uint32_t> lineTokens_;  // the first token at or after each
   int stopToken_ = 0;
+  const std::atomic<bool>* stop_;
+  bool stopped_ = false;
 };
 
 std::shared_ptr<const DocumentIndex> IndexDocument(std::string_view text) {
@@ -568,8 +586,11 @@ std::shared_ptr<const DocumentIndex> IndexDocument(std::string_view text) {
   return index;
 }
 
-std::shared_ptr<const DocumentIndex> IndexReadModel(std::string_view text) {
+std::shared_ptr<const DocumentIndex> IndexReadModel(
+    std::string_view text, const std::atomic<bool>* stop) {
   auto index = std::make_shared<DocumentIndex>();
-  IndexBuilder(*index).Build(text, true);
+  IndexBuilder builder(*index, stop);
+  builder.Build(text, true);
+  if (builder.Stopped()) return nullptr;
   return index;
 }

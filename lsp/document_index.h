@@ -5,6 +5,7 @@
 // answers from it, so that a query costs a lookup, never a read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -172,8 +173,10 @@ class DocumentIndex {
 
 // The index of text from the model that the reader's last run built of it,
 // which accepted it (CheckDescription's, when it says so): the reader is
-// not run again. The caller holds ReaderLock().
-std::shared_ptr<const DocumentIndex> IndexReadModel(std::string_view text);
+// not run again. Null when *stop was set on the way (looked at between
+// the steps). The caller holds ReaderLock().
+std::shared_ptr<const DocumentIndex> IndexReadModel(
+    std::string_view text, const std::atomic<bool>* stop = nullptr);
 
 // The text the model is read from: the whole description, for now.
 std::string_view ModelText(std::string_view scanned);

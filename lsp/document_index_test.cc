@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "check/description_check.h"
+#include "lsp/reading.h"
 #include "lsp/test_text.h"
 
 namespace {
@@ -124,6 +128,57 @@ TEST(DocumentIndexTest, EveryPrefixOfATextIsServed) {
       std::string refusal;
       PrepareRename(*index, point, span, refusal);
     }
+  }
+}
+
+// What an index holds, written out to be compared.
+std::string Written(const DocumentIndex& index) {
+  std::ostringstream out;
+  out << index.status << index.refusal << " unread " << index.unread << " "
+      << index.machineName << " " << index.initialState << "\n";
+  for (const IndexToken& t : index.tokens)
+    out << t.begin << "-" << t.end << ":" << t.code << "/"
+        << static_cast<int>(t.role) << "/" << t.symbol << " ";
+  for (const Symbol& symbol : index.symbols) {
+    out << "\n"
+        << symbol.name << static_cast<int>(symbol.kind) << "@" << symbol.state
+        << ":";
+    for (int token : symbol.tokens) out << " " << token;
+  }
+  for (const StateEntry& state : index.states) {
+    out << "\nstate " << state.symbol << " in " << state.parent << ":";
+    for (int t : state.transitions) out << " " << t;
+    out << " takes";
+    for (int t : state.takes) out << " " << t;
+  }
+  for (const TransitionEntry& t : index.transitions) {
+    out << "\n" << t.event << ">" << t.target << " " << t.lastToken;
+    for (const StepEntry& step : t.steps) out << " " << step.name;
+  }
+  return out.str();
+}
+
+// The index made from the model the checker's run left is the index made
+// by a run of its own, for every text fsmgen accepts.
+TEST(DocumentIndexTest, TheCheckersModelGivesTheSameIndex) {
+  const std::string pump = kPump;
+  std::string crlf;
+  for (char c : pump)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string texts[] = {
+      pump,
+      crlf,
+      pump + "\x1a trailing bytes",
+      "{ A E B {} B F A { x y } (S) < in > out T A {} C : S G * {} A H C {} }",
+      "Initial B { A E B {} B $ E A { x } }",
+  };
+  for (const std::string& text : texts) {
+    std::lock_guard<std::recursive_mutex> reader(ReaderLock());
+    int status = -1;
+    CheckDescription(text, &status);
+    ASSERT_EQ(status, 0) << text;
+    const std::string fromCheck = Written(*IndexReadModel(text));
+    EXPECT_EQ(fromCheck, Written(*IndexDocument(text))) << text;
   }
 }
 

@@ -26,9 +26,10 @@ std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
   return reading;
 }
 
-void IndexChecked(Reading& reading, int status) {
-  reading.index =
-      status == 0 ? IndexReadModel(reading.text) : IndexDocument(reading.text);
+bool IndexChecked(Reading& reading, int status, const std::atomic<bool>* stop) {
+  reading.index = status == 0 ? IndexReadModel(reading.text, stop)
+                              : IndexDocument(reading.text);
+  return reading.index != nullptr;
 }
 
 std::shared_ptr<const Reading> ReadDocument(const std::string& uri,

@@ -4,6 +4,7 @@
 // document's latest reading while a newer one is made.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,8 +38,10 @@ std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
                                        int version, std::string text,
                                        Encoding encoding, int* status);
 // The second half: the index, from the model the check left when fsmgen
-// accepted the text (status 0), else read again.
-void IndexChecked(Reading& reading, int status);
+// accepted the text (status 0), else read again. False, the index not
+// made, when *stop was set on the way.
+bool IndexChecked(Reading& reading, int status,
+                  const std::atomic<bool>* stop = nullptr);
 
 // Both halves: fsmgen's reader runs once for an accepted text (twice for
 // one it refuses). The caller holds ReaderLock() for these three.

@@ -40,6 +40,7 @@ void ReadingWorker::Submit(const std::string& uri, long revision, int version,
   {
     std::lock_guard<std::mutex> lock(mutex_);
     waiting_[uri] = std::move(job);
+    if (busy_ && uri == reading_) superseded_ = true;
   }
   changed_.notify_all();
 }
@@ -83,6 +84,7 @@ void ReadingWorker::WaitIdle() {
 void ReadingWorker::Read(const std::string& uri, Job job) {
   try {
     std::lock_guard<std::recursive_mutex> reader(ReaderLock());
+    if (superseded_) return;  // while it waited for the reader
     int status = 0;
     std::shared_ptr<Reading> reading =
         CheckDocument(uri, job.revision, job.version, std::move(job.text),
@@ -91,10 +93,10 @@ void ReadingWorker::Read(const std::string& uri, Job job) {
       std::lock_guard<std::mutex> lock(mutex_);
       done_.checked.push_back({uri, job.revision, reading->diagnostics});
       // A newer text of the document waits: its reading makes the index.
-      if (waiting_.count(uri) > 0) return;
+      if (superseded_) return;
     }
     Wake();
-    IndexChecked(*reading, status);
+    if (!IndexChecked(*reading, status, &superseded_)) return;
     std::lock_guard<std::mutex> lock(mutex_);
     done_.readings.push_back(std::move(reading));
   } catch (const std::bad_alloc&) {
@@ -113,6 +115,8 @@ void ReadingWorker::Run() {
     waiting_.erase(next);
     busy_ = true;
     ++begun_;
+    reading_ = uri;
+    superseded_ = false;
     lock.unlock();
     Read(uri, std::move(job));
     Wake();

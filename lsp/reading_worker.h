@@ -7,6 +7,7 @@
 // is taken by the server's thread, woken through a pipe.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -72,6 +73,9 @@ class ReadingWorker {
   Done done_;
   long begun_ = 0;
   bool busy_ = false, stopping_ = false;
+  std::string reading_;  // the uri whose reading is being made
+  // Set when a newer text of that document is asked for.
+  std::atomic<bool> superseded_{false};
   int wake_[2] = {-1, -1};
   std::thread thread_;
 };
