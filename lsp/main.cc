@@ -87,6 +87,13 @@ int main(int argc, char** argv) {
       },
       LanguageMethods(), true);
   std::vector<char> buffer(1 << 16);
+  // What a request that runs long reads of the input meanwhile.
+  server.SetInputPoll([&buffer] {
+    pollfd ready = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) return std::string();
+    const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
+    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+  });
   bool worked = false;  // since the heap's free memory went back
   while (!server.exited() && !writeFailed) {
     const Clock::time_point next = server.NextPublish();

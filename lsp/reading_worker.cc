@@ -62,6 +62,11 @@ ReadingWorker::Done ReadingWorker::TakeDone() {
   return done;
 }
 
+bool ReadingWorker::Pending() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return busy_ || !waiting_.empty();
+}
+
 void ReadingWorker::Busy(long& begun, bool& busy) {
   std::lock_guard<std::mutex> lock(mutex_);
   begun = begun_;

@@ -54,6 +54,8 @@ class ReadingWorker {
   int wakeDescriptor() const { return wake_[0]; }
   // Waits until every reading asked for is done.
   void WaitIdle();
+  // Whether a reading asked for is not done yet.
+  bool Pending();
 
  private:
   struct Job {
