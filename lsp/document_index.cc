@@ -180,6 +180,7 @@ class IndexBuilder {
       x_.scanned = x_.scannedCopy_;
     }
     SplitLines();
+    if (Stopped()) return;
     ReadTokenStream();
     if (Stopped()) return;
     MatchBraces();
@@ -358,6 +359,7 @@ class IndexBuilder {
     CopyStates();
     if (Stopped()) return;
     NameTheRest();
+    if (Stopped()) return;
     // Everything needed is copied: the model's memory goes back now.
     ResetModel();
     std::vector<int>().swap(symbolOfName_);
@@ -412,7 +414,7 @@ class IndexBuilder {
   void CopyStates() {
     x_.transitionOf.assign(x_.tokens.size(), -1);
     ForEachState([&](const ModelNode* state) {
-      if (stopped_ || (x_.states.size() % 1024 == 0 && Stopped())) return;
+      if (stopped_ || (x_.states.size() % 128 == 0 && Stopped())) return;
       const int index = static_cast<int>(x_.states.size());
       x_.states.emplace_back();
       StateEntry& entry = x_.states.back();

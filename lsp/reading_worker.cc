@@ -7,10 +7,11 @@
 #include <new>
 #include <utility>
 
-ReadingWorker::ReadingWorker(bool threaded) {
+ReadingWorker::ReadingWorker(bool threaded) : threaded_(threaded) {
   if (!threaded) return;
   if (pipe(wake_) != 0) {
     wake_[0] = wake_[1] = -1;
+    threaded_ = false;
     return;
   }
   for (int fd : wake_) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -101,6 +102,14 @@ void ReadingWorker::Read(const std::string& uri, Job job) {
       if (superseded_) return;
     }
     Wake();
+    // While the text changes again and again, its index is not made: a
+    // short quiet first, then the index, stopped by a newer text.
+    if (threaded_) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (changed_.wait_for(lock, kIndexQuiet,
+                            [this] { return superseded_ || stopping_; }))
+        return;
+    }
     if (!IndexChecked(*reading, status, &superseded_)) return;
     std::lock_guard<std::mutex> lock(mutex_);
     done_.readings.push_back(std::move(reading));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -18,6 +19,10 @@
 #include <vector>
 
 #include "lsp/reading.h"
+
+// How long a document's text stays unchanged after its check before its
+// index is made (on the reading thread only).
+constexpr std::chrono::milliseconds kIndexQuiet{20};
 
 class ReadingWorker {
  public:
@@ -73,6 +78,7 @@ class ReadingWorker {
   void Wake();
 
   Done done_;
+  bool threaded_;  // a thread of its own reads
   long begun_ = 0;
   bool busy_ = false, stopping_ = false;
   std::string reading_;  // the uri whose reading is being made
