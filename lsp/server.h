@@ -161,6 +161,6 @@ class Server {
 
 // How long the diagnostics of a changed document wait for the next change,
 // and at most after the first change that waits.
-constexpr std::chrono::milliseconds kQuietTime{3}, kLongestWait{100};
+constexpr std::chrono::milliseconds kQuietTime{2}, kLongestWait{100};
 // How long readings go on before their progress is shown.
 constexpr std::chrono::milliseconds kProgressAfter{300};
