@@ -32,23 +32,27 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 class Server:
     def __init__(self, binary):
+        # Buffered: a large answer is read in whole blocks, not byte by
+        # byte, so that the client's reading is no part of the figures.
         self.child = subprocess.Popen([binary], stdin=subprocess.PIPE,
-                                      stdout=subprocess.PIPE, bufsize=0)
+                                      stdout=subprocess.PIPE)
         self.next_id = 0
         self.notifications = []
 
     def send(self, message):
         body = json.dumps(message).encode()
         self.child.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        self.child.stdin.flush()
 
     def receive(self):
         header = b""
         while not header.endswith(b"\r\n\r\n"):
-            header += self.child.stdout.read(1)
+            line = self.child.stdout.readline()
+            if not line:
+                sys.exit("the server ended")
+            header += line
         length = int(re.search(rb"Content-Length: (\d+)", header).group(1))
-        body = b""
-        while len(body) < length:
-            body += self.child.stdout.read(length - len(body))
+        body = self.child.stdout.read(length)
         return json.loads(body)
 
     def request(self, method, params):
