@@ -83,6 +83,8 @@ class Server:
 
 
 def summary(name, seconds):
+    if not seconds:
+        return  # too few rounds to have asked
     ms = sorted(s * 1000 for s in seconds)
     p90 = ms[min(len(ms) - 1, int(len(ms) * 0.9))]
     print(f"{name:<44} median {statistics.median(ms):7.2f}  "

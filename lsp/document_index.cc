@@ -27,6 +27,11 @@ int DocumentIndex::FindSymbol(SymbolKind kind, std::string_view name) const {
   return found == names.end() ? -1 : found->second;
 }
 
+const std::string& DocumentIndex::NameOf(int symbol) const {
+  static const std::string none;
+  return symbol < 0 ? none : symbols[symbol].name;
+}
+
 int DocumentIndex::SymbolAt(TextPoint at, int* token) const {
   const int found = TokenAt(at);
   if (token != nullptr) *token = found;
@@ -496,9 +501,12 @@ class IndexBuilder {
       if (close == x_.braceMatch[open]) entry.lastToken = close;
     }
     ForEachStep(owner, t, [&](const TransitionStep& step) {
+      const SymbolKind kind = step.kind == StepKind::kSwitch
+                                  ? SymbolKind::kState
+                                  : SymbolKind::kAction;
       entry.steps.push_back(
-          {step.kind, std::string(NameText(step.name)),
-           step.whose ? std::string(NameText(step.whose)) : std::string()});
+          {step.kind, Symbol(kind, step.name),
+           step.whose ? Symbol(SymbolKind::kState, step.whose) : -1});
     });
     const int number = static_cast<int>(x_.transitions.size());
     const size_t record = RecordNumber(t);

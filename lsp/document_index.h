@@ -67,11 +67,12 @@ struct StateEntry {
   std::vector<int> takes;
 };
 
-// One step of a transition's function (ForEachStep).
+// One step of a transition's function (ForEachStep), its names as
+// symbols (DocumentIndex::NameOf gives their text): a few bytes a step.
 struct StepEntry {
   StepKind kind;
-  std::string name;   // the target for the switch, else the action
-  std::string whose;  // the target's or the owner's; none for its own actions
+  int name;   // the target for the switch, else the action
+  int whose;  // the target's or the owner's; -1 for its own actions
 };
 
 struct TransitionEntry {
@@ -135,6 +136,8 @@ class DocumentIndex {
   int unread = 0;
 
   int FindSymbol(SymbolKind kind, std::string_view name) const;
+  // A symbol's name; "" for -1.
+  const std::string& NameOf(int symbol) const;
   // The symbol named by the token at `at` (that token in *token when
   // given); -1 when no state, event or action is named there.
   int SymbolAt(TextPoint at, int* token = nullptr) const;

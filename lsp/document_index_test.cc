@@ -153,7 +153,8 @@ std::string Written(const DocumentIndex& index) {
   }
   for (const TransitionEntry& t : index.transitions) {
     out << "\n" << t.event << ">" << t.target << " " << t.lastToken;
-    for (const StepEntry& step : t.steps) out << " " << step.name;
+    for (const StepEntry& step : t.steps)
+      out << " " << index.NameOf(step.name) << "/" << index.NameOf(step.whose);
   }
   return out.str();
 }
