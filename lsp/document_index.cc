@@ -169,7 +169,8 @@ class IndexBuilder {
 
   // modelRead: the reader's last run read input and accepted it, and the
   // model it built is still there.
-  void Build(std::string_view input, bool modelRead) {
+  void Build(std::shared_ptr<const std::string> shared, bool modelRead) {
+    const std::string_view input = *shared;
     // Offsets are 32 bits wide, as the token stream's are.
     if (input.size() >= UINT32_MAX) {
       x_.status = 2;
@@ -177,7 +178,8 @@ class IndexBuilder {
       x_.lineStarts_.push_back(0);
       return;
     }
-    x_.text.assign(input.data(), input.size());
+    x_.textOwner_ = std::move(shared);
+    x_.text = input;
     if (IsScannedText(input)) {
       x_.scanned = x_.text;
     } else {
@@ -591,16 +593,21 @@ class IndexBuilder {
 };
 
 std::shared_ptr<const DocumentIndex> IndexDocument(std::string_view text) {
+  return IndexDocument(std::make_shared<const std::string>(text));
+}
+
+std::shared_ptr<const DocumentIndex> IndexDocument(
+    std::shared_ptr<const std::string> text) {
   auto index = std::make_shared<DocumentIndex>();
-  IndexBuilder(*index).Build(text, false);
+  IndexBuilder(*index).Build(std::move(text), false);
   return index;
 }
 
 std::shared_ptr<const DocumentIndex> IndexReadModel(
-    std::string_view text, const std::atomic<bool>* stop) {
+    std::shared_ptr<const std::string> text, const std::atomic<bool>* stop) {
   auto index = std::make_shared<DocumentIndex>();
   IndexBuilder builder(*index, stop);
-  builder.Build(text, true);
+  builder.Build(std::move(text), true);
   if (builder.Stopped()) return nullptr;
   return index;
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -99,9 +100,10 @@ class DocumentIndex {
   DocumentIndex(const DocumentIndex&) = delete;  // scanned may view text
   DocumentIndex& operator=(const DocumentIndex&) = delete;
 
-  // The text as given and as the scanner reads it (no carriage return,
-  // nothing from the first Ctrl-Z on): text itself, for most texts.
-  std::string text;
+  // The text as given (shared with whoever gave it, never copied) and as
+  // the scanner reads it (no carriage return, nothing from the first
+  // Ctrl-Z on): text itself, for most texts.
+  std::string_view text;
   std::string_view scanned;
   std::vector<IndexToken> tokens;
   struct Comment {
@@ -164,6 +166,7 @@ class DocumentIndex {
  private:
   friend class IndexBuilder;
   std::unordered_map<std::string, int> byName_[3];
+  std::shared_ptr<const std::string> textOwner_;
   std::string scannedCopy_;           // where scanned differs from text
   std::vector<uint32_t> lineStarts_;  // of the text as given
   // The scanned offsets at which a carriage return of the text was dropped.
@@ -179,7 +182,11 @@ class DocumentIndex {
 // not run again. Null when *stop was set on the way (looked at between
 // the steps). The caller holds ReaderLock().
 std::shared_ptr<const DocumentIndex> IndexReadModel(
-    std::string_view text, const std::atomic<bool>* stop = nullptr);
+    std::shared_ptr<const std::string> text,
+    const std::atomic<bool>* stop = nullptr);
+// IndexDocument of a text the index shares instead of copying.
+std::shared_ptr<const DocumentIndex> IndexDocument(
+    std::shared_ptr<const std::string> text);
 
 // The text the model is read from: the whole description, for now.
 std::string_view ModelText(std::string_view scanned);

@@ -178,7 +178,8 @@ TEST(DocumentIndexTest, TheCheckersModelGivesTheSameIndex) {
     int status = -1;
     CheckDescription(text, &status);
     ASSERT_EQ(status, 0) << text;
-    const std::string fromCheck = Written(*IndexReadModel(text));
+    const std::string fromCheck =
+        Written(*IndexReadModel(std::make_shared<const std::string>(text)));
     EXPECT_EQ(fromCheck, Written(*IndexDocument(text))) << text;
   }
 }

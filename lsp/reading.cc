@@ -9,7 +9,8 @@ Reading::Reading(std::string uri, long revision, int version, std::string text)
     : uri(std::move(uri)),
       revision(revision),
       version(version),
-      text(std::move(text)),
+      sharedText(std::make_shared<const std::string>(std::move(text))),
+      text(*sharedText),
       lines(this->text) {}
 
 std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
@@ -27,8 +28,8 @@ std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
 }
 
 bool IndexChecked(Reading& reading, int status, const std::atomic<bool>* stop) {
-  reading.index = status == 0 ? IndexReadModel(reading.text, stop)
-                              : IndexDocument(reading.text);
+  reading.index = status == 0 ? IndexReadModel(reading.sharedText, stop)
+                              : IndexDocument(reading.sharedText);
   return reading.index != nullptr;
 }
 

@@ -23,7 +23,9 @@ struct Reading {
   const std::string uri;
   const long revision;  // of the document's text, counting every change
   const int version;    // the client's
-  const std::string text;
+  // The text, shared with the reading's index.
+  const std::shared_ptr<const std::string> sharedText;
+  const std::string& text;
   const LineIndex lines;  // of text
   std::vector<Finding> findings;
   std::shared_ptr<const DocumentIndex> index;
