@@ -12,6 +12,8 @@ void RepairedText::Changed() {
   for (size_t i = 0; i < text_.size(); ++i)
     if (text_[i] == '\n') lineStarts_.push_back(i + 1);
   tokensRead_ = false;
+  parsed_ = TokenStream();
+  parsedRead_ = false;
   ++changes_;
 }
 
@@ -21,6 +23,14 @@ const std::vector<TextToken>& RepairedText::Tokens() {
     tokensRead_ = true;
   }
   return tokens_;
+}
+
+const TokenStream& RepairedText::Parsed() {
+  if (!parsedRead_) {
+    parsed_ = ReadTokens(text_, true);
+    parsedRead_ = true;
+  }
+  return parsed_;
 }
 
 size_t RepairedText::TokenAt(size_t offset) {
@@ -66,6 +76,15 @@ void RepairedText::Overwrite(size_t offset, std::string_view text) {
 }
 
 void RepairedText::Insert(size_t offset, char c) {
-  text_.insert(text_.begin() + std::ptrdiff_t(offset), c);
+  text_ = Inserted(text_, offset, c);
   Changed();
+}
+
+std::string Inserted(std::string_view text, size_t offset, char c) {
+  std::string grown;
+  grown.reserve(text.size() + 1);
+  grown.append(text.substr(0, offset));
+  grown.push_back(c);
+  grown.append(text.substr(offset));
+  return grown;
 }

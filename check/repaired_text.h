@@ -13,6 +13,10 @@
 #include "base/source_pos.h"
 #include "reader/token_stream.h"
 
+// text with c put at offset, in a string of just its size (a description
+// may be large, and growing a string in place doubles its room).
+std::string Inserted(std::string_view text, size_t offset, char c);
+
 class RepairedText {
  public:
   explicit RepairedText(std::string text);
@@ -24,6 +28,8 @@ class RepairedText {
   // The tokens of the text as it stands (the scanner alone), read again
   // after each change.
   const std::vector<TextToken>& Tokens();
+  // The text as the grammar alone reads it, read again after each change.
+  const TokenStream& Parsed();
   // The token that begins at offset, or the next one; Tokens().size()
   // when none is left.
   size_t TokenAt(size_t offset);
@@ -45,5 +51,7 @@ class RepairedText {
   std::vector<size_t> lineStarts_;
   std::vector<TextToken> tokens_;
   bool tokensRead_ = false;
+  TokenStream parsed_;
+  bool parsedRead_ = false;
   int changes_ = -1;
 };
