@@ -346,10 +346,13 @@ void FindingsOfMendedText(int status, const Refusal& refusal,
 // The findings once the reader has run over text: those of the model it
 // accepted, or of its refusals, beside those of the stray characters.
 std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
-                                   std::string_view text) {
+                                   std::string_view text,
+                                   bool* modelKept = nullptr) {
   if (status == 0 && !CommentHidesText &&
-      (Strays.empty() || !MayHoldLexicalMistakes(text)))
+      (Strays.empty() || !MayHoldLexicalMistakes(text))) {
+    if (modelKept != nullptr) *modelKept = true;
     return FindingsOfReadModel(text);
+  }
   std::vector<Finding> findings;
   LexicalMistakes lexical;
   if (status == 2) {
@@ -396,18 +399,19 @@ void MeasureTokens(std::string_view text, std::vector<Finding>& findings) {
 
 }  // namespace
 
-std::vector<Finding> CheckDescription(std::string_view input, int* status) {
+std::vector<Finding> CheckDescription(std::string_view input, bool* modelKept) {
   // Most texts are as the scanner reads them: no copy of those.
   const bool scanned = IsScannedText(input);
   const std::string copy = scanned ? std::string() : ScannedText(input);
   const std::string_view text = scanned ? input : std::string_view(copy);
   FILE* in = OpenText(text);
   Refusal refusal;
-  const int read = ReadQuietly(in, refusal);
+  const int status = ReadQuietly(in, refusal);
   std::fclose(in);
-  std::vector<Finding> findings = FindingsOfRun(read, refusal, text);
+  if (modelKept != nullptr) *modelKept = false;
+  std::vector<Finding> findings =
+      FindingsOfRun(status, refusal, text, modelKept);
   MeasureTokens(text, findings);
-  if (status != nullptr) *status = read;
   return findings;
 }
 

@@ -160,27 +160,34 @@ std::string Written(const DocumentIndex& index) {
 }
 
 // The index made from the model the checker's run left is the index made
-// by a run of its own, for every text fsmgen accepts.
+// by a run of its own, for every text fsmgen accepts; that of a text it
+// refuses is not kept.
 TEST(DocumentIndexTest, TheCheckersModelGivesTheSameIndex) {
   const std::string pump = kPump;
   std::string crlf;
   for (char c : pump)
     crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const std::string texts[] = {
-      pump,
-      crlf,
-      pump + "\x1a trailing bytes",
-      "{ A E B {} B F A { x y } (S) < in > out T A {} C : S G * {} A H C {} }",
-      "Initial B { A E B {} B $ E A { x } }",
+  struct Case {
+    std::string text;
+    bool kept;
   };
-  for (const std::string& text : texts) {
+  const Case cases[] = {
+      {pump, true},
+      {crlf, true},
+      {pump + "\x1a trailing bytes", true},
+      {"{ A E B {} B F A { x y } (S) < in > out T A {} C : S G * {} A H C {} }",
+       true},
+      {"{ A Go }", false},
+  };
+  for (const Case& c : cases) {
     std::lock_guard<std::recursive_mutex> reader(ReaderLock());
-    int status = -1;
-    CheckDescription(text, &status);
-    ASSERT_EQ(status, 0) << text;
+    bool kept = !c.kept;
+    CheckDescription(c.text, &kept);
+    ASSERT_EQ(kept, c.kept) << c.text;
+    if (!kept) continue;
     const std::string fromCheck =
-        Written(*IndexReadModel(std::make_shared<const std::string>(text)));
-    EXPECT_EQ(fromCheck, Written(*IndexDocument(text))) << text;
+        Written(*IndexReadModel(std::make_shared<const std::string>(c.text)));
+    EXPECT_EQ(fromCheck, Written(*IndexDocument(c.text))) << c.text;
   }
 }
 

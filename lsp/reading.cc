@@ -15,10 +15,10 @@ Reading::Reading(std::string uri, long revision, int version, std::string text)
 
 std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
                                        int version, std::string text,
-                                       Encoding encoding, int* status) {
+                                       Encoding encoding, bool* modelKept) {
   auto reading =
       std::make_shared<Reading>(uri, revision, version, std::move(text));
-  reading->findings = CheckDescription(reading->text, status);
+  reading->findings = CheckDescription(reading->text, modelKept);
   reading->diagnostics =
       std::make_shared<const std::string>(WriteBody(NotificationMessage(
           "textDocument/publishDiagnostics",
@@ -27,9 +27,10 @@ std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
   return reading;
 }
 
-bool IndexChecked(Reading& reading, int status, const std::atomic<bool>* stop) {
-  reading.index = status == 0 ? IndexReadModel(reading.sharedText, stop)
-                              : IndexDocument(reading.sharedText);
+bool IndexChecked(Reading& reading, bool modelKept,
+                  const std::atomic<bool>* stop) {
+  reading.index = modelKept ? IndexReadModel(reading.sharedText, stop)
+                            : IndexDocument(reading.sharedText);
   return reading.index != nullptr;
 }
 
@@ -37,10 +38,10 @@ std::shared_ptr<const Reading> ReadDocument(const std::string& uri,
                                             long revision, int version,
                                             std::string text,
                                             Encoding encoding) {
-  int status = 0;
-  auto reading =
-      CheckDocument(uri, revision, version, std::move(text), encoding, &status);
-  IndexChecked(*reading, status);
+  bool modelKept = false;
+  auto reading = CheckDocument(uri, revision, version, std::move(text),
+                               encoding, &modelKept);
+  IndexChecked(*reading, modelKept);
   return reading;
 }
 

@@ -35,14 +35,15 @@ struct Reading {
 };
 
 // The first half of a reading: the findings and the diagnostics, the index
-// not made yet. fsmgen's status for the text goes to *status.
+// not made yet. *modelKept: whether the model of the text the check's
+// reader built is still there (CheckDescription).
 std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
                                        int version, std::string text,
-                                       Encoding encoding, int* status);
-// The second half: the index, from the model the check left when fsmgen
-// accepted the text (status 0), else read again. False, the index not
-// made, when *stop was set on the way.
-bool IndexChecked(Reading& reading, int status,
+                                       Encoding encoding, bool* modelKept);
+// The second half: the index, from the model the check left when it is
+// kept, else read again. False, the index not made, when *stop was set on
+// the way.
+bool IndexChecked(Reading& reading, bool modelKept,
                   const std::atomic<bool>* stop = nullptr);
 
 // Both halves: fsmgen's reader runs once for an accepted text (twice for

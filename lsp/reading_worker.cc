@@ -91,10 +91,10 @@ void ReadingWorker::Read(const std::string& uri, Job job) {
   try {
     std::lock_guard<std::recursive_mutex> reader(ReaderLock());
     if (superseded_) return;  // while it waited for the reader
-    int status = 0;
+    bool modelKept = false;
     std::shared_ptr<Reading> reading =
         CheckDocument(uri, job.revision, job.version, std::move(job.text),
-                      job.encoding, &status);
+                      job.encoding, &modelKept);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       done_.checked.push_back({uri, job.revision, reading->diagnostics});
@@ -110,7 +110,7 @@ void ReadingWorker::Read(const std::string& uri, Job job) {
                             [this] { return superseded_ || stopping_; }))
         return;
     }
-    if (!IndexChecked(*reading, status, &superseded_)) return;
+    if (!IndexChecked(*reading, modelKept, &superseded_)) return;
     std::lock_guard<std::mutex> lock(mutex_);
     done_.readings.push_back(std::move(reading));
   } catch (const std::bad_alloc&) {
