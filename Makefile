@@ -87,7 +87,7 @@ bench: build
 	  $(BUILD)/bench/lsp-50000.fsm
 	for n in 5000 50000 500000; do python3 bench/lsp_latency.py \
 	  --lsp $(BUILD)/fsmgen-lsp --check $(BUILD)/fsmgen-check \
-	  --transitions $$n; done
+	  --fmt $(BUILD)/fsmgen-fmt --transitions $$n; done
 	node bench/pictures_bench.js $(BUILD)/fsmgen-sim $(BUILD)/fsmgen-dot \
 	  $(BUILD)/bench
 	cmake --build $(BUILD) --target trace_sink_bench -j $(JOBS)

@@ -47,6 +47,18 @@ void CloseInput(FILE* in) {
   if (in != nullptr && in != stdin) std::fclose(in);
 }
 
+int ReadInputText(const char* path, const char* program, std::string& text) {
+  FILE* in = OpenInput(path, program);
+  if (in == nullptr) return 2;
+  const bool read = ReadAll(in, text);
+  const int error = errno;
+  CloseInput(in);
+  if (read) return 0;
+  std::fprintf(ErrorOut, "%s: %s: %s\n", program, InputName(path),
+               std::strerror(error));
+  return 2;
+}
+
 FILE* OpenText(std::string_view text) {
   static char empty;  // fmemopen takes no buffer for no bytes
   FILE* in = text.empty()

@@ -19,6 +19,11 @@ FILE* OpenInput(const char* path, const char* program);
 // Closes what OpenInput opened (never standard input).
 void CloseInput(FILE* in);
 
+// The whole text of the input at path (as OpenInput opens it): 0, or 2
+// after reporting "<program>: <file>: <error text>" on ErrorOut when it
+// cannot be opened or read.
+int ReadInputText(const char* path, const char* program, std::string& text);
+
 // The whole content of a stream; a read the system interrupts is made
 // again. False when a read fails, errno then telling why.
 bool ReadAll(FILE* in, std::string& text);

@@ -186,6 +186,14 @@ int ReadToolFiles(const ToolCommandLine& tool, int argc,
   return status;
 }
 
+int ReadToolFile(const ToolCommandLine& tool, int argc, const char* const* argv,
+                 const char*& file) {
+  std::vector<const char*> files;
+  const int status = ReadToolArguments(tool, argc, argv, files);
+  file = files.empty() ? nullptr : files[0];
+  return status;
+}
+
 int RefuseCommandLine(const ToolCommandLine& tool, const std::string& what) {
   std::fprintf(ErrorOut, "%s: %s\nTry '%s --help'.\n", tool.program,
                what.c_str(), tool.program);

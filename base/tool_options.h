@@ -50,6 +50,11 @@ int ReadToolArguments(const ToolCommandLine& tool, int argc,
 int ReadToolFiles(const ToolCommandLine& tool, int argc,
                   const char* const* argv, std::vector<const char*>& files);
 
+// ReadToolArguments for a tool of one file (maxFiles 1): file is the file
+// argument, or null for none (standard input).
+int ReadToolFile(const ToolCommandLine& tool, int argc, const char* const* argv,
+                 const char*& file);
+
 // Refuses a command line that the options allow but the tool does not
 // (options that exclude each other), in the same form; returns 2.
 int RefuseCommandLine(const ToolCommandLine& tool, const std::string& what);

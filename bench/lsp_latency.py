@@ -6,14 +6,18 @@ fsmgen-check on the same text; how long a hover sent right after an edit
 takes, while the edit's text is read; how long definition, references and
 hover take to answer, on the document as it stands and as the first
 request after the diagnostics; the outline, the folding ranges and
-formatting; and the
-server's resident memory at the end, beside the text's size.
+formatting (beside
+fsmgen-fmt on the same text); and the server's resident memory after the
+edits and the outline, beside the text's size.
 
     lsp_latency.py --lsp build/fsmgen-lsp --check build/fsmgen-check
-                   [--transitions 5000] [--rounds 100]
+                   [--fmt build/fsmgen-fmt] [--transitions 5000]
+                   [--rounds 100]
 
 Prints the median, the 90th percentile and the worst of each, in
-milliseconds. Not a test: the numbers depend on the machine.
+milliseconds, then the ratios to the command lines' medians and the memory
+beside its bound (64 MiB and ten times the text). Not a test: the numbers
+depend on the machine.
 """
 import argparse
 import json
@@ -29,25 +33,27 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 class Server:
     def __init__(self, binary):
+        # Buffered: a large answer is read in whole blocks, not byte by
+        # byte, so that the client's reading is no part of the figures.
         self.child = subprocess.Popen([binary], stdin=subprocess.PIPE,
-                                      stdout=subprocess.PIPE, bufsize=0)
+                                      stdout=subprocess.PIPE)
         self.next_id = 0
         self.notifications = []
 
     def send(self, message):
         body = json.dumps(message).encode()
         self.child.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        self.child.stdin.flush()
 
     def receive(self):
         header = b""
         while not header.endswith(b"\r\n\r\n"):
-            header += self.child.stdout.read(1)
+            line = self.child.stdout.readline()
+            if not line:
+                sys.exit("the server ended")
+            header += line
         length = int(re.search(rb"Content-Length: (\d+)", header).group(1))
-        # A bytearray grows in place: the outline's answer at 50,000
-        # transitions is 16 MB, read in pieces of what the pipe holds.
-        body = bytearray()
-        while len(body) < length:
-            body += self.child.stdout.read(length - len(body))
+        body = self.child.stdout.read(length)
         return json.loads(body)
 
     def request(self, method, params):
@@ -78,6 +84,8 @@ class Server:
 
 
 def summary(name, seconds):
+    if not seconds:
+        return  # too few rounds to have asked
     ms = sorted(s * 1000 for s in seconds)
     p90 = ms[min(len(ms) - 1, int(len(ms) * 0.9))]
     print(f"{name:<44} median {statistics.median(ms):7.2f}  "
@@ -88,6 +96,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--lsp", required=True)
     parser.add_argument("--check", required=True)
+    parser.add_argument("--fmt", help="fsmgen-fmt, timed beside formatting")
     parser.add_argument("--transitions", type=int, default=5000)
     parser.add_argument("--rounds", type=int, default=0,
                         help="edits (default: 100 at 5,000 transitions, "
@@ -114,12 +123,17 @@ def main():
     server.diagnostics(1)
     print(f"{args.transitions} transitions, {len(text)} bytes, "
           f"{len(lines)} lines; {args.rounds} rounds")
-    checked = []
-    for _ in range(3):
-        start = time.perf_counter()
-        subprocess.run([args.check, "-"], input=text.encode(),
-                       capture_output=True)
-        checked.append(time.perf_counter() - start)
+    def command_times(command):
+        times = []
+        for _ in range(3):
+            start = time.perf_counter()
+            subprocess.run([command, "-"], input=text.encode(),
+                           capture_output=True)
+            times.append(time.perf_counter() - start)
+        return times
+
+    checked = command_times(args.check)
+    laid_out = command_times(args.fmt) if args.fmt else []
     version = 1
     published, right_after = [], []
     after_edit = {m: [] for m in ("definition", "references", "hover")}
@@ -161,10 +175,12 @@ def main():
         for method in warm:
             warm[method].append(ask(method))
     outline, folding, formatting = [], [], []
-    for _ in range(3):
+    for round in range(3):
         start = time.perf_counter()
         server.request("textDocument/documentSymbol", {"textDocument": doc})
         outline.append(time.perf_counter() - start)
+        if round == 0:
+            rss = server.rss_kib() / 1024
         start = time.perf_counter()
         server.request("textDocument/foldingRange", {"textDocument": doc})
         folding.append(time.perf_counter() - start)
@@ -178,9 +194,19 @@ def main():
     summary("hover sent right after an edit", right_after)
     summary("outline (documentSymbol)", outline)
     summary("folding ranges", folding)
+    if laid_out:
+        summary("fsmgen-fmt on the same text", laid_out)
     summary("formatting", formatting)
-    print(f"resident memory at the end: {server.rss_kib() / 1024:.1f} MiB, "
-          f"the text {len(text) / 1048576:.1f} MiB")
+    mib = len(text) / 1048576
+    print(f"resident memory after the edits and an outline: {rss:.1f} MiB "
+          f"(bound {64 + 10 * mib:.1f}), the text {mib:.1f} MiB; "
+          f"at the end {server.rss_kib() / 1024:.1f} MiB")
+    ratio = statistics.median(published) / statistics.median(checked)
+    print(f"diagnostics after an edit / fsmgen-check: {ratio:.2f} "
+          f"(bound 1.5)")
+    if laid_out:
+        ratio = statistics.median(formatting) / statistics.median(laid_out)
+        print(f"formatting / fsmgen-fmt: {ratio:.2f} (bound 2)")
     for method in warm:
         summary(f"{method}", warm[method])
     for method in after_edit:

@@ -8,14 +8,16 @@ compiles (the checker passes them; fsmgen-test refuses any other).
     suite_bench.py --fsmgen build/fsmgen --fsmgen-test build/fsmgen-test
                    --work build/bench [--runs 3]
 
-Medians of wall-clock seconds; each target is a ratio.
+Medians of the processor seconds (user and system) of each program, which
+other work on the machine disturbs less than the wall clock; each target is
+a ratio of two medians measured in the same run.
 """
 import argparse
 import os
+import resource
 import statistics
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -29,14 +31,19 @@ def description(work, transitions):
     return path
 
 
+def processor_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def seconds(argv, runs, cwd, stdin=None):
     times = []
     for _ in range(runs):
         source = open(stdin, "rb") if stdin else subprocess.DEVNULL
-        start = time.perf_counter()
+        start = processor_seconds()
         subprocess.run(argv, cwd=cwd, stdin=source, stdout=subprocess.DEVNULL,
                        check=True)
-        times.append(time.perf_counter() - start)
+        times.append(processor_seconds() - start)
     return statistics.median(times)
 
 

@@ -367,11 +367,14 @@ void FindingsOfMendedText(int status, const Refusal& refusal,
 // The findings once the reader has run over text: those of the model it
 // accepted, or of its refusals, beside those of the stray characters.
 std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
-                                   FoundText& found) {
+                                   FoundText& found,
+                                   bool* modelKept = nullptr) {
   const std::string_view text = found.Text();
   if (status == 0 && !CommentHidesText &&
-      (Strays.empty() || !MayHoldLexicalMistakes(text)))
+      (Strays.empty() || !MayHoldLexicalMistakes(text))) {
+    if (modelKept != nullptr) *modelKept = true;
     return FindingsOfReadModel(found);
+  }
   std::vector<Finding> findings;
   LexicalMistakes lexical;
   if (status == 2) {
@@ -415,7 +418,7 @@ void MeasureTokens(FoundText& found, std::vector<Finding>& findings) {
 
 }  // namespace
 
-std::vector<Finding> CheckDescription(std::string_view input) {
+std::vector<Finding> CheckDescription(std::string_view input, bool* modelKept) {
   // Most texts are as the scanner reads them: no copy of those.
   const bool scanned = IsScannedText(input);
   const std::string copy = scanned ? std::string() : ScannedText(input);
@@ -424,8 +427,10 @@ std::vector<Finding> CheckDescription(std::string_view input) {
   Refusal refusal;
   const int status = ReadQuietly(in, refusal);
   std::fclose(in);
+  if (modelKept != nullptr) *modelKept = false;
   FoundText found(text);
-  std::vector<Finding> findings = FindingsOfRun(status, refusal, found);
+  std::vector<Finding> findings =
+      FindingsOfRun(status, refusal, found, modelKept);
   MeasureTokens(found, findings);
   return findings;
 }

@@ -13,8 +13,12 @@
 // output is written) and returns its findings in text order: the
 // characters that begin no token, fsmgen's refusal if it refuses the
 // description (its message as the text of an error), or else the findings
-// of the complete model. Prints nothing.
-std::vector<Finding> CheckDescription(std::string_view text);
+// of the complete model. Prints nothing. modelKept, when given, tells
+// whether the model that fsmgen's reader built of the text, having
+// accepted it, is still there (until the reader runs again): it is not
+// when the checker read a mended text after it.
+std::vector<Finding> CheckDescription(std::string_view text,
+                                      bool* modelKept = nullptr);
 
 // The same for the description in a regular file, read in one pass as
 // fsmgen reads it; the text is read again, from the start, only when it

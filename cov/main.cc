@@ -16,7 +16,7 @@
 #include "cov/coverage_count.h"
 #include "cov/coverage_report.h"
 #include "model/model.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 #include "traces/description_digest.h"
 #include "traces/trace_reader.h"
 
@@ -130,14 +130,10 @@ int main(int argc, char** argv) {
                                        failUnder + "'");
   if (files.size() < 2)
     return RefuseCommandLine(tool, "expected a description and its traces");
-  FILE* in = OpenInput(files[0], kProgram);
-  if (in == nullptr) return 2;
-  RunSettings settings;
-  settings.messages = stderr;
-  settings.keepPlaces = true;  // the lines of the transitions
-  const int status = RunDescription(in, settings);
-  CloseInput(in);
-  if (status != 0) return status;
+  // The places, for the lines of the transitions.
+  if (const int status = ReadToolDescription(files[0], kProgram, true);
+      status != 0)
+    return status;
   const std::string digest = DescriptionDigest();
   CoverageCount count;
   int worst = 0;

@@ -4,7 +4,6 @@
 // carries only the drawing, so every message goes to standard error.
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include "base/input_file.h"
 #include "base/run.h"
@@ -16,7 +15,7 @@
 #include "dot/graph_text.h"
 #include "dot/mermaid_graph.h"
 #include "model/model.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 #include "traces/coverage_file.h"
 
 namespace {
@@ -64,22 +63,15 @@ int main(int argc, char** argv) {
       {{0, "format", "dot|mermaid", [&](size_t v) { mermaid = v == 1; }},
        {0, "rankdir", "TB|LR", [&](size_t v) { options.leftToRight = v == 1; }},
        {0, "no-actions", nullptr, [&](size_t) { options.actions = false; }},
-       {0, "coverage", "FILE", nullptr,
-        [&coveragePath](const char* path) { coveragePath = path; }}},
+       CoverageFileOption(coveragePath)},
       1};
-  std::vector<const char*> files;
-  if (const int status = ReadToolArguments(tool, argc, argv, files);
-      status >= 0)
+  const char* file = nullptr;
+  if (const int status = ReadToolFile(tool, argc, argv, file); status >= 0)
     return status;
-  const char* file = files.empty() ? nullptr : files[0];
-  FILE* in = OpenInput(file, "fsmgen-dot");
-  if (in == nullptr) return 2;
-  RunSettings settings;
-  settings.messages = stderr;
-  settings.keepPlaces = true;  // for the checker's findings
-  const int status = RunDescription(in, settings);
-  CloseInput(in);
-  if (status != 0) return status;
+  // The places, for the checker's findings.
+  if (const int status = ReadToolDescription(file, "fsmgen-dot", true);
+      status != 0)
+    return status;
   // What the checker finds goes beside the drawing, which it leaves alone.
   PrintFindings(stderr, InputName(file), ModelFindings(), false);
   CoverageFile coverage;

@@ -40,9 +40,9 @@ int CommonLines(const Lines& a, const Lines& b) {
 }
 
 // Fails unless edits walk both texts in order, line by line, keeping only
-// equal lines.
+// equal lines, and (unless told otherwise) keep as many as can be kept.
 void ExpectEditOf(const Lines& a, const Lines& b,
-                  const std::vector<LineEdit>& edits) {
+                  const std::vector<LineEdit>& edits, bool shortest = true) {
   int x = 0, y = 0, kept = 0;
   for (const LineEdit& e : edits) {
     ASSERT_EQ(e.before, x);
@@ -59,19 +59,34 @@ void ExpectEditOf(const Lines& a, const Lines& b,
   }
   EXPECT_EQ(x, static_cast<int>(a.size()));
   EXPECT_EQ(y, static_cast<int>(b.size()));
-  EXPECT_EQ(kept, CommonLines(a, b)) << "not the shortest edit";
+  if (shortest) {
+    EXPECT_EQ(kept, CommonLines(a, b)) << "not the shortest edit";
+  }
 }
 
-// Every text of up to five lines over {x, y}, against every other one.
-TEST(ShortestEdit, TurnsEveryShortTextIntoEveryOtherByTheShortestEdit) {
+// Every text of up to `longest` lines over {x, y}.
+std::vector<Lines> ShortTexts(int longest) {
   std::vector<Lines> texts;
-  for (int length = 0; length <= 5; ++length)
+  for (int length = 0; length <= longest; ++length)
     for (int bits = 0; bits < (1 << length); ++bits) {
       Lines text;
       for (int i = 0; i < length; ++i)
         text.push_back((bits >> i & 1) ? "x\n" : "y\n");
       texts.push_back(text);
     }
+  return texts;
+}
+
+Lines Joined(std::initializer_list<Lines> parts) {
+  Lines joined;
+  for (const Lines& part : parts)
+    joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+// Every text of up to five lines over {x, y}, against every other one.
+TEST(ShortestEdit, TurnsEveryShortTextIntoEveryOtherByTheShortestEdit) {
+  const std::vector<Lines> texts = ShortTexts(5);
   for (const Lines& a : texts)
     for (const Lines& b : texts) {
       SCOPED_TRACE(testing::PrintToString(a) + " -> " +
@@ -87,6 +102,39 @@ TEST(ShortestEdit, ComparesWholeLinesWithTheirEnds) {
   EXPECT_EQ(edits[0].kind, ' ');
   EXPECT_EQ(edits[1].kind, '-');
   EXPECT_EQ(edits[2].kind, '+');
+}
+
+// A text over {x, y} spelt over {x, y} again, each line twice, so that no
+// line of it stands once in a text.
+Lines Twice(const Lines& text, std::string_view x, std::string_view y) {
+  Lines twice;
+  for (std::string_view line : text)
+    twice.insert(twice.end(), 2, line == "x\n" ? x : y);
+  return twice;
+}
+
+// Stretches of short texts, each over lines of its own, between lines that
+// stand once in each text: in the same order, the shortest edit (as a new
+// layout changes lines here and there); with those lines in another order,
+// or a stretch past the limit (replaced whole), still an edit.
+TEST(AnchoredEdit, TheShortestEditAroundTheLinesBothTextsHaveOnce) {
+  const std::vector<Lines> texts = ShortTexts(3);
+  const Lines one = {"1\n"}, two = {"2\n"}, three = {"3\n"};
+  for (const Lines& s : texts)
+    for (const Lines& t : texts) {
+      SCOPED_TRACE(testing::PrintToString(s) + " -> " +
+                   testing::PrintToString(t));
+      const Lines a = Joined({Twice(s, "x\n", "y\n"), one,
+                              Twice(t, "p\n", "q\n"), two,
+                              Twice(s, "r\n", "s\n"), three}),
+                  b = Joined({Twice(t, "x\n", "y\n"), one,
+                              Twice(s, "p\n", "q\n"), two,
+                              Twice(t, "r\n", "s\n"), three}),
+                  swapped = Joined({t, two, s, one, three});
+      ExpectEditOf(a, b, AnchoredEdit(a, b, 100));
+      ExpectEditOf(a, swapped, AnchoredEdit(a, swapped, 100), false);
+      ExpectEditOf(a, b, AnchoredEdit(a, b, 2), false);
+    }
 }
 
 }  // namespace

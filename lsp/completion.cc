@@ -159,7 +159,7 @@ void AddSymbols(const DocumentIndex& index, Expect expect, int typed,
 // its end: what the line is being typed into, read as if the line were not
 // there yet.
 std::string WithoutTypedLine(const DocumentIndex& index, TextPoint at) {
-  std::string text = index.text;
+  std::string text(index.text);
   const uint32_t cursor = index.OffsetOf(at);
   int first = index.TokenBefore({at.line, 0}) + 1;
   int open = 0;

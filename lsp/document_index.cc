@@ -1,6 +1,7 @@
 #include "lsp/document_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -23,6 +24,11 @@ int DocumentIndex::FindSymbol(SymbolKind kind, std::string_view name) const {
   const auto& names = byName_[static_cast<int>(kind)];
   const auto found = names.find(std::string(name));
   return found == names.end() ? -1 : found->second;
+}
+
+const std::string& DocumentIndex::NameOf(int symbol) const {
+  static const std::string none;
+  return symbol < 0 ? none : symbols[symbol].name;
 }
 
 int DocumentIndex::SymbolAt(TextPoint at, int* token) const {
@@ -130,9 +136,22 @@ bool DocumentIndex::InCommentOrVersion(TextPoint at) const {
 // model read of the text, copied out before the next run resets it.
 class IndexBuilder {
  public:
-  explicit IndexBuilder(DocumentIndex& index) : x_(index) {}
+  // stop, when given, is looked at between the steps: once it is set the
+  // index is left unfinished.
+  explicit IndexBuilder(DocumentIndex& index,
+                        const std::atomic<bool>* stop = nullptr)
+      : x_(index), stop_(stop) {}
 
-  void Build(std::string_view input) {
+  // Whether the build was stopped.
+  bool Stopped() {
+    stopped_ = stopped_ || (stop_ != nullptr && stop_->load());
+    return stopped_;
+  }
+
+  // modelRead: the reader's last run read input and accepted it, and the
+  // model it built is still there.
+  void Build(std::shared_ptr<const std::string> shared, bool modelRead) {
+    const std::string_view input = *shared;
     // Offsets are 32 bits wide, as the token stream's are.
     if (input.size() >= UINT32_MAX) {
       x_.status = 2;
@@ -140,13 +159,21 @@ class IndexBuilder {
       x_.lines_.emplace(x_.text);
       return;
     }
-    x_.text.assign(input.data(), input.size());
-    x_.scanned = IsScannedText(input) ? x_.text : ScannedText(input);
+    x_.textOwner_ = std::move(shared);
+    x_.text = input;
+    if (IsScannedText(input)) {
+      x_.scanned = x_.text;
+    } else {
+      x_.scannedCopy_ = ScannedText(input);
+      x_.scanned = x_.scannedCopy_;
+    }
     x_.lines_.emplace(x_.text);
+    if (Stopped()) return;
     ReadTokenStream();
+    if (Stopped()) return;
     MatchBraces();
-    ReadModel();
-    NameTheRest();
+    ReadModel(modelRead);
+    if (Stopped()) return;
     EndDefinitions();
   }
 
@@ -203,30 +230,62 @@ class IndexBuilder {
     const uint32_t offset = static_cast<uint32_t>(
         x_.lines_->ScannerOffset(x_.lines_->LineStart(pos.line - 1)) +
         pos.column - 1);
+    // Among the tokens that begin on the line.
+    const auto last = static_cast<size_t>(pos.line) < lineTokens_.size()
+                          ? x_.tokens.begin() + lineTokens_[pos.line]
+                          : x_.tokens.end();
     const auto it = std::lower_bound(
-        x_.tokens.begin(), x_.tokens.end(), offset,
+        x_.tokens.begin() + lineTokens_[pos.line - 1], last, offset,
         [](const IndexToken& t, uint32_t o) { return t.begin < o; });
-    if (it == x_.tokens.end() || it->begin != offset) return -1;
+    if (it == last || it->begin != offset) return -1;
     return static_cast<int>(it - x_.tokens.begin());
   }
 
-  int Symbol(SymbolKind kind, std::string_view name) {
-    auto& names = x_.byName_[static_cast<int>(kind)];
-    const auto found = names.emplace(std::string(name), 0);
+  // The symbol of a name of the model, made on first use: a table by the
+  // name's record number, no lookup of its text.
+  int Symbol(SymbolKind kind, const Name* name) {
+    const size_t slot = RecordNumber(name) * 3 + static_cast<size_t>(kind);
+    if (slot >= symbolOfName_.size())
+      symbolOfName_.resize(std::max(slot + 1, symbolOfName_.size() * 2), -1);
+    int& symbol = symbolOfName_[slot];
+    if (symbol < 0) {
+      symbol = static_cast<int>(x_.symbols.size());
+      x_.symbols.push_back({std::string(NameText(name)), kind, {}, -1});
+    }
+    return symbol;
+  }
+  // The same for a token's text: a name the model has not read gets a
+  // symbol of its own.
+  int Symbol(SymbolKind kind, std::string_view text) {
+    if (const Name* name = FindName(text)) return Symbol(kind, name);
+    const auto found = unread_[static_cast<int>(kind)].emplace(text, 0);
     if (found.second) {
       found.first->second = static_cast<int>(x_.symbols.size());
-      x_.symbols.push_back({std::string(name), kind, {}, -1});
+      x_.symbols.push_back({std::string(text), kind, {}, -1});
     }
     return found.first->second;
   }
 
+  // The symbol of a name already given one; -1 for none.
+  int KnownSymbol(SymbolKind kind, std::string_view text) const {
+    if (const Name* name = FindName(text)) {
+      const size_t slot = RecordNumber(name) * 3 + static_cast<size_t>(kind);
+      return slot < symbolOfName_.size() ? symbolOfName_[slot] : -1;
+    }
+    const auto found = unread_[static_cast<int>(kind)].find(text);
+    return found == unread_[static_cast<int>(kind)].end() ? -1 : found->second;
+  }
+
   // Gives token its role and, for a name of a state, event or action, its
-  // symbol; a token the model placed twice keeps its first role.
-  int Mark(int token, TokenRole role, SymbolKind kind) {
+  // symbol (that of name, the model's name at the token, when given); a
+  // token the model placed twice keeps its first role.
+  int Mark(int token, TokenRole role, SymbolKind kind,
+           const Name* name = nullptr) {
     if (token < 0 || x_.tokens[token].role != TokenRole::kNone) return -1;
     IndexToken& t = x_.tokens[token];
     t.role = role;
-    t.symbol = Symbol(kind, x_.TokenText(token));
+    t.symbol = name != nullptr ? Symbol(kind, name)
+                               : Symbol(kind, x_.TokenText(token));
     return t.symbol;
   }
   void MarkPlain(int token, TokenRole role) {
@@ -234,7 +293,19 @@ class IndexBuilder {
       x_.tokens[token].role = role;
   }
 
-  void ReadModel() {
+  void ReadModel(bool modelRead) {
+    size_t token = 0;
+    for (int line = 0; line < x_.lines_->LineCount(); ++line) {
+      const size_t start = x_.lines_->ScannerOffset(x_.lines_->LineStart(line));
+      while (token < x_.tokens.size() && x_.tokens[token].begin < start)
+        ++token;
+      lineTokens_.push_back(static_cast<uint32_t>(token));
+    }
+    if (modelRead) {
+      stopToken_ = x_.unread = static_cast<int>(x_.tokens.size());
+      CopyModel();
+      return;
+    }
     const std::string_view text = ModelText(x_.scanned);
     Refusal refusal;
     RunSettings settings;
@@ -256,10 +327,24 @@ class IndexBuilder {
     const int stop = x_.status == 0 ? -1 : TokenAtPos({TokenLine, TokenColumn});
     stopToken_ = stop >= 0 ? stop : static_cast<int>(x_.tokens.size());
     x_.unread = stopToken_;
+    CopyModel();
+  }
+
+  void CopyModel() {
     CopyHeaders();
     CopyStates();
+    if (Stopped()) return;
+    NameTheRest();
+    if (Stopped()) return;
     // Everything needed is copied: the model's memory goes back now.
     ResetModel();
+    std::vector<int>().swap(symbolOfName_);
+    std::vector<int>().swap(numberOf_);
+    for (auto& names : unread_) names.clear();
+    for (auto& names : x_.byName_) names.reserve(x_.symbols.size());
+    for (size_t i = 0; i < x_.symbols.size(); ++i)
+      x_.byName_[static_cast<int>(x_.symbols[i].kind)].emplace(
+          x_.symbols[i].name, static_cast<int>(i));
   }
 
   void CopyHeaders() {
@@ -269,7 +354,8 @@ class IndexBuilder {
     if (const Name* initial = InitialStateName())
       x_.initialState = std::string(NameText(initial));
     for (const InitialItem& item : Model.Initials)
-      Mark(TokenAtPos(item.pos), TokenRole::kInitialName, SymbolKind::kState);
+      Mark(TokenAtPos(item.pos), TokenRole::kInitialName, SymbolKind::kState,
+           item.name);
     // The header items as the syntax tree read them: the model keeps only
     // the last machine and context name.
     for (const SyntaxNode& node : x_.nodes) {
@@ -297,14 +383,15 @@ class IndexBuilder {
   void CopyStates() {
     x_.transitionOf.assign(x_.tokens.size(), -1);
     ForEachState([&](const ModelNode* state) {
+      if (stopped_ || (x_.states.size() % 128 == 0 && Stopped())) return;
       const int index = static_cast<int>(x_.states.size());
       x_.states.emplace_back();
       StateEntry& entry = x_.states.back();
-      entry.symbol = Symbol(SymbolKind::kState, NameText(StateName(state)));
+      entry.symbol = Symbol(SymbolKind::kState, StateName(state));
       x_.symbols[entry.symbol].state = index;
       entry.superstate = IsSuperstate(state);
       if (const Name* parent = SuperstateOf(state)) {
-        const int p = Symbol(SymbolKind::kState, NameText(parent));
+        const int p = Symbol(SymbolKind::kState, parent);
         entry.parent = x_.symbols[p].state;
         if (entry.parent >= 0)
           x_.states[entry.parent].children.push_back(index);
@@ -312,16 +399,16 @@ class IndexBuilder {
         x_.topStates.push_back(index);
       }
       const int head = TokenAtPos(PosOf(state));
-      Mark(head, TokenRole::kHead, SymbolKind::kState);
+      Mark(head, TokenRole::kHead, SymbolKind::kState, StateName(state));
       ForEachEntryAction(StateName(state), [&](const EntryActionItem* item) {
         entry.entryActions.emplace_back(NameText(EntryActionName(item)));
         Mark(TokenAtPos(PosOf(item)), TokenRole::kEntryAction,
-             SymbolKind::kAction);
+             SymbolKind::kAction, EntryActionName(item));
       });
       ForEachExitAction(state, [&](const ModelNode* action) {
         entry.exitActions.emplace_back(NameText(ActionName(action)));
         Mark(TokenAtPos(PosOf(action)), TokenRole::kExitAction,
-             SymbolKind::kAction);
+             SymbolKind::kAction, ActionName(action));
       });
       std::vector<const ModelNode*> newestFirst;
       ForEachTransition(state,
@@ -329,10 +416,12 @@ class IndexBuilder {
       for (auto t = newestFirst.rbegin(); t != newestFirst.rend(); ++t)
         CopyTransition(index, state, *t);
     });
+    if (Stopped()) return;
     size_t state = 0;
     ForEachState([&](const ModelNode* record) {
       for (const TakenTransition& taken : TransitionsTaken(record))
-        x_.states[state].takes.push_back(numberOf_.at(taken.transition));
+        x_.states[state].takes.push_back(
+            numberOf_.at(RecordNumber(taken.transition)));
       ++state;
     });
     // The children lists grow at their head in the model: text order is
@@ -346,14 +435,14 @@ class IndexBuilder {
     TransitionEntry entry;
     entry.state = state;
     entry.eventToken = TokenAtPos(PosOf(t));
-    entry.event = Symbol(SymbolKind::kEvent, NameText(EventOf(t)));
-    entry.target = Symbol(SymbolKind::kState, NameText(TargetOf(t)));
+    entry.event = Symbol(SymbolKind::kEvent, EventOf(t));
+    entry.target = Symbol(SymbolKind::kState, TargetOf(t));
     entry.targetToken = entry.eventToken >= 0 ? entry.eventToken + 1 : -1;
     if (entry.targetToken >= static_cast<int>(x_.tokens.size()))
       entry.targetToken = -1;
     entry.stays =
         entry.targetToken >= 0 && x_.tokens[entry.targetToken].code == '*';
-    Mark(entry.eventToken, TokenRole::kEvent, SymbolKind::kEvent);
+    Mark(entry.eventToken, TokenRole::kEvent, SymbolKind::kEvent, EventOf(t));
     if (entry.stays)
       MarkPlain(entry.targetToken, TokenRole::kStay);
     else
@@ -363,7 +452,7 @@ class IndexBuilder {
     ForEachAction(t, [&](const ModelNode* action) {
       entry.actions.emplace_back(NameText(ActionName(action)));
       const int token = TokenAtPos(PosOf(action));
-      Mark(token, TokenRole::kAction, SymbolKind::kAction);
+      Mark(token, TokenRole::kAction, SymbolKind::kAction, ActionName(action));
       if (token > entry.lastToken) entry.lastToken = token;
     });
     // A braced action list ends at its closing brace, as the syntax tree
@@ -379,12 +468,18 @@ class IndexBuilder {
         entry.lastToken = close;
     }
     ForEachStep(owner, t, [&](const TransitionStep& step) {
+      const SymbolKind kind = step.kind == StepKind::kSwitch
+                                  ? SymbolKind::kState
+                                  : SymbolKind::kAction;
       entry.steps.push_back(
-          {step.kind, std::string(NameText(step.name)),
-           step.whose ? std::string(NameText(step.whose)) : std::string()});
+          {step.kind, Symbol(kind, step.name),
+           step.whose ? Symbol(SymbolKind::kState, step.whose) : -1});
     });
     const int number = static_cast<int>(x_.transitions.size());
-    numberOf_[t] = number;
+    const size_t record = RecordNumber(t);
+    if (record >= numberOf_.size())
+      numberOf_.resize(std::max(record + 1, numberOf_.size() * 2), -1);
+    numberOf_[record] = number;
     if (entry.eventToken >= 0)
       for (int token = entry.eventToken; token <= entry.lastToken; ++token)
         x_.transitionOf[token] = number;
@@ -411,7 +506,7 @@ class IndexBuilder {
       else if (t.syntax == SyntaxRole::kEntryAction)
         Mark(i, TokenRole::kEntryAction, SymbolKind::kAction);
       else if (t.syntax == SyntaxRole::kHead && i < stopToken_ &&
-               x_.StateOf(x_.FindSymbol(SymbolKind::kState, x_.TokenText(i))))
+               x_.StateOf(KnownSymbol(SymbolKind::kState, x_.TokenText(i))))
         Mark(i, TokenRole::kHead, SymbolKind::kState);
     }
     for (size_t i = 0; i < x_.tokens.size(); ++i)
@@ -448,12 +543,34 @@ class IndexBuilder {
 
   DocumentIndex& x_;
   // Each transition record's place in x_.transitions.
-  std::unordered_map<const ModelNode*, int> numberOf_;
+  // By the transition record's number.
+  std::vector<int> numberOf_;
+  // The symbol of each name of the model and kind, -1 for none yet.
+  std::vector<int> symbolOfName_;
+  // The symbols of the names the model has not read, by kind.
+  std::unordered_map<std::string_view, int> unread_[3];
+  std::vector<uint32_t> lineTokens_;  // the first token at or after each line
   int stopToken_ = 0;
+  const std::atomic<bool>* stop_;
+  bool stopped_ = false;
 };
 
 std::shared_ptr<const DocumentIndex> IndexDocument(std::string_view text) {
+  return IndexDocument(std::make_shared<const std::string>(text));
+}
+
+std::shared_ptr<const DocumentIndex> IndexDocument(
+    std::shared_ptr<const std::string> text) {
   auto index = std::make_shared<DocumentIndex>();
-  IndexBuilder(*index).Build(text);
+  IndexBuilder(*index).Build(std::move(text), false);
+  return index;
+}
+
+std::shared_ptr<const DocumentIndex> IndexReadModel(
+    std::shared_ptr<const std::string> text, const std::atomic<bool>* stop) {
+  auto index = std::make_shared<DocumentIndex>();
+  IndexBuilder builder(*index, stop);
+  builder.Build(std::move(text), true);
+  if (builder.Stopped()) return nullptr;
   return index;
 }

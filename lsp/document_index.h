@@ -5,7 +5,9 @@
 // answers from it, so that a query costs a lookup, never a read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,11 +72,12 @@ struct StateEntry {
   std::vector<int> takes;
 };
 
-// One step of a transition's function (ForEachStep).
+// One step of a transition's function (ForEachStep), its names as
+// symbols (DocumentIndex::NameOf gives their text): a few bytes a step.
 struct StepEntry {
   StepKind kind;
-  std::string name;   // the target for the switch, else the action
-  std::string whose;  // the target's or the owner's; none for its own actions
+  int name;   // the target for the switch, else the action
+  int whose;  // the target's or the owner's; -1 for its own actions
 };
 
 struct TransitionEntry {
@@ -98,13 +101,14 @@ struct HeaderEntry {
 class DocumentIndex {
  public:
   DocumentIndex() = default;
-  DocumentIndex(const DocumentIndex&) = delete;
+  DocumentIndex(const DocumentIndex&) = delete;  // scanned may view text
   DocumentIndex& operator=(const DocumentIndex&) = delete;
 
-  // The text as given and as the scanner reads it (no carriage return,
-  // nothing from the first Ctrl-Z on).
-  std::string text;
-  std::string scanned;
+  // The text as given (shared with whoever gave it, never copied) and as
+  // the scanner reads it (no carriage return, nothing from the first
+  // Ctrl-Z on): text itself, for most texts.
+  std::string_view text;
+  std::string_view scanned;
   std::vector<IndexToken> tokens;
   struct Comment {
     TextSpan span;   // on one line
@@ -144,6 +148,8 @@ class DocumentIndex {
   int unread = 0;
 
   int FindSymbol(SymbolKind kind, std::string_view name) const;
+  // A symbol's name; "" for -1.
+  const std::string& NameOf(int symbol) const;
   // The symbol named by the token at `at` (that token in *token when
   // given); -1 when no state, event or action is named there.
   int SymbolAt(TextPoint at, int* token = nullptr) const;
@@ -170,6 +176,8 @@ class DocumentIndex {
  private:
   friend class IndexBuilder;
   std::unordered_map<std::string, int> byName_[3];
+  std::shared_ptr<const std::string> textOwner_;
+  std::string scannedCopy_;  // where scanned differs from text
   // The lines of the text as given, and its offsets with and without its
   // carriage returns; it views text, so an index is never copied.
   std::optional<LineTable> lines_;
@@ -178,6 +186,17 @@ class DocumentIndex {
 
 // IndexDocument runs fsmgen's reader, whose model is global: one index is
 // built at a time: whatever runs it holds the server's ReaderLock().
+
+// The index of text from the model that the reader's last run built of it,
+// which accepted it (CheckDescription's, when it says so): the reader is
+// not run again. Null when *stop was set on the way (looked at between
+// the steps). The caller holds ReaderLock().
+std::shared_ptr<const DocumentIndex> IndexReadModel(
+    std::shared_ptr<const std::string> text,
+    const std::atomic<bool>* stop = nullptr);
+// IndexDocument of a text the index shares instead of copying.
+std::shared_ptr<const DocumentIndex> IndexDocument(
+    std::shared_ptr<const std::string> text);
 
 // The text the model is read from: the whole description, for now.
 std::string_view ModelText(std::string_view scanned);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "check/description_check.h"
+#include "lsp/reading.h"
 #include "lsp/test_text.h"
 
 namespace {
@@ -124,6 +128,66 @@ TEST(DocumentIndexTest, EveryPrefixOfATextIsServed) {
       std::string refusal;
       PrepareRename(*index, point, span, refusal);
     }
+  }
+}
+
+// What an index holds, written out to be compared.
+std::string Written(const DocumentIndex& index) {
+  std::ostringstream out;
+  out << index.status << index.refusal << " unread " << index.unread << " "
+      << index.machineName << " " << index.initialState << "\n";
+  for (const IndexToken& t : index.tokens)
+    out << t.begin << "-" << t.end << ":" << t.code << "/"
+        << static_cast<int>(t.role) << "/" << t.symbol << " ";
+  for (const Symbol& symbol : index.symbols) {
+    out << "\n"
+        << symbol.name << static_cast<int>(symbol.kind) << "@" << symbol.state
+        << ":";
+    for (int token : symbol.tokens) out << " " << token;
+  }
+  for (const StateEntry& state : index.states) {
+    out << "\nstate " << state.symbol << " in " << state.parent << ":";
+    for (int t : state.transitions) out << " " << t;
+    out << " takes";
+    for (int t : state.takes) out << " " << t;
+  }
+  for (const TransitionEntry& t : index.transitions) {
+    out << "\n" << t.event << ">" << t.target << " " << t.lastToken;
+    for (const StepEntry& step : t.steps)
+      out << " " << index.NameOf(step.name) << "/" << index.NameOf(step.whose);
+  }
+  return out.str();
+}
+
+// The index made from the model the checker's run left is the index made
+// by a run of its own, for every text fsmgen accepts; that of a text it
+// refuses is not kept.
+TEST(DocumentIndexTest, TheCheckersModelGivesTheSameIndex) {
+  const std::string pump = kPump;
+  std::string crlf;
+  for (char c : pump)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  struct Case {
+    std::string text;
+    bool kept;
+  };
+  const Case cases[] = {
+      {pump, true},
+      {crlf, true},
+      {pump + "\x1a trailing bytes", true},
+      {"{ A E B {} B F A { x y } (S) < in > out T A {} C : S G * {} A H C {} }",
+       true},
+      {"{ A Go }", false},
+  };
+  for (const Case& c : cases) {
+    std::lock_guard<std::recursive_mutex> reader(ReaderLock());
+    bool kept = !c.kept;
+    CheckDescription(c.text, &kept);
+    ASSERT_EQ(kept, c.kept) << c.text;
+    if (!kept) continue;
+    const std::string fromCheck =
+        Written(*IndexReadModel(std::make_shared<const std::string>(c.text)));
+    EXPECT_EQ(fromCheck, Written(*IndexDocument(c.text))) << c.text;
   }
 }
 

@@ -39,6 +39,9 @@ class Document {
   void TakeReading(std::shared_ptr<const Reading> reading);
   // A reading of the current text: the one kept, or one made now.
   std::shared_ptr<const Reading> CurrentReading(Encoding encoding);
+  // The revision whose diagnostics were published last (0: none).
+  long published() const { return published_; }
+  void Published(long revision) { published_ = revision; }
 
  private:
   void Replace(size_t begin, size_t end, const std::string& text);
@@ -48,6 +51,7 @@ class Document {
   int version_;
   LineIndex lines_;
   long revision_;
+  long published_ = 0;
   std::shared_ptr<const Reading> reading_;
 };
 

@@ -9,9 +9,9 @@
 
 namespace {
 
-// Past this many differing lines (after the equal ones at both ends) the
-// edit is one replacement of them all: the shortest edit would take time
-// and memory that grow with the square of their number.
+// Between two lines that stand once in both texts, past this many lines
+// the edit is one replacement of them all: the shortest edit would take
+// time and memory that grow with the square of their number.
 constexpr size_t kMaxDiffedLines = 20000;
 
 // Lines a[i...] between their start offsets.
@@ -51,11 +51,8 @@ bool FormattingEdits(const LineIndex& lines, Encoding encoding, Json& edits,
                              LineOffset(a, text, head + toA), inserted,
                              encoding));
   };
-  if (middleA.size() + middleB.size() > kMaxDiffedLines) {
-    replace(0, middleA.size(), 0, middleB.size());
-    return true;
-  }
-  const std::vector<LineEdit> script = ShortestEdit(middleA, middleB);
+  const std::vector<LineEdit> script =
+      AnchoredEdit(middleA, middleB, kMaxDiffedLines);
   size_t i = 0;
   while (i < script.size()) {
     if (script[i].kind == ' ') {

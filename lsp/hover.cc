@@ -74,16 +74,18 @@ std::string TransitionHover(const DocumentIndex& index,
         std::to_string(++step) + ". " + Code("s." + call) + " — " + why + "\n";
   };
   for (const StepEntry& s : t.steps) {
+    const std::string& name = index.NameOf(s.name);
+    const std::string& whose = index.NameOf(s.whose);
     if (s.kind == StepKind::kSwitch)
       line(FSMGEN_SET_STATE "(" + machine +
-               "::" + StaticInstanceName(s.name).Text() + ")",
-           "switches to " + Code(s.name));
+               "::" + StaticInstanceName(name).Text() + ")",
+           "switches to " + Code(name));
     else if (s.kind == StepKind::kEntry)
-      line(s.name + "()", "entry action of " + Code(s.whose));
+      line(name + "()", "entry action of " + Code(whose));
     else if (s.kind == StepKind::kAction)
-      line(s.name + "()", "action");
+      line(name + "()", "action");
     else
-      line(s.name + "()", "exit action of " + Code(s.whose));
+      line(name + "()", "exit action of " + Code(whose));
   }
   if (step == 0) out += "nothing\n";
   if (owner.superstate) {

@@ -11,12 +11,13 @@ namespace {
 
 // The entry and exit actions among a transition's steps, in the order
 // they run; "" when there are none.
-std::string OtherSteps(const TransitionEntry& t) {
+std::string OtherSteps(const DocumentIndex& index, const TransitionEntry& t) {
   std::string label;
   for (const StepEntry& step : t.steps) {
     if (step.kind != StepKind::kEntry && step.kind != StepKind::kExit) continue;
     label += label.empty() ? "" : ", ";
-    label += (step.kind == StepKind::kEntry ? "entry " : "exit ") + step.name;
+    label += (step.kind == StepKind::kEntry ? "entry " : "exit ") +
+             index.NameOf(step.name);
   }
   return label;
 }
@@ -40,7 +41,7 @@ std::string Inherited(const DocumentIndex& index, int state) {
 std::vector<InlayHint> InlayHints(const DocumentIndex& index) {
   std::vector<InlayHint> hints;
   for (const TransitionEntry& t : index.transitions) {
-    std::string label = OtherSteps(t);
+    std::string label = OtherSteps(index, t);
     if (!label.empty())
       hints.push_back({index.SpanOf(t.lastToken).end, std::move(label)});
   }

@@ -130,6 +130,7 @@ Incoming ReadIncoming(std::string_view body) {
   if (method == message.end()) {
     if (message.contains("result") || message.contains("error")) {
       in.kind = Incoming::kResponse;
+      in.errorCode = message.contains("error") ? rpc::kRequestFailed : 0;
       return in;
     }
     in.error = "the message has no method";

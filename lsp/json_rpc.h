@@ -26,7 +26,8 @@ struct Incoming {
   enum Kind {
     kRequest,       // method, params and id
     kNotification,  // method and params
-    kResponse,      // an answer to a request of ours: ignored
+    kResponse,      // an answer to a request of ours: id, and errorCode
+                    // not 0 when it is an error
     kInvalid,       // error says why; id is the request's when it has one
   };
   Kind kind = kInvalid;

@@ -46,17 +46,21 @@ Json Span(Server& server, const At& at, TextSpan span) {
 Json Locations(Server& server, const At& at,
                const std::vector<TextSpan>& spans) {
   Json locations = Json::array();
-  for (const TextSpan& span : spans)
+  for (const TextSpan& span : spans) {
+    if (locations.size() % 4096 == 4095) server.CheckCancelled();
     locations.push_back(
         {{"uri", at.reading->uri}, {"range", Span(server, at, span)}});
+  }
   return locations;
 }
 
 std::string DocumentSymbols(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at, false)) return "null";
-  return DocumentSymbolsText(Outline(*at.index), at.reading->lines,
-                             server.encoding());
+  server.CheckCancelled();
+  const std::vector<OutlineItem> items = Outline(*at.index);
+  server.CheckCancelled();
+  return DocumentSymbolsText(items, at.reading->lines, server.encoding());
 }
 
 // A state's definition is its heads; an action's and an event's are in
@@ -75,6 +79,7 @@ Json ReferencesOf(Server& server, const Json& params) {
   if (!Find(server, params, at)) return nullptr;
   const bool declaration =
       params.value("/context/includeDeclaration"_json_pointer, false);
+  server.CheckCancelled();
   return Locations(server, at, References(*at.index, at.point, declaration));
 }
 

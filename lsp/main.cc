@@ -87,8 +87,22 @@ int main(int argc, char** argv) {
       },
       LanguageMethods(), true);
   std::vector<char> buffer(1 << 16);
+  // What a request that runs long reads of the input meanwhile.
+  server.SetInputPoll([&buffer] {
+    pollfd ready = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) return std::string();
+    const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
+    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+  });
+  bool worked = false;  // since the heap's free memory went back
   while (!server.exited() && !writeFailed) {
     const Clock::time_point next = server.NextPublish();
+    if (worked && next == Clock::time_point::max()) {
+      // Nothing is due: the memory a reading or a large answer freed goes
+      // back to the system, which the heap would keep for itself.
+      malloc_trim(0);
+      worked = false;
+    }
     int timeout = -1;
     if (next != Clock::time_point::max()) {
       // In whole milliseconds, rounded up.
@@ -112,6 +126,7 @@ int main(int argc, char** argv) {
     }
     // The server answers a request that memory fails with an error; memory
     // that fails even for that loses the answer, not the server.
+    worked = true;
     try {
       server.TakeReadings();
       if (input)

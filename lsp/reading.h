@@ -4,6 +4,7 @@
 // document's latest reading while a newer one is made.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,18 +23,34 @@ struct Reading {
   const std::string uri;
   const long revision;  // of the document's text, counting every change
   const int version;    // the client's
-  const std::string text;
+  // The text, shared with the reading's index.
+  const std::shared_ptr<const std::string> sharedText;
+  const std::string& text;
   const LineIndex lines;  // of text
   std::vector<Finding> findings;
   std::shared_ptr<const DocumentIndex> index;
-  Json diagnostics;  // the params of textDocument/publishDiagnostics
+  // The body of its textDocument/publishDiagnostics notification, written
+  // once: the diagnostics are sent as they are, never kept as JSON.
+  std::shared_ptr<const std::string> diagnostics;
 };
 
-// Reads the text: fsmgen's reader runs for the findings, the index and the
-// diagnostics' token ends. The caller holds ReaderLock().
+// The first half of a reading: the findings and the diagnostics, the index
+// not made yet. *modelKept: whether the model of the text the check's
+// reader built is still there (CheckDescription).
+std::shared_ptr<Reading> CheckDocument(const std::string& uri, long revision,
+                                       int version, std::string text,
+                                       Encoding encoding, bool* modelKept);
+// The second half: the index, from the model the check left when it is
+// kept, else read again. False, the index not made, when *stop was set on
+// the way.
+bool IndexChecked(Reading& reading, bool modelKept,
+                  const std::atomic<bool>* stop = nullptr);
+
+// Both halves: fsmgen's reader runs once for an accepted text (twice for
+// one it refuses). The caller holds ReaderLock() for these three.
 std::shared_ptr<const Reading> ReadDocument(const std::string& uri,
                                             long revision, int version,
-                                            const std::string& text,
+                                            std::string text,
                                             Encoding encoding);
 
 // fsmgen's scanner, reader and model are the process's own: whatever runs

@@ -7,10 +7,11 @@
 #include <new>
 #include <utility>
 
-ReadingWorker::ReadingWorker(bool threaded) {
+ReadingWorker::ReadingWorker(bool threaded) : threaded_(threaded) {
   if (!threaded) return;
   if (pipe(wake_) != 0) {
     wake_[0] = wake_[1] = -1;
+    threaded_ = false;
     return;
   }
   for (int fd : wake_) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -40,6 +41,7 @@ void ReadingWorker::Submit(const std::string& uri, long revision, int version,
   {
     std::lock_guard<std::mutex> lock(mutex_);
     waiting_[uri] = std::move(job);
+    if (busy_ && uri == reading_) superseded_ = true;
   }
   changed_.notify_all();
 }
@@ -49,14 +51,35 @@ void ReadingWorker::Forget(const std::string& uri) {
   waiting_.erase(uri);
 }
 
-std::vector<std::shared_ptr<const Reading>> ReadingWorker::TakeDone() {
+ReadingWorker::Done ReadingWorker::TakeDone() {
   if (wake_[0] >= 0) {
     char drained[64];
     while (read(wake_[0], drained, sizeof drained) > 0) {
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  return std::move(done_);
+  Done done = std::move(done_);
+  done_ = Done();
+  return done;
+}
+
+bool ReadingWorker::Pending() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return busy_ || !waiting_.empty();
+}
+
+void ReadingWorker::Busy(long& begun, bool& busy) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  begun = begun_;
+  busy = busy_;
+}
+
+void ReadingWorker::Wake() {
+  if (wake_[1] < 0) return;
+  const char wake = 1;
+  if (write(wake_[1], &wake, 1) < 0) {
+    // The pipe is full: the server's thread has a wake-up waiting.
+  }
 }
 
 void ReadingWorker::WaitIdle() {
@@ -65,16 +88,34 @@ void ReadingWorker::WaitIdle() {
 }
 
 void ReadingWorker::Read(const std::string& uri, Job job) {
-  std::shared_ptr<const Reading> reading;
   try {
     std::lock_guard<std::recursive_mutex> reader(ReaderLock());
-    reading =
-        ReadDocument(uri, job.revision, job.version, job.text, job.encoding);
+    if (superseded_) return;  // while it waited for the reader
+    bool modelKept = false;
+    std::shared_ptr<Reading> reading =
+        CheckDocument(uri, job.revision, job.version, std::move(job.text),
+                      job.encoding, &modelKept);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_.checked.push_back({uri, job.revision, reading->diagnostics});
+      // A newer text of the document waits: its reading makes the index.
+      if (superseded_) return;
+    }
+    Wake();
+    // While the text changes again and again, its index is not made: a
+    // short quiet first, then the index, stopped by a newer text.
+    if (threaded_) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (changed_.wait_for(lock, kIndexQuiet,
+                            [this] { return superseded_ || stopping_; }))
+        return;
+    }
+    if (!IndexChecked(*reading, modelKept, &superseded_)) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_.readings.push_back(std::move(reading));
   } catch (const std::bad_alloc&) {
     std::fputs("fsmgen-lsp: out of memory checking a document\n", stderr);
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (reading != nullptr) done_.push_back(std::move(reading));
 }
 
 void ReadingWorker::Run() {
@@ -87,12 +128,12 @@ void ReadingWorker::Run() {
     Job job = std::move(next->second);
     waiting_.erase(next);
     busy_ = true;
+    ++begun_;
+    reading_ = uri;
+    superseded_ = false;
     lock.unlock();
     Read(uri, std::move(job));
-    const char wake = 1;
-    if (write(wake_[1], &wake, 1) < 0) {
-      // The pipe is full: the server's thread has a wake-up waiting.
-    }
+    Wake();
     lock.lock();
     busy_ = false;
     changed_.notify_all();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <thread>
 #include <utility>
 
 #include "lsp/code_actions.h"
@@ -68,8 +69,12 @@ Json Formatting(Server& server, const Json& params) {
   if (document == nullptr) return nullptr;
   Json edits;
   std::string error;
-  std::lock_guard<std::recursive_mutex> reader(ReaderLock());
-  if (!FormattingEdits(document->lines(), server.encoding(), edits, error))
+  const auto reader = server.LockReader();
+  server.CheckCancelled();
+  const bool formatted =
+      FormattingEdits(document->lines(), server.encoding(), edits, error);
+  server.CheckCancelled();
+  if (!formatted)
     throw RequestError{rpc::kRequestFailed,
                        "the description does not parse: " + error};
   return edits;
@@ -161,6 +166,15 @@ void Server::SendNotification(std::string_view method, Json params) {
 
 void Server::Receive(std::string_view bytes, Clock::time_point now) {
   now_ = now;
+  ReadMessages(bytes);
+  while (!pending_.empty() && !exited_) {
+    Incoming message = std::move(pending_.front());
+    pending_.pop_front();
+    Dispatch(message, now);
+  }
+}
+
+void Server::ReadMessages(std::string_view bytes) {
   try {
     reader_.Feed(bytes);
   } catch (const std::bad_alloc&) {
@@ -170,7 +184,7 @@ void Server::Receive(std::string_view bytes, Clock::time_point now) {
   }
   // Everything complete is read first, so that a cancellation that came
   // with its request is seen before the request is answered.
-  std::vector<Incoming> messages;
+  std::deque<Incoming>& messages = pending_;
   FramedMessage framed;
   try {
     while (!exited_ && reader_.Next(framed)) {
@@ -197,7 +211,8 @@ void Server::Receive(std::string_view bytes, Clock::time_point now) {
       if (message.kind == Incoming::kNotification &&
           message.method == "$/cancelRequest" && message.params.is_object() &&
           message.params.contains("id") &&
-          queued_.count(message.params.at("id")) > 0)
+          (queued_.count(message.params.at("id")) > 0 ||
+           (running_ && message.params.at("id") == runningId_)))
         cancelled_.insert(message.params.at("id"));
       messages.push_back(std::move(message));
     }
@@ -210,14 +225,33 @@ void Server::Receive(std::string_view bytes, Clock::time_point now) {
     fault.error = "out of memory";
     messages.push_back(std::move(fault));
   }
-  for (Incoming& message : messages) {
-    if (exited_) break;
-    Dispatch(message, now);
+}
+
+void Server::CheckCancelled() {
+  if (!running_) return;
+  if (poll_) {
+    const std::string bytes = poll_();
+    if (!bytes.empty()) ReadMessages(bytes);
   }
+  if (cancelled_.count(runningId_) > 0)
+    throw RequestError{rpc::kRequestCancelled, "the request was cancelled"};
+}
+
+std::unique_lock<std::recursive_mutex> Server::LockReader() {
+  std::unique_lock<std::recursive_mutex> reader(ReaderLock(), std::try_to_lock);
+  while (!reader.owns_lock()) {
+    CheckCancelled();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    reader.try_lock();
+  }
+  return reader;
 }
 
 void Server::Dispatch(Incoming& message, Clock::time_point now) {
-  if (message.kind == Incoming::kResponse) return;
+  if (message.kind == Incoming::kResponse) {
+    ProgressAnswered(message);
+    return;
+  }
   if (message.kind == Incoming::kInvalid) {
     Answer(ErrorMessage(message.id, message.errorCode, message.error));
     return;
@@ -252,6 +286,19 @@ void Server::Dispatch(Incoming& message, Clock::time_point now) {
     return;
   }
   now_ = now;
+  // The request runs: a cancellation read meanwhile stops it at its next
+  // step.
+  struct Running {
+    Server& server;
+    Running(Server& s, const Json& id, bool request) : server(s) {
+      server.running_ = request;
+      server.runningId_ = id;
+    }
+    ~Running() {
+      server.running_ = false;
+      server.cancelled_.erase(server.runningId_);
+    }
+  } running(*this, message.id, request);
   try {
     if (method->handleText != nullptr) {
       const std::string text = method->handleText(*this, message.params);
@@ -278,6 +325,9 @@ Json Server::Initialize(const Json& params) {
   std::string encodingName;
   encoding_ = ChooseEncoding(params, encodingName);
   workspaceFolders_ = WorkspaceFolders(params);
+  progress_ = params.is_object() &&
+              params.value("/capabilities/window/workDoneProgress"_json_pointer,
+                           false) == true;
   Json capabilities = {{"positionEncoding", encodingName},
                        {"textDocumentSync",
                         {{"openClose", true},
@@ -341,6 +391,9 @@ void Server::DiagnosticsDue(const std::string& uri, Clock::time_point now) {
 
 Clock::time_point Server::NextPublish() const {
   Clock::time_point next = Clock::time_point::max();
+  if (readingSince_ != Clock::time_point::max() &&
+      progressState_ == Progress::kNone)
+    next = readingSince_ + kProgressAfter;
   for (const auto& [uri, due] : due_)
     next = std::min(next,
                     std::min(due.last + kQuietTime, due.first + kLongestWait));
@@ -359,25 +412,92 @@ void Server::PublishDue(Clock::time_point now) {
     if (document == nullptr) continue;
     const auto& reading = document->reading();
     if (reading != nullptr && reading->revision == document->revision())
-      SendNotification("textDocument/publishDiagnostics", reading->diagnostics);
+      Publish(*document, reading->diagnostics);
     else
       worker_.Submit(document->uri(), document->revision(), document->version(),
                      document->text(), encoding_);
   }
   TakeReadings();
+  ProgressDue(now);
+}
+
+void Server::ProgressDue(Clock::time_point now) {
+  if (!progress_ || shutdown_ || exited_) return;
+  if (readingSince_ == Clock::time_point::max()) {
+    if (worker_.Pending()) readingSince_ = now;
+    return;
+  }
+  if (progressState_ != Progress::kNone || now < readingSince_ + kProgressAfter)
+    return;
+  progressState_ = Progress::kCreating;
+  ++progressCount_;
+  Answer(
+      {{"jsonrpc", "2.0"},
+       {"id", "fsmgen-lsp/progress/" + std::to_string(progressCount_)},
+       {"method", "window/workDoneProgress/create"},
+       {"params",
+        {{"token", "fsmgen-lsp/reading/" + std::to_string(progressCount_)}}}});
+}
+
+void Server::ProgressAnswered(const Incoming& response) {
+  if (response.id != "fsmgen-lsp/progress/" + std::to_string(progressCount_))
+    return;
+  if (progressState_ == Progress::kCreatingDone) {
+    progressState_ = Progress::kNone;
+  } else if (progressState_ == Progress::kCreating) {
+    // A client that refused the token is shown nothing.
+    progressState_ =
+        response.errorCode == 0 ? Progress::kBegun : Progress::kNone;
+    if (progressState_ == Progress::kBegun)
+      SendNotification(
+          "$/progress",
+          {{"token", "fsmgen-lsp/reading/" + std::to_string(progressCount_)},
+           {"value",
+            {{"kind", "begin"},
+             {"title", "Checking"},
+             {"message", "reading the descriptions"}}}});
+  }
+}
+
+void Server::ProgressDone() {
+  if (readingSince_ == Clock::time_point::max() || worker_.Pending()) return;
+  readingSince_ = Clock::time_point::max();
+  if (progressState_ == Progress::kCreating)
+    progressState_ = Progress::kCreatingDone;
+  if (progressState_ != Progress::kBegun) return;
+  progressState_ = Progress::kNone;
+  SendNotification("$/progress", {{"token", "fsmgen-lsp/reading/" +
+                                                std::to_string(progressCount_)},
+                                  {"value", {{"kind", "end"}}}});
+}
+
+void Server::Publish(Document& document,
+                     const std::shared_ptr<const std::string>& diagnostics) {
+  if (shutdown_ || exited_ || document.published() == document.revision())
+    return;
+  document.Published(document.revision());
+  send_(FrameMessage(*diagnostics));
 }
 
 void Server::TakeReadings() {
-  for (auto& reading : worker_.TakeDone()) {
+  ReadingWorker::Done done = worker_.TakeDone();
+  // Only the current text's diagnostics are shown, as soon as its check is
+  // done.
+  for (const ReadingWorker::Checked& checked : done.checked) {
+    Document* document = documents_.Find(checked.uri);
+    if (document != nullptr && checked.revision == document->revision())
+      Publish(*document, checked.diagnostics);
+  }
+  for (auto& reading : done.readings) {
     Document* document = documents_.Find(reading->uri);
     if (document == nullptr) continue;
-    const bool current = reading->revision == document->revision();
-    document->TakeReading(reading);
     // A reading of an older text is kept for the requests until the newer
-    // one is done; only the current text's diagnostics are shown.
-    if (current && !shutdown_ && !exited_)
-      SendNotification("textDocument/publishDiagnostics", reading->diagnostics);
+    // one is done.
+    document->TakeReading(reading);
+    if (reading->revision == document->revision())
+      Publish(*document, reading->diagnostics);
   }
+  ProgressDone();
 }
 
 void Server::WaitForReadings() {

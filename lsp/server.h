@@ -9,8 +9,10 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +56,11 @@ class Server {
 
   // The next bytes of the client's stream, received at now.
   void Receive(std::string_view bytes, Clock::time_point now);
+  // Where a request that runs long looks for more of the stream: the
+  // bytes that can be read now without waiting ("" for none).
+  void SetInputPoll(std::function<std::string()> poll) {
+    poll_ = std::move(poll);
+  }
   // When the next diagnostics are due, Clock::time_point::max() for none.
   Clock::time_point NextPublish() const;
   // Has the documents whose diagnostics are due at now read.
@@ -92,6 +99,12 @@ class Server {
   std::shared_ptr<const Reading> RequestedReading(const Json& params,
                                                   bool current);
   void SendNotification(std::string_view method, Json params);
+  // For a request that runs long, at each of its steps: reads what the
+  // client sent meanwhile and throws the RequestError of a cancelled
+  // request when a $/cancelRequest named it.
+  void CheckCancelled();
+  // ReaderLock(), checking for a cancellation while it waits.
+  std::unique_lock<std::recursive_mutex> LockReader();
 
   // The methods a handler may throw RequestError from.
   Json Initialize(const Json& params);
@@ -103,9 +116,18 @@ class Server {
   void DiagnosticsDue(const std::string& uri, Clock::time_point now);
 
  private:
+  void ReadMessages(std::string_view bytes);
   void Dispatch(Incoming& message, Clock::time_point now);
+  // The progress of the readings: asked for once they take long, begun
+  // when the client has made its token, ended when they are done.
+  void ProgressDue(Clock::time_point now);
+  void ProgressAnswered(const Incoming& response);
+  void ProgressDone();
   void Answer(const Json& message);
   const Method* FindMethod(const std::string& name) const;
+  // Sends a document's diagnostics of its current text, once.
+  void Publish(Document& document,
+               const std::shared_ptr<const std::string>& diagnostics);
 
   Send send_;
   std::vector<Method> methods_;
@@ -117,6 +139,17 @@ class Server {
   Clock::time_point now_;
   // Requests read but not answered yet, and those among them cancelled.
   std::set<Json> queued_, cancelled_;
+  std::deque<Incoming> pending_;  // messages read, not dispatched yet
+  std::function<std::string()> poll_;
+  bool running_ = false;  // a request runs
+  Json runningId_;
+  // The client shows the server's progress (window.workDoneProgress);
+  // since when readings are asked for and not done; the progress's state.
+  bool progress_ = false;
+  Clock::time_point readingSince_ = Clock::time_point::max();
+  enum class Progress { kNone, kCreating, kCreatingDone, kBegun };
+  Progress progressState_ = Progress::kNone;
+  long progressCount_ = 0;
   // The documents whose diagnostics are to be published: the uri, when
   // its changes began to wait and when the last one came.
   struct Due {
@@ -128,4 +161,6 @@ class Server {
 
 // How long the diagnostics of a changed document wait for the next change,
 // and at most after the first change that waits.
-constexpr std::chrono::milliseconds kQuietTime{3}, kLongestWait{100};
+constexpr std::chrono::milliseconds kQuietTime{2}, kLongestWait{100};
+// How long readings go on before their progress is shown.
+constexpr std::chrono::milliseconds kProgressAfter{300};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,15 +18,24 @@ namespace {
 
 class Client {
  public:
-  Client()
+  // threaded: the server reads the documents on a thread of its own.
+  explicit Client(bool threaded = false)
       : server_(
             [this](const std::string& framed) {
+              std::lock_guard<std::mutex> lock(mutex_);
               reader_.Feed(framed);
               FramedMessage message;
               while (reader_.Next(message))
                 received_.push_back(Json::parse(message.body));
             },
-            LanguageMethods()) {}
+            LanguageMethods(), threaded) {
+    // What a request that runs long finds sent meanwhile.
+    server_.SetInputPoll([this] { return std::exchange(meanwhile_, {}); });
+  }
+  // Bytes the client sends while the server works on a request.
+  void SendMeanwhile(const Json& message) {
+    meanwhile_ += FrameMessage(message.dump());
+  }
 
   void Send(const Json& message) {
     server_.Receive(FrameMessage(message.dump()), now_);
@@ -59,10 +69,15 @@ class Client {
     server_.PublishDue(now_);
   }
   // What came since the last call.
-  std::vector<Json> Received() { return std::exchange(received_, {}); }
+  std::vector<Json> Received() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(received_, {});
+  }
   Server& server() { return server_; }
 
  private:
+  std::mutex mutex_;
+  std::string meanwhile_;
   MessageReader reader_;
   std::vector<Json> received_;
   Clock::time_point now_ = Clock::time_point() + std::chrono::hours(1);
@@ -263,6 +278,84 @@ TEST(Server, ARequestIsAnsweredWithoutWaitingForTheDiagnostics) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0]["params"]["uri"], "file:///b");
   EXPECT_FALSE(got[0]["params"]["diagnostics"].empty());
+}
+
+// A $/cancelRequest that comes while the request it names runs stops it
+// at its next step; the next request is answered.
+TEST(Server, ACancellationStopsTheRequestItNamesWhileItRuns) {
+  const char* methods[] = {"textDocument/formatting",
+                           "textDocument/documentSymbol",
+                           "textDocument/references"};
+  for (const char* method : methods) {
+    SCOPED_TRACE(method);
+    Client client;
+    client.Initialize();
+    client.Open("file:///a", "FSMName M Context C Initial A\n{ A Go A {} }\n");
+    client.Wait(1000);
+    client.Received();
+    const Json params = {{"textDocument", {{"uri", "file:///a"}}},
+                         {"position", {{"line", 1}, {"character", 2}}},
+                         {"context", {{"includeDeclaration", true}}}};
+    client.SendMeanwhile({{"jsonrpc", "2.0"},
+                          {"method", "$/cancelRequest"},
+                          {"params", {{"id", 5}}}});
+    client.Request(5, method, params);
+    client.Request(6, method, params);
+    const std::vector<Json> got = client.Received();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0]["id"], 5);
+    EXPECT_EQ(ErrorCode(got[0]), rpc::kRequestCancelled);
+    EXPECT_EQ(got[1]["id"], 6);
+    EXPECT_TRUE(got[1].contains("result"));
+  }
+}
+
+// Readings that go on past their time show their progress, once the client
+// has made the token, to those clients that offer it.
+TEST(Server, LongReadingsShowTheirProgress) {
+  const int after = static_cast<int>(kProgressAfter.count());
+  for (const bool offered : {true, false}) {
+    SCOPED_TRACE(offered ? "offered" : "not offered");
+    Client client(true);
+    client.Request(
+        1, "initialize",
+        {{"capabilities", {{"window", {{"workDoneProgress", offered}}}}}});
+    client.Notify("initialized");
+    client.Received();
+    std::vector<Json> got;
+    {
+      // The reading waits for the reader, held here.
+      std::lock_guard<std::recursive_mutex> reader(ReaderLock());
+      client.Open("file:///a", kBroken);
+      client.Wait(1000);
+      client.Wait(after - 1);
+      EXPECT_TRUE(client.Received().empty());
+      client.Wait(1);
+      got = client.Received();
+      if (offered) {
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]["method"], "window/workDoneProgress/create");
+        const Json token = got[0]["params"]["token"];
+        client.Send(
+            {{"jsonrpc", "2.0"}, {"id", got[0]["id"]}, {"result", nullptr}});
+        got = client.Received();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]["method"], "$/progress");
+        EXPECT_EQ(got[0]["params"]["token"], token);
+        EXPECT_EQ(got[0]["params"]["value"]["kind"], "begin");
+      } else {
+        EXPECT_TRUE(got.empty());
+      }
+    }
+    client.server().WaitForReadings();
+    got = client.Received();
+    ASSERT_EQ(got.size(), offered ? 2u : 1u);
+    EXPECT_EQ(got[0]["method"], "textDocument/publishDiagnostics");
+    if (offered) {
+      EXPECT_EQ(got[1]["method"], "$/progress");
+      EXPECT_EQ(got[1]["params"]["value"]["kind"], "end");
+    }
+  }
 }
 
 }  // namespace

@@ -10,19 +10,13 @@
 #include <string>
 
 #include "base/run.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 
 namespace {
 
 // Reads a description with places kept; its status.
 int ReadWithPlaces(const std::string& text) {
-  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  RunSettings settings;
-  settings.messages = settings.errors = nullptr;
-  settings.keepPlaces = true;
-  const int status = RunDescription(in, settings);
-  std::fclose(in);
-  return status;
+  return ReadDescriptionText(text, true);
 }
 
 const ModelNode* Record(const char* name) {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +16,7 @@
 #include "base/write_product.h"
 #include "check/model_check.h"
 #include "model/model.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 #include "sim/follow_server.h"
 #include "sim/page_escape.h"
 #include "sim/simulator_page.h"
@@ -129,12 +128,10 @@ int main(int argc, char** argv) {
         [&followPath](const char* path) { followPath = path; }},
        {0, "port", "N", nullptr,
         [&portText](const char* text) { portText = text; }},
-       {0, "coverage", "FILE", nullptr,
-        [&coveragePath](const char* path) { coveragePath = path; }}},
+       CoverageFileOption(coveragePath)},
       1};
-  std::vector<const char*> files;
-  if (const int status = ReadToolArguments(tool, argc, argv, files);
-      status >= 0)
+  const char* file = nullptr;
+  if (const int status = ReadToolFile(tool, argc, argv, file); status >= 0)
     return status;
   if (tracePath != nullptr && followPath != nullptr)
     return RefuseCommandLine(tool, "--trace and --follow exclude each other");
@@ -146,13 +143,8 @@ int main(int argc, char** argv) {
                              std::string("option '--port' takes a port "
                                          "number from 0 to 65535, not '") +
                                  portText + "'");
-  FILE* in = OpenInput(files.empty() ? nullptr : files[0], "fsmgen-sim");
-  if (in == nullptr) return 2;
-  RunSettings settings;
-  settings.messages = stderr;
-  settings.keepPlaces = true;  // for the checker's findings
-  int status = RunDescription(in, settings);
-  CloseInput(in);
+  // The places, for the checker's findings.
+  int status = ReadToolDescription(file, "fsmgen-sim", true);
   std::string page;
   PageTrace trace;
   if (followPath != nullptr) {

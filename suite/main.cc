@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/input_file.h"
@@ -16,7 +18,7 @@
 #include "check/description_check.h"
 #include "check/model_check.h"
 #include "check/report.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 #include "suite/stand_ins.h"
 #include "suite/suite_check.h"
 #include "suite/suite_rows.h"
@@ -59,12 +61,8 @@ constexpr const char kProgram[] = "fsmgen-test";
 // Reads the description in text into the model; on a refusal or an error
 // of the checker prints the checker's first error and returns the status.
 int ReadAccepted(const std::string& text, const char* file) {
-  FILE* in = OpenText(text);
-  RunSettings settings;
-  settings.messages = settings.errors = nullptr;
-  settings.keepPlaces = true;  // for the checker's findings
-  int status = RunDescription(in, settings);
-  std::fclose(in);
+  // The places, for the checker's findings.
+  const int status = ReadDescriptionText(text, true);
   if (status == 0 && ErrorCount(ModelFindings(), false) == 0) return 0;
   for (const Finding& finding : CheckDescription(text)) {
     if (!IsError(finding, false)) continue;
@@ -77,13 +75,26 @@ int ReadAccepted(const std::string& text, const char* file) {
 // Writes text into path unless the file holds it already, through a
 // temporary file renamed over it, so that a failed write leaves the file
 // as it was; false after reporting why it could not.
-bool WriteIfChanged(const std::string& path, const std::string& text) {
-  if (FILE* old = std::fopen(path.c_str(), "rb")) {
-    std::string held;
-    const bool read = ReadAll(old, held);
-    std::fclose(old);
-    if (read && held == text) return true;
+// Whether the file path holds text and nothing more: read a block at a
+// time, so that a large suite is not held twice.
+bool Holds(const std::string& path, std::string_view text) {
+  FILE* old = std::fopen(path.c_str(), "rb");
+  if (old == nullptr) return false;
+  char block[1 << 16];
+  bool same = true;
+  while (same) {
+    const size_t got = std::fread(block, 1, sizeof block, old);
+    same = got <= text.size() && std::memcmp(block, text.data(), got) == 0;
+    text.remove_prefix(same ? got : 0);
+    if (got < sizeof block) break;
   }
+  same = same && text.empty() && !std::ferror(old);
+  std::fclose(old);
+  return same;
+}
+
+bool WriteIfChanged(const std::string& path, const std::string& text) {
+  if (Holds(path, text)) return true;
   const std::string temporary = path + ".fsmgen-test";
   errno = 0;
   FILE* out = std::fopen(temporary.c_str(), "wb");
@@ -106,14 +117,14 @@ bool WriteIfChanged(const std::string& path, const std::string& text) {
   return written;
 }
 
-int WriteSuite(const std::string& folder, const std::string& suite) {
+int WriteSuite(const std::string& folder, std::string suite) {
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     std::fprintf(stderr, "%s: %s: %s\n", kProgram, folder.c_str(),
                  std::strerror(errno));
     return 1;
   }
   std::vector<SuiteFile> files = StandInHeaders();
-  files.push_back({SuiteFileName(), suite});
+  files.push_back({SuiteFileName(), std::move(suite)});
   for (const SuiteFile& file : files)
     if (!WriteIfChanged(folder + "/" + file.name, file.text)) return 1;
   return 0;
@@ -150,26 +161,16 @@ int main(int argc, char** argv) {
        {'o', "output", "DIR", nullptr, [&](const char* v) { folder = v; }},
        {0, "check", "SUITE", nullptr, [&](const char* v) { kept = v; }}},
       1};
-  std::vector<const char*> files;
-  if (const int status = ReadToolArguments(tool, argc, argv, files);
-      status >= 0)
+  const char* file = nullptr;
+  if (const int status = ReadToolFile(tool, argc, argv, file); status >= 0)
     return status;
   if ((folder == nullptr) == (kept == nullptr))
     return RefuseCommandLine(tool, folder == nullptr
                                        ? "-o DIR or --check SUITE is needed"
                                        : "-o and --check exclude each other");
-  const char* file = files.empty() ? nullptr : files[0];
-  FILE* in = OpenInput(file, kProgram);
-  if (in == nullptr) return 2;
   std::string text;
-  const bool read = ReadAll(in, text);
-  const int error = errno;
-  CloseInput(in);
-  if (!read) {
-    std::fprintf(stderr, "%s: %s: %s\n", kProgram, InputName(file),
-                 std::strerror(error));
-    return 2;
-  }
+  if (const int read = ReadInputText(file, kProgram, text); read != 0)
+    return read;
   std::string suite;
   const int status = RunProtected([&] {
     if (const int refused = ReadAccepted(text, file); refused != 0)
@@ -178,5 +179,5 @@ int main(int argc, char** argv) {
   });
   if (status != 0) return status;
   return kept != nullptr ? CheckKeptSuite(kept, suite)
-                         : WriteSuite(folder, suite);
+                         : WriteSuite(folder, std::move(suite));
 }

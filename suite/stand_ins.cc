@@ -1,10 +1,11 @@
 #include "suite/stand_ins.h"
 
-#include <set>
+#include <algorithm>
 #include <string_view>
 
 #include "model/model.h"
 #include "model/output_file_name.h"
+#include "suite/name_numbers.h"
 #include "suite/text_sink.h"
 #include "writer/emit.h"
 
@@ -12,21 +13,24 @@ namespace {
 
 // Every action the description names: transitions', exit and entry
 // actions, each once, in alphabetical order.
-std::set<std::string_view> ActionNames() {
-  std::set<std::string_view> names;
-  auto add = [&names](const ModelNode* action) {
-    names.insert(NameText(ActionName(action)));
+std::vector<std::string_view> ActionNames() {
+  NameNumbers seen;
+  std::vector<std::string_view> names;
+  auto add = [&](const Name* name) {
+    if (seen.Of(name) == names.size()) names.push_back(NameText(name));
   };
   ForEachState([&](const ModelNode* state) {
-    ForEachTransition(state,
-                      [&](const ModelNode* t) { ForEachAction(t, add); });
-    ForEachExitAction(state, add);
+    ForEachTransition(state, [&](const ModelNode* t) {
+      ForEachAction(t, [&](const ModelNode* a) { add(ActionName(a)); });
+    });
+    ForEachExitAction(state, [&](const ModelNode* a) { add(ActionName(a)); });
   });
   ForEachEntryActionOwner([&](const EntryActionOwner* owner) {
     ForEachEntryAction(OwnerStateName(owner), [&](const EntryActionItem* i) {
-      names.insert(NameText(EntryActionName(i)));
+      add(EntryActionName(i));
     });
   });
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -58,7 +62,7 @@ std::string ContextText() {
        "};\n"
        "\n"
        "#endif\n");
-  return std::move(out.text);
+  return out.Take();
 }
 
 // A stand-in of a Header item: the context, from beside it.
@@ -69,7 +73,7 @@ std::string StandInText(std::string_view file) {
        "// of %s.\n"
        "#include \"%s\"\n",
        file, Model.FsmName, kContextHeader);
-  return std::move(out.text);
+  return out.Take();
 }
 
 // Visits the names of the Header items that get a stand-in: all but those

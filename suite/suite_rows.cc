@@ -1,32 +1,100 @@
 #include "suite/suite_rows.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "model/transition_steps.h"
+#include "suite/name_numbers.h"
 #include "suite/tour.h"
+
+std::string_view KeptText::Keep(std::string_view name) {
+  if (room_ - used_ < name.size()) {
+    room_ = std::max(name.size(), size_t{1} << 20);
+    blocks_.emplace_back(new char[room_]);  // left unset: written next
+    used_ = 0;
+  }
+  char* at = blocks_.back().get() + used_;
+  std::memcpy(at, name.data(), name.size());
+  used_ += name.size();
+  return {at, name.size()};
+}
 
 namespace {
 
-std::string Text(const Name* name) { return std::string(NameText(name)); }
+// A hash of a name, eight bytes at a time.
+size_t HashOf(std::string_view name) {
+  uint64_t hash = 0x9E3779B97F4A7C15u ^ name.size();
+  while (!name.empty()) {
+    uint64_t word = 0;
+    const size_t size = std::min(name.size(), sizeof word);
+    std::memcpy(&word, name.data(), size);
+    name.remove_prefix(size);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+    hash ^= hash >> 32;
+  }
+  return size_t(hash);
+}
 
 // Makes each row name unique, a later repeat getting _2, _3, ...; the
-// names stay the same for the same description.
+// names stay the same for the same description. The names taken are an
+// open-addressed set of the kept names.
 class UniqueNames {
  public:
-  std::string Take(std::string name) {
-    if (taken_.insert(name).second) return name;
-    for (int n = 2;; ++n) {
-      std::string numbered = name + "_" + std::to_string(n);
-      if (taken_.insert(numbered).second) return numbered;
+  explicit UniqueNames(KeptText& kept) : kept_(kept) {}
+
+  // name kept, or the first of name_2, name_3, ... not taken (name then
+  // holds it).
+  std::string_view Take(std::string& name) {
+    std::string_view taken = Add(name);
+    const size_t size = name.size();
+    for (int n = 2; taken.data() == nullptr; ++n) {
+      name.resize(size);
+      name += '_';
+      name += std::to_string(n);
+      taken = Add(name);
     }
+    return taken;
   }
 
  private:
-  std::unordered_set<std::string> taken_;
+  struct Slot {
+    std::string_view name;  // none (null) in a free slot
+    size_t hash;
+  };
+
+  // name kept, or none (a null view) when it is taken already.
+  std::string_view Add(std::string_view name) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    const size_t hash = HashOf(name);
+    Slot& slot = SlotOf(name, hash);
+    if (slot.name.data() != nullptr) return {};
+    ++count_;
+    slot = {kept_.Keep(name), hash};
+    return slot.name;
+  }
+
+  Slot& SlotOf(std::string_view name, size_t hash) {
+    const size_t mask = slots_.size() - 1;
+    size_t at = hash & mask;
+    while (slots_[at].name.data() != nullptr &&
+           (slots_[at].hash != hash || slots_[at].name != name))
+      at = (at + 1) & mask;
+    return slots_[at];
+  }
+
+  void Grow() {
+    std::vector<Slot> old(slots_.empty() ? 1024 : 2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.name.data() != nullptr) SlotOf(slot.name, slot.hash) = slot;
+  }
+
+  KeptText& kept_;
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
 };
 
 // The events in the order of their first mention in the text.
@@ -37,53 +105,71 @@ std::vector<const Name*> EventsInTextOrder() {
   return events;
 }
 
-TransitionRow RowOf(const ModelNode* state, const TakenTransition& taken,
-                    size_t event, UniqueNames& names) {
-  TransitionRow row{{}, StateName(state), event, taken.stateAfter, {}};
-  bool switches = false;
-  ForEachStep(taken.owner, taken.transition, [&](const TransitionStep& step) {
-    if (step.kind == StepKind::kSwitch)
-      switches = true;
-    else
-      row.calls.push_back(step.name);
-  });
-  const std::string head =
-      Text(StateName(state)) + "_" + Text(EventOf(taken.transition)) + "_";
-  row.name = names.Take(switches ? head + "goes_to_" + Text(row.target)
-                                 : head + "stays");
-  return row;
-}
+// Adds the rows of each plain state in turn to rows.
+class RowMaker {
+ public:
+  explicit RowMaker(SuiteRows& rows) : rows_(rows), names_(rows.names) {
+    for (const Name* event : rows.events) eventNumber_.Of(event);
+  }
 
-// The rows of a plain state: each transition it takes, by event in the
-// order of eventNumber.
-void AddRowsOf(const ModelNode* state,
-               const std::unordered_map<const Name*, size_t>& eventNumber,
-               UniqueNames& names, std::vector<TransitionRow>& rows) {
-  std::vector<std::pair<size_t, TakenTransition>> taken;
-  for (const TakenTransition& t : TransitionsTaken(state))
-    taken.emplace_back(eventNumber.at(EventOf(t.transition)), t);
-  std::sort(taken.begin(), taken.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [event, t] : taken)
-    rows.push_back(RowOf(state, t, event, names));
-}
+  // The rows of a plain state: each transition it takes, by event in the
+  // order of rows.events, then the one of the events it ignores.
+  void AddRowsOf(const ModelNode* state) {
+    taken_.clear();
+    for (const TakenTransition& t : TransitionsTaken(state))
+      taken_.emplace_back(eventNumber_.Find(EventOf(t.transition)), t);
+    std::sort(taken_.begin(), taken_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [event, t] : taken_) AddRow(state, t, event);
+    name_.assign(NameText(StateName(state)));
+    name_ += "_ignores_other_events";
+    rows_.ignoring.push_back({names_.Take(name_), StateName(state)});
+  }
+
+ private:
+  void AddRow(const ModelNode* state, const TakenTransition& taken,
+              size_t event) {
+    TransitionRow row{
+        {}, StateName(state), event, taken.stateAfter, rows_.calls.size(), 0};
+    bool switches = false;
+    ForEachStep(taken.owner, taken.transition, [&](const TransitionStep& step) {
+      if (step.kind == StepKind::kSwitch)
+        switches = true;
+      else
+        rows_.calls.push_back(step.name);
+    });
+    row.endCall = rows_.calls.size();
+    name_.assign(NameText(StateName(state)));
+    name_ += '_';
+    name_ += NameText(EventOf(taken.transition));
+    if (switches) {
+      name_ += "_goes_to_";
+      name_ += NameText(row.target);
+    } else {
+      name_ += "_stays";
+    }
+    row.name = names_.Take(name_);
+    rows_.transitions.push_back(row);
+  }
+
+  SuiteRows& rows_;
+  UniqueNames names_;
+  NameNumbers eventNumber_;
+  std::vector<std::pair<size_t, TakenTransition>> taken_;
+  std::string name_;
+};
 
 }  // namespace
 
 SuiteRows BuildSuiteRows() {
   SuiteRows rows;
   rows.events = EventsInTextOrder();
-  std::unordered_map<const Name*, size_t> eventNumber;
-  for (size_t i = 0; i < rows.events.size(); ++i)
-    eventNumber[rows.events[i]] = i;
-  UniqueNames names;
-  ForEachState([&](const ModelNode* state) {
-    if (!IsPlainState(state)) return;
-    AddRowsOf(state, eventNumber, names, rows.transitions);
-    rows.ignoring.push_back(
-        {names.Take(Text(StateName(state)) + "_ignores_other_events"),
-         StateName(state)});
-  });
+  {
+    RowMaker maker(rows);
+    ForEachState([&](const ModelNode* state) {
+      if (IsPlainState(state)) maker.AddRowsOf(state);
+    });
+  }
   if (HasInitialState()) {
     rows.initial = InitialStateName();
     Tour tour = GreedyTour(rows.transitions, rows.initial);

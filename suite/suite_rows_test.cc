@@ -12,16 +12,12 @@
 
 #include "base/input_file.h"
 #include "base/run.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 
 namespace {
 
 SuiteRows RowsOf(const std::string& text) {
-  FILE* in = OpenText(text);
-  RunSettings settings;
-  settings.messages = settings.errors = nullptr;
-  EXPECT_EQ(RunDescription(in, settings), 0) << text;
-  std::fclose(in);
+  EXPECT_EQ(ReadDescriptionText(text, false), 0) << text;
   return BuildSuiteRows();
 }
 
@@ -29,9 +25,11 @@ SuiteRows RowsOf(const std::string& text) {
 std::string Shown(const SuiteRows& rows) {
   std::string shown;
   for (const TransitionRow& row : rows.transitions) {
-    shown += row.name + ": " + std::string(NameText(row.target)) + " [";
-    for (size_t i = 0; i < row.calls.size(); ++i)
-      shown += (i == 0 ? "" : " ") + std::string(NameText(row.calls[i]));
+    shown +=
+        std::string(row.name) + ": " + std::string(NameText(row.target)) + " [";
+    for (size_t i = row.firstCall; i < row.endCall; ++i)
+      shown += (i == row.firstCall ? "" : " ") +
+               std::string(NameText(rows.calls[i]));
     shown += "]\n";
   }
   return shown;
@@ -39,7 +37,7 @@ std::string Shown(const SuiteRows& rows) {
 
 std::string TourNames(const SuiteRows& rows, const std::vector<size_t>& at) {
   std::string names;
-  for (size_t row : at) names += rows.transitions[row].name + " ";
+  for (size_t row : at) names += std::string(rows.transitions[row].name) + " ";
   return names;
 }
 

@@ -1,5 +1,6 @@
 #include "suite/suite_writer.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "model/generated_names.h"
@@ -13,13 +14,10 @@ namespace {
 
 std::string_view Text(const Name* name) { return NameText(name); }
 
-std::string Calls(const TransitionRow& row) {
-  std::string calls;
-  for (const Name* call : row.calls) {
-    if (!calls.empty()) calls += ' ';
-    calls += Text(call);
-  }
-  return calls;
+// A number in decimal, in the buffer it is written into.
+std::string_view Decimal(size_t number, char (&buffer)[24]) {
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+  return {buffer, size_t(end - buffer)};
 }
 
 void WriteHead(TextSink& out, const SuiteRows& rows, Framework framework) {
@@ -110,25 +108,33 @@ void WriteTables(TextSink& out, const SuiteRows& rows) {
   }
   if (!rows.transitions.empty()) {
     EMIT(out, "const Row kTransitions[] = {\n");
+    char number[24];
     for (const TransitionRow& row : rows.transitions) {
-      EMIT(out, "    {\"%s\", &Machine::%s, %s, \"%s\", \"%s\"},\n", row.name,
-           StaticInstanceName(Text(row.state)).Text(),
-           std::to_string(row.event), Text(row.target), Calls(row));
+      EMIT(out,
+           "    {\"%s\", &Machine::%s" FSMGEN_STATE_SUFFIX ", %s, \"%s\", \"",
+           row.name, Text(row.state), Decimal(row.event, number),
+           Text(row.target));
+      for (size_t call = row.firstCall; call < row.endCall; ++call) {
+        if (call != row.firstCall) out.Put(" ");
+        out.Put(Text(rows.calls[call]));
+      }
+      EMIT(out, "\"},\n");
     }
     EMIT(out, "};\n\n");
   }
   EMIT(out, "const Ignoring kIgnoring[] = {\n");
   for (const IgnoringRow& row : rows.ignoring)
-    EMIT(out, "    {\"%s\", &Machine::%s},\n", row.name,
-         StaticInstanceName(Text(row.state)).Text());
+    EMIT(out, "    {\"%s\", &Machine::%s" FSMGEN_STATE_SUFFIX "},\n", row.name,
+         Text(row.state));
   EMIT(out, "};\n\n");
   if (!rows.tour.empty()) {
     EMIT(out,
          "// The tour from %s: the transitions in kTransitions it takes.\n",
          Text(rows.initial));
     EMIT(out, "const int kTour[] = {\n");
+    char number[24];
     for (size_t step : rows.tour)
-      EMIT(out, "    %s,  // %s\n", std::to_string(step),
+      EMIT(out, "    %s,  // %s\n", Decimal(step, number),
            rows.transitions[step].name);
     EMIT(out, "};\n\n");
   }
@@ -145,7 +151,7 @@ void WriteTables(TextSink& out, const SuiteRows& rows) {
 
 // The checks, written once for both frameworks through the macros
 // CHECK_EQUAL(expected, actual, what) and REQUIRE_EQUAL (which ends the
-// case); the framework's part defines them.
+// case), which kGtestChecks and kDoctestChecks define.
 void WriteChecks(TextSink& out, const SuiteRows& rows) {
   if (!rows.transitions.empty())
     EMIT(out,
@@ -216,15 +222,28 @@ void WriteChecks(TextSink& out, const SuiteRows& rows) {
        kCallLog);
 }
 
+// The check macros of WriteChecks in GoogleTest's terms.
+constexpr std::string_view kGtestChecks =
+    "#define CHECK_EQUAL(expected, actual, what) \\\n"
+    "  EXPECT_EQ(expected, actual) << (what) << \"; \" << kUpdate\n"
+    "#define REQUIRE_EQUAL(expected, actual, what) \\\n"
+    "  ASSERT_EQ(expected, actual) << (what) << \"; \" << kUpdate\n\n";
+
+// The check macros of WriteChecks in doctest's terms.
+constexpr std::string_view kDoctestChecks =
+    "#define CHECK_EQUAL(expected, actual, what) \\\n"
+    "  do { \\\n"
+    "    INFO((what) << \"; \" << kUpdate); \\\n"
+    "    CHECK(expected == actual); \\\n"
+    "  } while (false)\n"
+    "#define REQUIRE_EQUAL(expected, actual, what) \\\n"
+    "  do { \\\n"
+    "    INFO((what) << \"; \" << kUpdate); \\\n"
+    "    REQUIRE(expected == actual); \\\n"
+    "  } while (false)\n\n";
+
 void WriteGtestCases(TextSink& out, const SuiteRows& rows) {
   const std::string_view machine = Model.FsmName;
-  EMIT(out,
-       "#define CHECK_EQUAL(expected, actual, what) \\\n"
-       "  EXPECT_EQ(expected, actual) << (what) << \"; \" << kUpdate\n"
-       "#define REQUIRE_EQUAL(expected, actual, what) \\\n"
-       "  ASSERT_EQ(expected, actual) << (what) << \"; \" << kUpdate\n"
-       "\n");
-  WriteChecks(out, rows);
   EMIT(out,
        "template <typename Rows>\n"
        "std::string NameOf(const ::testing::TestParamInfo<Rows>& info) {\n"
@@ -260,19 +279,6 @@ void WriteGtestCases(TextSink& out, const SuiteRows& rows) {
 
 void WriteDoctestCases(TextSink& out, const SuiteRows& rows) {
   const std::string_view machine = Model.FsmName;
-  EMIT(out,
-       "#define CHECK_EQUAL(expected, actual, what) \\\n"
-       "  do { \\\n"
-       "    INFO((what) << \"; \" << kUpdate); \\\n"
-       "    CHECK(expected == actual); \\\n"
-       "  } while (false)\n"
-       "#define REQUIRE_EQUAL(expected, actual, what) \\\n"
-       "  do { \\\n"
-       "    INFO((what) << \"; \" << kUpdate); \\\n"
-       "    REQUIRE(expected == actual); \\\n"
-       "  } while (false)\n"
-       "\n");
-  WriteChecks(out, rows);
   if (!rows.transitions.empty())
     EMIT(out,
          "TEST_CASE(\"%s transitions\") {\n"
@@ -295,14 +301,27 @@ void WriteDoctestCases(TextSink& out, const SuiteRows& rows) {
          Text(rows.initial));
 }
 
+// About the size of the rows' lines in the suite, which are most of it.
+size_t SizeOfRows(const SuiteRows& rows) {
+  size_t size = 4096;
+  for (const TransitionRow& row : rows.transitions)
+    size += 2 * row.name.size() + 48 + 4 * (row.endCall - row.firstCall);
+  for (const Name* call : rows.calls) size += Text(call).size();
+  for (size_t step : rows.tour) size += rows.transitions[step].name.size() + 16;
+  return size + 96 * rows.ignoring.size();
+}
+
 }  // namespace
 
 std::string SuiteFileName() { return std::string(Model.FsmName) + "_test.cpp"; }
 
 std::string SuiteText(const SuiteRows& rows, Framework framework) {
   TextSink out;
+  out.Reserve(SizeOfRows(rows));
   WriteHead(out, rows, framework);
   WriteTables(out, rows);
+  out.Put(framework == Framework::kGtest ? kGtestChecks : kDoctestChecks);
+  WriteChecks(out, rows);
   if (framework == Framework::kGtest)
     WriteGtestCases(out, rows);
   else
@@ -313,5 +332,5 @@ std::string SuiteText(const SuiteRows& rows, Framework framework) {
        "\n"
        "}  // namespace fsmgen_suite_%s\n",
        Model.FsmName);
-  return std::move(out.text);
+  return out.Take();
 }

@@ -14,9 +14,11 @@ struct Tour {
 
 // A greedy cover: from where the walk stands it takes a row not taken yet
 // when there is one, else the shortest way to the nearest state that has
-// one. Rows that lead out of the strongly connected part of the machine
-// the walk is in, which it can never come back to, wait until that part
-// has no other row left; the walk ends when no state it can reach has a
-// row untaken, or when its searches for a way on have looked at 16 states
-// for each row (and 100,000 more). rows come grouped by their state.
+// one (the first such way in row order). Rows that lead out of the
+// strongly connected part of the machine the walk is in, which it can
+// never come back to, wait until that part has no other row left; the
+// walk ends when no state it can reach has a row untaken, or when it has
+// done 64 steps of work for each row (and a million more), which only a
+// long cycle with shortcuts needs. Its work is about the rows times the
+// longest way between two states. rows come grouped by their state.
 Tour GreedyTour(const std::vector<TransitionRow>& rows, const Name* initial);

@@ -7,14 +7,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/input_file.h"
 #include "base/run.h"
 #include "base/tool_options.h"
 #include "base/write_product.h"
 #include "model/model.h"
-#include "reader/reader.h"
+#include "reader/tool_reading.h"
 #include "trace/ring_decode.h"
 #include "trace/trace_header.h"
 #include "traces/description_digest.h"
@@ -67,16 +66,9 @@ int WriteWrapper() {
 }
 
 int Decode(const char* dump) {
-  FILE* in = OpenInput(dump, kProgram);
-  if (in == nullptr) return 2;
   std::string text;
-  const bool read = ReadAll(in, text);
-  CloseInput(in);
-  if (!read) {
-    std::fprintf(ErrorOut, "%s: %s: %s\n", kProgram, InputName(dump),
-                 std::strerror(errno));
-    return 2;
-  }
+  if (const int read = ReadInputText(dump, kProgram, text); read != 0)
+    return read;
   const RingDecoding decoding =
       DecodeRing(text, InputName(dump), DescriptionDigest());
   for (const std::string& problem : decoding.problems)
@@ -94,21 +86,15 @@ int main(int argc, char** argv) {
                              {{0, "decode", "DUMP", nullptr,
                                [&dump](const char* value) { dump = value; }}},
                              1};
-  std::vector<const char*> files;
-  if (const int status = ReadToolArguments(tool, argc, argv, files);
-      status >= 0)
+  const char* file = nullptr;
+  if (const int status = ReadToolFile(tool, argc, argv, file); status >= 0)
     return status;
-  const char* file = files.empty() ? nullptr : files[0];
   if (dump != nullptr && std::string_view(dump) == "-" &&
       InputName(file) == std::string_view(InputName(nullptr)))
     return RefuseCommandLine(
         tool, "the dump and the description cannot both be standard input");
-  FILE* in = OpenInput(file, kProgram);
-  if (in == nullptr) return 2;
-  RunSettings settings;
-  settings.messages = stderr;
-  const int status = RunDescription(in, settings);
-  CloseInput(in);
-  if (status != 0) return status;
+  if (const int status = ReadToolDescription(file, kProgram, false);
+      status != 0)
+    return status;
   return dump != nullptr ? Decode(dump) : WriteWrapper();
 }

@@ -94,60 +94,62 @@ inline void StepLine(Line& line, const Step& step, bool timed,
 // The program's clock for the "time" of each line, in a unit of its own.
 typedef unsigned long long (*Clock)();
 
-// A JSON Lines trace written to a FILE*, one fwrite per line; flushed after
-// each line when asked (for a trace that is followed while it is written).
-class JsonLinesFile {
+// What a JSON Lines sink does with each event: the line made, with the
+// time when there is a clock, and handed to Out's Put.
+template <class Out>
+class JsonLinesSink {
  public:
-  explicit JsonLinesFile(FILE* out, Clock clock = 0, bool flushEachLine = false)
-      : out_(out), clock_(clock), flush_(flushEachLine) {}
   void Begin(const Machine& machine) {
     Line line;
     HeadLine(line, machine);
-    Put(line);
+    static_cast<Out*>(this)->Put(line);
   }
   void Record(const Step& step) {
     Line line;
     StepLine(line, step, clock_ != 0, clock_ != 0 ? clock_() : 0);
-    Put(line);
+    static_cast<Out*>(this)->Put(line);
   }
 
+ protected:
+  JsonLinesSink(Clock clock, bool flushEachLine)
+      : clock_(clock), flush_(flushEachLine) {}
+  Clock clock_;
+  bool flush_;
+};
+
+// A JSON Lines trace written to a FILE*, one fwrite per line; flushed after
+// each line when asked (for a trace that is followed while it is written).
+class JsonLinesFile : public JsonLinesSink<JsonLinesFile> {
+ public:
+  explicit JsonLinesFile(FILE* out, Clock clock = 0, bool flushEachLine = false)
+      : JsonLinesSink<JsonLinesFile>(clock, flushEachLine), out_(out) {}
+
  private:
+  friend class JsonLinesSink<JsonLinesFile>;
   void Put(const Line& line) {
     fwrite(line.data(), 1, line.size(), out_);
     if (flush_) fflush(out_);
   }
   FILE* out_;
-  Clock clock_;
-  bool flush_;
 };
 
 // A JSON Lines trace written to a stream with write() and flush(), such as
 // a std::ostream (this header includes no iostream itself).
 template <class Stream>
-class JsonLinesStream {
+class JsonLinesStream : public JsonLinesSink<JsonLinesStream<Stream> > {
  public:
   explicit JsonLinesStream(Stream& out, Clock clock = 0,
                            bool flushEachLine = false)
-      : out_(&out), clock_(clock), flush_(flushEachLine) {}
-  void Begin(const Machine& machine) {
-    Line line;
-    HeadLine(line, machine);
-    Put(line);
-  }
-  void Record(const Step& step) {
-    Line line;
-    StepLine(line, step, clock_ != 0, clock_ != 0 ? clock_() : 0);
-    Put(line);
-  }
+      : JsonLinesSink<JsonLinesStream<Stream> >(clock, flushEachLine),
+        out_(&out) {}
 
  private:
+  friend class JsonLinesSink<JsonLinesStream<Stream> >;
   void Put(const Line& line) {
     out_->write(line.data(), line.size());
-    if (flush_) out_->flush();
+    if (this->flush_) out_->flush();
   }
   Stream* out_;
-  Clock clock_;
-  bool flush_;
 };
 
 // Each event handed to a function of the program's, with a pointer of its
@@ -204,14 +206,13 @@ class Ring {
     for (unsigned i = 0; i < kept_; ++i) {
       const Entry& entry = entries_[at];
       if (++at == Size) at = 0;
+      const unsigned long long fields[] = {entry.seq, entry.event, entry.from,
+                                           entry.to};
       Line line;
-      line.Number(entry.seq);
-      line.Text(" ");
-      line.Number(entry.event);
-      line.Text(" ");
-      line.Number(entry.from);
-      line.Text(" ");
-      line.Number(entry.to);
+      for (unsigned k = 0; k < 4; ++k) {
+        if (k != 0) line.Text(" ");
+        line.Number(fields[k]);
+      }
       line.Text("\n");
       write(line.data(), line.size(), context);
     }

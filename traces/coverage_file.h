@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/tool_options.h"
 #include "model/model.h"
 
 // What a coverage file says of the description read last: the document
@@ -20,6 +21,13 @@ struct CoverageFile {
   std::unordered_map<const ModelNode*, uint64_t> counts;
   std::unordered_set<const ModelNode*> neverEntered;
 };
+
+// The option --coverage=FILE of the tools that draw a coverage file: path
+// set to FILE.
+inline ToolOption CoverageFileOption(const char*& path) {
+  return {0, "coverage", "FILE", nullptr,
+          [&path](const char* file) { path = file; }};
+}
 
 // Reads the coverage file at path for tool (its name starts each message
 // on standard error). 0 when read; 2 when it cannot be read; 1 when it is

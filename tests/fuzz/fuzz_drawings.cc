@@ -5,8 +5,6 @@
 // page around a stand-in diagram (laying out with Graphviz is the dot
 // program's job, not ours). After each input the target checks what must
 // hold for any input, and aborts (a finding) when it does not.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,20 +16,15 @@
 #include "dot/dot_graph.h"
 #include "dot/mermaid_graph.h"
 #include "model/model.h"
-#include "reader/reader.h"
 #include "sim/model_json.h"
 #include "sim/page_assets.h"
 #include "sim/simulator_page.h"
+#include "tests/fuzz/fuzz_input.h"
 
 namespace {
 
-int ReportFd = -1;  // standard error, for the findings of this target
-
 [[noreturn]] void Violated(const char* what, std::string_view text) {
-  dprintf(ReportFd, "fuzz_drawings: %s\n%.*s\n", what,
-          static_cast<int>(text.size() < 2000 ? text.size() : 2000),
-          text.data());
-  std::abort();
+  ReportViolation("fuzz_drawings", what, text);
 }
 
 bool IsIdCharacter(char c) {
@@ -221,21 +214,10 @@ void CheckDrawings() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ReportFd = dup(2);
-  return 0;
-}
+FUZZ_KEEPS_ITS_REPORT
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static uint8_t empty;  // libFuzzer may pass no buffer for no bytes
-  FILE* in =
-      fmemopen(size == 0 ? &empty : const_cast<uint8_t*>(data), size, "r");
-  if (in == nullptr) Violated("no streams", "");
-  RunSettings settings;
-  settings.messages = settings.errors = nullptr;
-  settings.keepPlaces = true;
-  const int status = RunDescription(in, settings);
-  std::fclose(in);
+  const int status = ReadFuzzInput(data, size);
   if (status < 0 || status > 2) Violated("status outside 0, 1, 2", "");
   if (status == 0) {
     CheckDrawings();

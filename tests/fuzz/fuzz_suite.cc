@@ -3,8 +3,6 @@
 // its tour, its stand-ins and its suite for both frameworks. After each
 // input the target checks what must hold for any input, and aborts (a
 // finding) when it does not.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,21 +12,16 @@
 
 #include "check/finding.h"
 #include "check/model_check.h"
-#include "reader/reader.h"
 #include "suite/stand_ins.h"
 #include "suite/suite_check.h"
 #include "suite/suite_rows.h"
 #include "suite/suite_writer.h"
+#include "tests/fuzz/fuzz_input.h"
 
 namespace {
 
-int ReportFd = -1;  // standard error, for the findings of this target
-
 [[noreturn]] void Violated(const char* what, std::string_view text) {
-  dprintf(ReportFd, "fuzz_suite: %s\n%.*s\n", what,
-          static_cast<int>(text.size() < 2000 ? text.size() : 2000),
-          text.data());
-  std::abort();
+  ReportViolation("fuzz_suite", what, text);
 }
 
 // A test name both frameworks take: letters, digits and '_'.
@@ -44,10 +37,10 @@ bool IsCaseName(std::string_view name) {
 void CheckNames(const SuiteRows& rows) {
   std::set<std::string> names;
   for (const TransitionRow& row : rows.transitions)
-    if (!IsCaseName(row.name) || !names.insert(row.name).second)
+    if (!IsCaseName(row.name) || !names.insert(std::string(row.name)).second)
       Violated("a row name that is no case name, or taken twice", row.name);
   for (const IgnoringRow& row : rows.ignoring)
-    if (!IsCaseName(row.name) || !names.insert(row.name).second)
+    if (!IsCaseName(row.name) || !names.insert(std::string(row.name)).second)
       Violated("a row name that is no case name, or taken twice", row.name);
 }
 
@@ -74,27 +67,17 @@ void CheckSuite(const SuiteRows& rows, Framework framework) {
   if (!SuiteDifferences(suite, suite).empty())
     Violated("a suite that differs from itself", suite);
   for (const TransitionRow& row : rows.transitions)
-    if (suite.find("    {\"" + row.name + "\", ") == std::string::npos)
+    if (suite.find("    {\"" + std::string(row.name) + "\", ") ==
+        std::string::npos)
       Violated("a row missing from the suite", row.name);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ReportFd = dup(2);
-  return 0;
-}
+FUZZ_KEEPS_ITS_REPORT
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static uint8_t empty;  // libFuzzer may pass no buffer for no bytes
-  FILE* in =
-      fmemopen(size == 0 ? &empty : const_cast<uint8_t*>(data), size, "r");
-  if (in == nullptr) Violated("no streams", "");
-  RunSettings settings;
-  settings.messages = settings.errors = nullptr;
-  settings.keepPlaces = true;
-  const int status = RunDescription(in, settings);
-  std::fclose(in);
+  const int status = ReadFuzzInput(data, size);
   if (status != 0 || ErrorCount(ModelFindings(), false) != 0) return 0;
   const SuiteRows rows = BuildSuiteRows();
   CheckNames(rows);

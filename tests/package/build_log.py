@@ -25,7 +25,7 @@ import shutil
 import sys
 import tempfile
 
-from commands import must, run, undirected
+from commands import install_into, must, run, undirected
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -176,9 +176,7 @@ def read(path):
 def main():
     cmake, fsmgen_build, compiler, generator = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as scratch:
-        prefix = os.path.join(scratch, "prefix")
-        must(run([cmake, "--install", fsmgen_build, "--prefix", prefix]),
-             "install")
+        prefix = install_into(cmake, fsmgen_build, scratch)
         source = os.path.join(scratch, "build_log")
         shutil.copytree(os.path.join(HERE, "build_log"), source)
         common = [f"-DCMAKE_CXX_COMPILER={compiler}",

@@ -5,8 +5,11 @@ graphviz recommended) and its contents (the programs, gzipped manual pages,
 copyright and changelog, CMake package and editor files, all under /usr);
 runs lintian on it, which must find no error and no warning that the
 package's overrides do not explain. Then extracts it into a scratch
-root, runs the extracted fsmgen on the pump example and builds
-examples/standalone against that root. Only where CI=true does it also
+root, runs the extracted fsmgen on the pump example, builds
+examples/standalone against that root, and uses its fsmgen_add_tests with
+Ninja and Unix Makefiles (suite_tests.py: the first build writes the suite,
+an edit fails exactly the cases of the transition it changed, the update
+target mends them). Only where CI=true does it also
 install the package into the system with apt-get, build the example
 against /usr and remove the package again.
 
@@ -20,6 +23,7 @@ import tempfile
 
 from commands import must, run
 from standalone import build_standalone
+from suite_tests import check_suite_tests
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PUMP = os.path.join(HERE, "..", "..", "examples", "pump", "pump.fsm")
@@ -184,6 +188,11 @@ def main():
         check_changelog(root, version)
         check_extracted_fsmgen(root, fsmgen_build, scratch)
         build_standalone(cmake, os.path.join(root, "usr"), compiler, scratch)
+        # fsmgen_add_tests from the package, with the two generators whose
+        # logs differ most.
+        for generator in ("Ninja", "Unix Makefiles"):
+            check_suite_tests(cmake, os.path.join(root, "usr"), compiler,
+                              generator, scratch)
         if os.environ.get("CI") == "true":
             install_for_real(package, cmake, compiler, scratch)
         else:

@@ -1,5 +1,6 @@
 """Running the commands of the package tests: each fails the test with its
 output when it fails."""
+import os
 import subprocess
 import sys
 
@@ -14,6 +15,14 @@ def must(result, what):
         sys.exit(f"{what} failed ({result.returncode}):\n{result.stdout}\n"
                  f"{result.stderr}")
     return result
+
+
+def install_into(cmake, fsmgen_build, scratch):
+    """Installs the fsmgen build folder under scratch; the prefix."""
+    prefix = os.path.join(scratch, "prefix")
+    must(run([cmake, "--install", fsmgen_build, "--prefix", prefix]),
+         "install")
+    return prefix
 
 
 def undirected(text):
