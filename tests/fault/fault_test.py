@@ -42,6 +42,22 @@ BIG = (b"FSMName Big\nContext C\nInitial S0\n{\n"
                   for i in range(20000))
        + b"  S20000 {}\n}\n")
 
+
+
+def framed(*messages):
+    """A stream of language-server messages, each framed."""
+    return b"".join(b"Content-Length: %d\r\n\r\n%s" % (len(m), m)
+                    for m in messages)
+
+
+# A whole session of the language server: initialize, shutdown, exit.
+SESSION = framed(
+    b'{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}',
+    b'{"jsonrpc":"2.0","method":"initialized","params":{}}',
+    b'{"jsonrpc":"2.0","id":2,"method":"shutdown"}',
+    b'{"jsonrpc":"2.0","method":"exit"}')
+UNWRITTEN = b"fsmgen-lsp: standard output could not be written\n"
+
 # name, arguments, files made first, standard input, fault, then SAME or
 # (status, standard output, standard error, names of the files left[, the
 # bytes of some of them])
@@ -211,6 +227,16 @@ CASES = {
         ("memory refused for the records refuses the description",
          ["-o", ".", "a.fsm"], {"a.fsm": ONE}, b"", "mprotect:0:ENOMEM",
          (2, b"", b"a.fsm:1:9: error: out of dynamic memory\n", ["a.fsm"])),
+    ],
+    "fsmgen-lsp": [
+        ("an interrupted read of the input is read again", [], {}, SESSION,
+         "read:0:EINTR:1", SAME),
+        ("an interrupted write of an answer is written again", [], {},
+         SESSION, "write:0:EINTR:1", SAME),
+        ("an answer that cannot be written ends the session", [], {},
+         SESSION, "write:0:EIO", (2, b"", UNWRITTEN, [])),
+        ("a write that takes nothing is a failed one", [], {}, SESSION,
+         "write:0:0", (2, b"", UNWRITTEN, [])),
     ],
     "fsmgen-check": [
         ("a named file whose read fails", ["a.fsm"], {"a.fsm": CHECKED}, b"",
