@@ -32,6 +32,7 @@ std::optional<size_t> Difference(std::string_view text,
                                  const std::vector<Piece>& pieces,
                                  std::string_view formatted) {
   TokenStream again = ReadTokens(formatted, false);
+  if (again.outOfMemory) throw std::bad_alloc();  // no fault of the layout
   if (again.status != 0) return pieces.size();
   const std::vector<Piece> formattedPieces = SplitPieces(formatted, again);
   again = TokenStream();
@@ -99,6 +100,7 @@ FormatResult LaidOut(std::string_view scanned, const SourceText* source,
 // Formats scanned, the text the scanner reads, of source (see LaidOut).
 FormatResult Formatted(std::string_view scanned, const SourceText* source) {
   TokenStream stream = ReadTokens(scanned);
+  if (stream.outOfMemory) throw std::bad_alloc();  // no fault of the text
   if (stream.status != 0) return Refused(stream);
   return LaidOut(scanned, source, stream);
 }
