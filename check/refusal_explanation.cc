@@ -94,7 +94,6 @@ class ModelRefusal {
     return i < tokens_.size() && tokens_[i].code == code;
   }
   SourcePos PosOfToken(size_t i) const { return text_.PosAt(tokens_[i].begin); }
-  int LineOfToken(size_t i) const { return PosOfToken(i).line; }
 
   // Whether the refused run had read the whole state list: the refusal
   // is then one of the targets checked at its end.

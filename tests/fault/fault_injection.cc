@@ -14,6 +14,7 @@
 // environment, so that programs started by the program under test (dot)
 // run as usual.
 #include <dlfcn.h>
+#include <poll.h>
 #include <stdio_ext.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -285,6 +286,11 @@ ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
 int stat(const char* path, struct stat* file) {
   if (Fails("stat")) return -1;
   return Next<int(const char*, struct stat*)>("stat")(path, file);
+}
+
+int poll(struct pollfd* fds, nfds_t count, int timeout) {
+  if (Fails("poll")) return -1;
+  return Next<int(struct pollfd*, nfds_t, int)>("poll")(fds, count, timeout);
 }
 
 int ftruncate(int fd, off_t length) {
