@@ -60,6 +60,7 @@ TEST(DocumentIndexTest, BrokenTextsGiveWhatCouldBeRead) {
       // A later definition's exit action replaces the earlier one in the
       // model; in the text it is an exit action still.
       {"{ A > early {} A > late {} }", 0, "early", TokenRole::kExitAction},
+      {"{ A < early {} A < late {} }", 0, "early", TokenRole::kEntryAction},
       // A parse error: the model knows what came before it.
       {"FSMName M { A { Go } }", 1, "M", TokenRole::kMachineName},
       {"FSMName M { A { Go } }", 1, "A", TokenRole::kHead},
