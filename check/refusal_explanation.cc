@@ -41,8 +41,8 @@ RefusalFacts FactsOf(const Refusal& refusal) {
     case Refusal::kPlainStateAsParent:
       facts.kind = RefusalKind::kPlainState;
       break;
-    default:
-      break;
+    default:  // coverage: unreachable, a refusal of the model comes here
+      break;  // coverage: unreachable, as above
   }
   return facts;
 }

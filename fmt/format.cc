@@ -50,10 +50,11 @@ SourcePos PosAt(std::string_view text, size_t offset) {
 // What the refusal of a layout names: the piece that would read otherwise.
 std::string WhatChanges(std::string_view text, const Piece& piece) {
   switch (piece.kind) {
+    // coverage: unreachable, the layout keeps each comment between its tokens
     case PieceKind::kLineComment:
-      return "this line comment";
-    case PieceKind::kBlockComment:
-      return "this block comment";
+      return "this line comment";   // coverage: unreachable, as above
+    case PieceKind::kBlockComment:  // coverage: unreachable, as above
+      return "this block comment";  // coverage: unreachable, as above
     case PieceKind::kStray:
       return "this stray character";
     case PieceKind::kToken:

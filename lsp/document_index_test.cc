@@ -47,6 +47,9 @@ TEST(DocumentIndexTest, RolesOfTheTokens) {
   EXPECT_EQ(idle->heads.size(), 2u);
   EXPECT_EQ(idle->transitions.size(), 3u);
   EXPECT_EQ(index->states[idle->parent].superstate, true);
+  // A place before the text is its start, one past its last line its end.
+  EXPECT_EQ(index->OffsetOf({-1, 0}), 0u);
+  EXPECT_EQ(index->OffsetOf({9999, 0}), std::string_view(kPump).size());
 }
 
 TEST(DocumentIndexTest, BrokenTextsGiveWhatCouldBeRead) {

@@ -105,6 +105,12 @@ CASES = {
         ("standard output whose flush fails with no reason", [], {}, ONE,
          "fflush:0:0",
          (1, b"", b"fsmgen-dot: standard output: Input/output error\n", [])),
+        ("the read of --coverage's file fails",
+         ["--coverage=one.json", "one.fsm"],
+         {"one.fsm": ONE, "one.json": b'{"machine":"One"}\n'}, b"",
+         "fread:3:EIO",
+         (2, b"", b"fsmgen-dot: one.json: Input/output error\n",
+          ["one.fsm", "one.json"])),
     ],
     "fsmgen-sim": [
         ("no temporary file for the graph", [], {}, ONE, "tmpfile:0:EMFILE",
