@@ -81,8 +81,8 @@ TEST(LanguageRequests, WhatCannotBeAnsweredIsNullOrAnError) {
   const struct {
     const char* method;
     Json params;
-    int code;  // 0: the result is null
-    const char* message;
+    int code;             // 0: the result is null
+    const char* message;  // null: any
   } cases[] = {
       {"textDocument/prepareRename", At(kOpen, 1, 0), 0, ""},
       {"textDocument/prepareRename", At(kOpen, 0, 2), rpc::kRequestFailed,
@@ -105,6 +105,13 @@ TEST(LanguageRequests, WhatCannotBeAnsweredIsNullOrAnError) {
        {{"item", {{"uri", kOpen}, {"name", "Gone"}}}},
        0,
        ""},
+      // A member of the wrong type, as the JSON library words it.
+      {"textDocument/references",
+       {{"textDocument", {{"uri", kOpen}}},
+        {"position", any},
+        {"context", {{"includeDeclaration", "x"}}}},
+       rpc::kInvalidParams,
+       nullptr},
       {"textDocument/selectionRange",
        {{"textDocument", {{"uri", kOpen}}}},
        rpc::kInvalidParams,
@@ -123,9 +130,10 @@ TEST(LanguageRequests, WhatCannotBeAnsweredIsNullOrAnError) {
     } else {
       EXPECT_EQ(answer.value("/error/code"_json_pointer, 0), c.code)
           << c.method << " " << c.params.dump() << ": " << answer.dump();
-      EXPECT_EQ(answer.value("/error/message"_json_pointer, std::string()),
-                c.message)
-          << c.method;
+      if (c.message != nullptr)
+        EXPECT_EQ(answer.value("/error/message"_json_pointer, std::string()),
+                  c.message)
+            << c.method;
     }
   }
 }

@@ -220,9 +220,17 @@ def check_server(sim, description, folder):
             failures.append(f"GET {path} Host {host}: {answer[:80]!r}")
     # No Host is no host of this server's; a head that never ends is cut
     # off one byte past the 16 KiB a head may take.
+    # HTTP/1.0 is served as 1.1 is; a header whose name begins with Host's
+    # is another, and blanks around the Host's value are no part of it.
+    host = f"127.0.0.1:{server.port}".encode()
+    socket.create_connection(("127.0.0.1", server.port), 2).close()
     for request, status in ((b"GET / HTTP/1.1\r\n\r\n", b"403"),
                             (b"GET / HTTP/1.1\r\nX: " + b"x" * 16379,
-                             b"400")):
+                             b"400"),
+                            (b"GET / HTTP/1.0\r\nHost: " + host +
+                             b"\r\n\r\n", b"200"),
+                            (b"GET / HTTP/1.1\r\nHostname: x\r\nHost:  " +
+                             host + b"  \r\n\r\n", b"200")):
         answer = server.send(request)
         if not answer.startswith(b"HTTP/1.1 " + status):
             failures.append(f"{request[:40]!r}...: {answer[:80]!r}")
