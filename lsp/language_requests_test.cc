@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "lsp/server.h"
@@ -23,11 +24,15 @@ class Session {
                 LanguageMethods()) {
     Ask("initialize", {{"capabilities", Json::object()}});
     Tell("initialized", Json::object());
+    Open(kOpen, kText);
+  }
+
+  void Open(const char* uri, const char* text) {
     Tell("textDocument/didOpen", {{"textDocument",
-                                   {{"uri", kOpen},
+                                   {{"uri", uri},
                                     {"languageId", "fsm"},
                                     {"version", 1},
-                                    {"text", kText}}}});
+                                    {"text", text}}}});
   }
 
   // The response to the request, its result or its error.
@@ -136,6 +141,23 @@ TEST(LanguageRequests, WhatCannotBeAnsweredIsNullOrAnError) {
             << c.method;
     }
   }
+}
+
+// While a line is typed the text does not parse: completion still offers
+// the states read before it, and a document of no file links nothing.
+TEST(LanguageRequests, ATextBeingTypedIsAnsweredAllTheSame) {
+  Session session;
+  const char typed[] = "untitled:Untitled-1";
+  session.Open(typed, "FSMName M Context C Initial A\n{\n  A { Go  }\n}\n");
+  const Json items = session.Ask("textDocument/completion", At(typed, 2, 9))
+                         .value("result", Json());
+  ASSERT_TRUE(items.is_array()) << items.dump();
+  EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const Json& item) {
+    return item.value("label", "") == "A";
+  })) << items.dump();
+  EXPECT_EQ(session.Ask("textDocument/documentLink",
+                        {{"textDocument", {{"uri", typed}}}})["result"],
+            Json::array());
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ FILES["m.jsonl"] = (b'{"fsmgen-trace":1,"machine":"M","digest":"' + DIGEST +
 FILES["other.jsonl"] = b'{"fsmgen-trace":1,"machine":"N","digest":"00"}\n'
 FILES["m.dump"] = b"fsmgen-ring 1 M " + DIGEST + b" 0\n4 0 0 1\n5 x\n6 9 0 0\n"
 FILES["other.dump"] = b"fsmgen-ring 1 M 0123456789abcdef 0\n4 0 0 0\n"
+# A description fsmgen refuses.
+FILES["broken.fsm"] = b"FSMName M Context C\n{ A { Go } }\n"
 # An event with the name of a member of fsmgen-trace's wrapper.
 FILES["member.fsm"] = b"FSMName M Context C\n{ A { FsmgenTraceSink A {} } }\n"
 
@@ -233,6 +235,10 @@ def sim_cases():
         (["--follow", "m.jsonl", "--port", "-1"],
          *refused(tool, "option '--port' takes a port number from 0 to 65535, "
                         "not '-1'")),
+        *[(["--follow=m.jsonl", "--port=" + value],
+           *refused(tool, "option '--port' takes a port number from 0 to "
+                          f"65535, not '{value}'"))
+          for value in ["", "80x", "99999999999999999999"]],
         (["--trace=other.jsonl"], 1, FULL,
          b"fsmgen-sim: other.jsonl: a trace of N with digest 00, not of this "
          b"description's M with digest " + DIGEST + b"; replayed all the "
@@ -292,9 +298,13 @@ def cov_cases():
         (["--format=xml", "m.fsm", "m.jsonl"],
          *refused(tool, "option '--format' takes table, markdown, json or "
                         "lcov, not 'xml'")),
-        (["--fail-under=101", "m.fsm", "m.jsonl"],
-         *refused(tool, "option '--fail-under' takes a percentage from 0 to "
-                        "100, not '101'")),
+        *[(["--fail-under=" + value, "m.fsm", "m.jsonl"],
+           *refused(tool, "option '--fail-under' takes a percentage from 0 "
+                          f"to 100, not '{value}'"))
+          for value in ["101", "", "5x", "1e999", "-1"]],
+        (["missing.fsm", "m.jsonl"],
+         *unreadable(tool, "missing.fsm", "No such file or directory")),
+        (["broken.fsm", "m.jsonl"], 1, b"", b"Line 2:parse error\n"),
         (["m.fsm", "missing.jsonl"],
          *unreadable(tool, "missing.jsonl", "No such file or directory")),
         (["m.fsm", "other.jsonl"], 1, b"",
