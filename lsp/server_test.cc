@@ -17,7 +17,7 @@ namespace {
 
 class Client {
  public:
-  Client()
+  explicit Client(bool threaded = false)
       : server_(
             [this](const std::string& framed) {
               reader_.Feed(framed);
@@ -25,7 +25,7 @@ class Client {
               while (reader_.Next(message))
                 received_.push_back(Json::parse(message.body));
             },
-            LanguageMethods()) {}
+            LanguageMethods(), threaded) {}
 
   void Send(const Json& message) {
     server_.Receive(FrameMessage(message.dump()), now_);
@@ -238,6 +238,19 @@ TEST(Server, DiagnosticsWaitForTheChangesToPause) {
   got = client.Received();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0]["params"]["version"], 99);
+}
+
+TEST(Server, AReadingOnTheServersThreadIsPublishedOnceTaken) {
+  Client client(true);
+  client.Initialize();
+  client.Open("file:///a", kBroken);
+  client.Received();
+  client.Wait(static_cast<int>(kLongestWait.count()));
+  client.server().WaitForReadings();
+  const std::vector<Json> got = client.Received();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["method"], "textDocument/publishDiagnostics");
+  EXPECT_EQ(got[0]["params"]["diagnostics"].size(), 1u);
 }
 
 TEST(Server, ARequestIsAnsweredWithoutWaitingForTheDiagnostics) {

@@ -56,6 +56,17 @@ SESSION = framed(
     b'{"jsonrpc":"2.0","method":"initialized","params":{}}',
     b'{"jsonrpc":"2.0","id":2,"method":"shutdown"}',
     b'{"jsonrpc":"2.0","method":"exit"}')
+# The same with a document opened and asked about.
+SESSION_DOCUMENT = framed(
+    b'{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}',
+    b'{"jsonrpc":"2.0","method":"textDocument/didOpen","params":'
+    b'{"textDocument":{"uri":"file:///a.fsm","languageId":"fsm",'
+    b'"version":1,"text":"FSMName M\\n{ A { Go A {} } }\\n"}}}',
+    b'{"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":'
+    b'{"textDocument":{"uri":"file:///a.fsm"},'
+    b'"position":{"line":1,"character":2}}}',
+    b'{"jsonrpc":"2.0","id":3,"method":"shutdown"}',
+    b'{"jsonrpc":"2.0","method":"exit"}')
 UNWRITTEN = b"fsmgen-lsp: standard output could not be written\n"
 # fsmgen-fmt -i on CHECKED, and the result of a run that leaves it as it
 # was, saying why.
@@ -281,6 +292,8 @@ CASES = {
          SESSION, "write:0:EIO", (2, b"", UNWRITTEN, [])),
         ("a write that takes nothing is a failed one", [], {}, SESSION,
          "write:0:0", (2, b"", UNWRITTEN, [])),
+        ("no pipe for the reading thread: the documents are read on the "
+         "server's own", [], {}, SESSION_DOCUMENT, "pipe:0:EMFILE", SAME),
         ("an interrupted wait for input is waited again", [], {}, SESSION,
          "poll:0:EINTR:1", SAME),
         ("input that cannot be waited for ends the session", [], {}, SESSION,
