@@ -329,6 +329,9 @@ test('definition of an action or an event goes to the header that declares it', 
   // Without the generated header an event has no definition.
   fs.unlinkSync(path.join(folder, 'door.h'));
   assert.deepStrictEqual(await definition(6, 10), []);
+  // Nor has an action that its header no longer declares.
+  fs.writeFileSync(path.join(folder, 'DoorControl.h'), 'class DoorControl {};\n');
+  assert.deepStrictEqual(await definition(6, 22), []);
   // A document link on a Header item whose file stands beside the
   // description; none on Missing.h.
   assert.deepStrictEqual(await client.request('textDocument/documentLink', { textDocument: { uri } }), [{
