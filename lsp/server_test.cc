@@ -253,6 +253,22 @@ TEST(Server, AReadingOnTheServersThreadIsPublishedOnceTaken) {
   EXPECT_EQ(got[0]["params"]["diagnostics"].size(), 1u);
 }
 
+TEST(Server, ADocumentWhoseVersionIsNoIntegerIsNotOpened) {
+  Client client;
+  client.Initialize();
+  client.Notify("textDocument/didOpen", {{"textDocument",
+                                          {{"uri", "file:///a"},
+                                           {"languageId", "fsm"},
+                                           {"version", "1"},
+                                           {"text", kBroken}}}});
+  client.Received();
+  client.Request(5, "textDocument/documentSymbol",
+                 {{"textDocument", {{"uri", "file:///a"}}}});
+  const std::vector<Json> got = client.Received();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(got[0]["result"].is_null()) << got[0].dump();
+}
+
 TEST(Server, ARequestIsAnsweredWithoutWaitingForTheDiagnostics) {
   Client client;
   client.Initialize();
