@@ -41,7 +41,7 @@ RefusalFacts FactsOf(const Refusal& refusal) {
     case Refusal::kPlainStateAsParent:
       facts.kind = RefusalKind::kPlainState;
       break;
-    default:  // coverage: unreachable, a refusal of the model comes here
+    default:  // coverage: unreachable, only the model's refusals come here
       break;  // coverage: unreachable, as above
   }
   return facts;

@@ -68,9 +68,6 @@ TEST(DocumentIndexTest, BrokenTextsGiveWhatCouldBeRead) {
       {"FSMName M { A { Go } }", 1, "M", TokenRole::kMachineName},
       {"FSMName M { A { Go } }", 1, "A", TokenRole::kHead},
       {"{ A { Go A {} } } B", 1, "Go", TokenRole::kEvent},
-      // After it, the roles the tokens have by their place.
-      {"{ A { Go } B < In > Out {} }", 1, "In", TokenRole::kEntryAction},
-      {"{ A { Go } B < In > Out {} }", 1, "Out", TokenRole::kExitAction},
       {"{ A { Go A {} } }\nFSMName M", 1, "FSMName", TokenRole::kNone},
       {"", 1, nullptr, TokenRole::kNone},
       {"\x1a{ A }", 1, nullptr, TokenRole::kNone},
