@@ -135,10 +135,11 @@ TEST(LanguageRequests, WhatCannotBeAnsweredIsNullOrAnError) {
     } else {
       EXPECT_EQ(answer.value("/error/code"_json_pointer, 0), c.code)
           << c.method << " " << c.params.dump() << ": " << answer.dump();
-      if (c.message != nullptr)
+      if (c.message != nullptr) {
         EXPECT_EQ(answer.value("/error/message"_json_pointer, std::string()),
                   c.message)
             << c.method;
+      }
     }
   }
 }
