@@ -111,7 +111,7 @@ class ModelRefusal {
   size_t LastBeforeRead(Match match) const {
     for (size_t i = std::min(lastRead_ + 1, tokens_.size()); i-- > 0;)
       if (match(i)) return i;
-    return tokens_.size();
+    return tokens_.size();  // coverage: unreachable, the refused run read it
   }
 
   // The index of the token after the block that opens at i.
