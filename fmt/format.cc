@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/line_table.h"
 #include "fmt/layout.h"
 #include "fmt/pieces.h"
 #include "fmt/source_text.h"
@@ -41,10 +42,9 @@ std::optional<size_t> Difference(std::string_view text,
 
 // The line and column of offset in text.
 SourcePos PosAt(std::string_view text, size_t offset) {
-  const std::string_view before = text.substr(0, offset);
-  const size_t lineStart = before.rfind('\n') + 1;  // 0 when there is none
-  return {static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1,
-          static_cast<int>(offset - lineStart) + 1};
+  const LineTable lines(text);
+  return {lines.LineOf(offset) + 1,
+          static_cast<int>(lines.Column(offset, ColumnUnit::kBytes)) + 1};
 }
 
 // What the refusal of a layout names: the piece that would read otherwise.

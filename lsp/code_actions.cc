@@ -18,30 +18,26 @@ std::string Title(const FixIt& fix, std::string_view replaced) {
 Json QuickFixes(const std::string& uri, const std::vector<Finding>& findings,
                 const LineIndex& lines, size_t begin, size_t end,
                 Encoding encoding) {
-  const FindingPlaces places(lines);
   Json actions = Json::array();
   for (const Finding& finding : findings) {
     if (finding.fixIts.empty()) continue;
-    const size_t start = places.Offset(finding.pos);
-    const size_t stop = places.TokenEnd(finding.pos);
+    const auto [start, stop] = PlaceOffsets(lines, finding.pos, finding.length);
     if (stop < begin || start > end) continue;
     Json edits = Json::array();
     std::string title;
     for (const FixIt& fix : finding.fixIts) {
-      const size_t from = places.Offset(fix.pos);
-      const size_t to = places.Advance(from, fix.length);
+      const auto [from, to] = PlaceOffsets(lines, fix.pos, fix.length);
       edits.push_back(EditJson(lines, from, to, fix.text, encoding));
       if (title.empty())
         title = Title(fix, lines.text().substr(from, to - from));
     }
     if (finding.fixIts.size() > 1) title += " (and more)";
-    actions.push_back(
-        {{"title", title},
-         {"kind", "quickfix"},
-         {"isPreferred", true},
-         {"diagnostics",
-          Json::array({DiagnosticJson(finding, uri, places, lines, encoding)})},
-         {"edit", {{"changes", {{uri, std::move(edits)}}}}}});
+    actions.push_back({{"title", title},
+                       {"kind", "quickfix"},
+                       {"isPreferred", true},
+                       {"diagnostics", Json::array({DiagnosticJson(
+                                           finding, uri, lines, encoding)})},
+                       {"edit", {{"changes", {{uri, std::move(edits)}}}}}});
   }
   return actions;
 }

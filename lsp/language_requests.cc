@@ -183,8 +183,7 @@ Json SemanticTokensOf(Server& server, const Json& params) {
     const size_t begin = lines.PointOffset(token.span.start),
                  end = lines.PointOffset(token.span.end);
     const LinePosition start = lines.Position(begin, server.encoding());
-    const size_t length =
-        CountUnits(lines.text(), begin, end, server.encoding());
+    const size_t length = lines.Units(begin, end, server.encoding());
     if (length == 0) continue;
     data.push_back(start.line - previous.line);
     data.push_back(start.line == previous.line

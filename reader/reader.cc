@@ -2,6 +2,7 @@
 
 #include "base/run.h"
 #include "model/model.h"
+#include "reader/scan_ahead.h"
 #include "reader/scanner.h"
 #include "reader/syntax.h"
 
@@ -46,6 +47,7 @@ class SettingsInPlace {
     ErrorOut = settings.errors;
     KeepSourcePositions = settings.keepPlaces;
     StrayRecorder = settings.strayRecorder;
+    BlockCommentRecorder = settings.blockCommentRecorder;
     OnComplete = settings.complete;
   }
   ~SettingsInPlace() {
@@ -54,6 +56,7 @@ class SettingsInPlace {
     ErrorOut = defaults.errors;
     KeepSourcePositions = defaults.keepPlaces;
     StrayRecorder = defaults.strayRecorder;
+    BlockCommentRecorder = defaults.blockCommentRecorder;
     OnComplete = defaults.complete;
   }
 };
@@ -82,9 +85,10 @@ int RunDescription(FILE* in, const RunSettings& settings, Refusal* refused) {
   // Resetting the model asks for memory again: a refusal ends the run as
   // one during the parse does.
   return RunProtected(
-      [in] {
+      [in, &settings] {
         ResetModel();
         ResetScanner(in);
+        ResetScanAhead(settings.scanAhead);
         EndRun(ParseDescription());
       },
       refused);

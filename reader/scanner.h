@@ -24,9 +24,26 @@ extern int TokenColumn;
 // unset; the checker reports the characters as findings.
 extern void (*StrayRecorder)(char c);
 
+// When set, receives the text of each block comment the scanner skips.
+// fsmgen leaves it unset; the checker looks for code a comment hides.
+extern void (*BlockCommentRecorder)(const char* text, size_t length);
+
 // Returns the code of the next token (0 at the end of input), leaving the
 // text of a name or version line in TokenValue.
 int NextToken();
+
+// For a scan that runs ahead of the parser (reader/scan_ahead.h): while
+// set, NextToken returns kStrayToken for a character that begins no token,
+// at TokenLine and TokenColumn, leaving it in StrayCharacter instead of
+// writing it; WriteStray writes it later as NextToken would have.
+extern bool HoldStrays;
+extern char StrayCharacter;
+constexpr int kStrayToken = -1;
+void WriteStray(char c);
+
+// Whether the input is read one line at a time, as from a terminal. Sets the
+// input up as the first NextToken does, when that has not happened yet.
+bool ReadsLines();
 
 // The offsets in the input, from its first character read, of the first
 // character of the last match and of the character behind it: for the last

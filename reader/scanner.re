@@ -19,6 +19,9 @@ bool VersionLineHeldNul = false;
 int TokenLine = 1;
 int TokenColumn = 1;
 void (*StrayRecorder)(char c) = nullptr;
+void (*BlockCommentRecorder)(const char* text, size_t length) = nullptr;
+bool HoldStrays = false;
+char StrayCharacter = 0;
 
 namespace {
 
@@ -154,13 +157,9 @@ void SkipLineComment() {
   ++LineNumber;
 }
 
-void SkipBlockComment() { MatchLength(); }
-
-void WriteStray() {
-  if (StrayRecorder != nullptr)
-    StrayRecorder(*Scan.token);
-  else if (MessageOut != nullptr)  // a run with no message stream drops it
-    std::putc(*Scan.token, MessageOut);
+void SkipBlockComment() {
+  const size_t length = MatchLength();
+  if (BlockCommentRecorder != nullptr) BlockCommentRecorder(Scan.token, length);
 }
 
 // Every match that holds a line end ends with it, and its action has
@@ -182,6 +181,18 @@ int EndOfInput() {
 }
 
 }  // namespace
+
+void WriteStray(char c) {
+  if (StrayRecorder != nullptr)
+    StrayRecorder(c);
+  else if (MessageOut != nullptr)  // a run with no message stream drops it
+    std::putc(c, MessageOut);
+}
+
+bool ReadsLines() {
+  if (!Scan.setUp) SetUpInput();
+  return Scan.terminal;
+}
 
 int NextToken() {
   if (!Scan.setUp) SetUpInput();
@@ -224,7 +235,8 @@ int NextToken() {
       "/*" line* "*/"         { SkipBlockComment(); continue; }
       "\t"                    { continue; }
       " "                     { continue; }
-      *                       { WriteStray(); continue; }
+      *                       { if (!HoldStrays) { WriteStray(*Scan.token); continue; }
+                                StrayCharacter = char(*Scan.token); return kStrayToken; }
       $                       { return EndOfInput(); }
     */
   }
