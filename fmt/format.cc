@@ -33,6 +33,7 @@ std::optional<size_t> Difference(std::string_view text,
                                  const std::vector<Piece>& pieces,
                                  std::string_view formatted) {
   TokenStream again = ReadTokens(formatted, false);
+  if (again.outOfMemory) throw std::bad_alloc();  // no fault of the layout
   if (again.status != 0) return pieces.size();
   const std::vector<Piece> formattedPieces = SplitPieces(formatted, again);
   again = TokenStream();
@@ -49,10 +50,11 @@ SourcePos PosAt(std::string_view text, size_t offset) {
 // What the refusal of a layout names: the piece that would read otherwise.
 std::string WhatChanges(std::string_view text, const Piece& piece) {
   switch (piece.kind) {
+    // coverage: unreachable, the layout keeps each comment between its tokens
     case PieceKind::kLineComment:
-      return "this line comment";
-    case PieceKind::kBlockComment:
-      return "this block comment";
+      return "this line comment";   // coverage: unreachable, as above
+    case PieceKind::kBlockComment:  // coverage: unreachable, as above
+      return "this block comment";  // coverage: unreachable, as above
     case PieceKind::kStray:
       return "this stray character";
     case PieceKind::kToken:
@@ -99,6 +101,7 @@ FormatResult LaidOut(std::string_view scanned, const SourceText* source,
 // Formats scanned, the text the scanner reads, of source (see LaidOut).
 FormatResult Formatted(std::string_view scanned, const SourceText* source) {
   TokenStream stream = ReadTokens(scanned);
+  if (stream.outOfMemory) throw std::bad_alloc();  // no fault of the text
   if (stream.status != 0) return Refused(stream);
   return LaidOut(scanned, source, stream);
 }

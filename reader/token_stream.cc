@@ -43,10 +43,11 @@ int Read(std::string_view text, bool parse, Refusal& refusal) {
 TokenStream ReadTokens(std::string_view text, bool parse) {
   TokenStream stream;
   if (text.size() >= UINT32_MAX) {
-    stream.status = 2;
+    // coverage: unreachable, no test can afford a text of 4 GiB
     stream.message = "description too large to format";
-    return stream;
-  }
+    stream.status = 2;  // coverage: unreachable, as above
+    return stream;      // coverage: unreachable, as above
+  }                     // coverage: unreachable, as above
   Current = &stream;
   Refusal refusal;
   stream.status = Read(text, parse, refusal);
@@ -54,5 +55,6 @@ TokenStream ReadTokens(std::string_view text, bool parse) {
   stream.stoppedAt = SourcePos{TokenLine, TokenColumn};
   if (stream.status == 1) stream.message = "parse error";
   if (stream.status == 2) stream.message = refusal.message;
+  stream.outOfMemory = refusal.kind == Refusal::kOutOfMemory;
   return stream;
 }

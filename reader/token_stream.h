@@ -30,6 +30,8 @@ struct TokenStream {
   // there, as NextToken returns them (0 for the end of input).
   std::vector<int> expected;
   bool endRead = false;  // the scanner reached the end of input
+  // Status 2 because memory ran out, not because of the text.
+  bool outOfMemory = false;
 };
 
 // Reads text (as SplitSource gives it: no carriage return, no Ctrl-Z) with
