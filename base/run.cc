@@ -40,6 +40,7 @@ Refusal OutOfMemory() {
   try {
     refusal.message = kText;
   } catch (const std::bad_alloc&) {
+    // coverage: unreachable, no test can refuse this one small allocation
   }
   return refusal;
 }

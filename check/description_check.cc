@@ -200,11 +200,19 @@ bool FollowsFromMends(const Finding& finding, bool initialDropped,
 // told as the text it stands in for.
 void RestoreMadeUp(const std::map<std::string, std::string>& madeUp,
                    Finding& finding) {
-  const auto restore = [&madeUp](std::string& text) {
-    for (const auto& [name, word] : madeUp)
-      for (size_t at = text.find(QuotedText(name)); at != std::string::npos;
-           at = text.find(QuotedText(name), at + word.size() + 2))
-        text.replace(at, name.size() + 2, QuotedText(word));
+  const auto replace = [](std::string& text, const std::string& from,
+                          const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  };
+  // A long name is shown shortened, the made-up one as well.
+  const auto restore = [&madeUp, &replace](std::string& text) {
+    for (const auto& [name, word] : madeUp) {
+      replace(text, QuotedText(name), QuotedText(word));
+      if (ShownWord(name) != name)
+        replace(text, QuotedText(ShownWord(name)), QuotedText(ShownWord(word)));
+    }
   };
   restore(finding.text);
   for (FindingNote& note : finding.notes) restore(note.text);

@@ -3,6 +3,7 @@
 // reader can find the errors behind it.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -53,6 +54,18 @@ inline FindingNote FsmgenNote(SourcePos at, const Refusal& refusal,
 
 inline std::string QuotedText(std::string_view text) {
   return "'" + std::string(text) + "'";
+}
+
+// The first word of a token's text as a message shows it: its first 24
+// bytes and "..." when it is longer (never cut inside a UTF-8 character).
+inline std::string ShownWord(std::string_view text) {
+  constexpr size_t kShown = 24;
+  const size_t word = std::min(text.find_first_of(" \t\n"), text.size());
+  if (word <= kShown) return std::string(text.substr(0, word));
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }
 
 // A refusal of fsmgen's model (a name declared or used as it must not

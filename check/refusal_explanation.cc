@@ -41,8 +41,8 @@ RefusalFacts FactsOf(const Refusal& refusal) {
     case Refusal::kPlainStateAsParent:
       facts.kind = RefusalKind::kPlainState;
       break;
-    default:
-      break;
+    default:  // coverage: unreachable, only the model's refusals come here
+      break;  // coverage: unreachable, as above
   }
   return facts;
 }
@@ -94,7 +94,6 @@ class ModelRefusal {
     return i < tokens_.size() && tokens_[i].code == code;
   }
   SourcePos PosOfToken(size_t i) const { return text_.PosAt(tokens_[i].begin); }
-  int LineOfToken(size_t i) const { return PosOfToken(i).line; }
 
   // Whether the refused run had read the whole state list: the refusal
   // is then one of the targets checked at its end.
@@ -112,7 +111,7 @@ class ModelRefusal {
   size_t LastBeforeRead(Match match) const {
     for (size_t i = std::min(lastRead_ + 1, tokens_.size()); i-- > 0;)
       if (match(i)) return i;
-    return tokens_.size();
+    return tokens_.size();  // coverage: unreachable, the refused run read it
   }
 
   // The index of the token after the block that opens at i.

@@ -19,13 +19,6 @@
 
 namespace {
 
-// The first word of a token's text, shortened for a message.
-std::string Shown(std::string_view text) {
-  const size_t word = std::min(text.find_first_of(" \t\n"), text.size());
-  if (word <= 24) return std::string(text.substr(0, word));
-  return std::string(text.substr(0, 24)) + "...";
-}
-
 // The name characters that begin text: the word a version line begins
 // with.
 std::string Word(std::string_view text) {
@@ -90,13 +83,13 @@ class SyntaxError {
   }
   std::string PreviousText() const {
     return Previous() == nullptr ? std::string()
-                                 : Shown(text_.TokenText(*Previous()));
+                                 : ShownWord(text_.TokenText(*Previous()));
   }
 
   std::string Found() const {
     if (atEnd_) return "the end of the text";
     const TextToken& token = tokens_[found_];
-    const std::string shown = QuotedText(Shown(text_.TokenText(token)));
+    const std::string shown = QuotedText(ShownWord(text_.TokenText(token)));
     if (IsKeywordToken(token.code)) return "the keyword " + shown;
     if (token.code == VERSION) return "the version line " + shown;
     return shown;
@@ -252,7 +245,7 @@ class SyntaxError {
   std::string Message() {
     if (!atEnd_) {
       const TextToken& token = tokens_[found_];
-      const std::string shown = QuotedText(Shown(text_.TokenText(token)));
+      const std::string shown = QuotedText(ShownWord(text_.TokenText(token)));
       if (IsKeywordToken(token.code) && Expects(NAME))
         return shown + " is a keyword; " + Named() + " cannot be named so";
       if (token.code == VERSION && Expects(NAME))

@@ -46,7 +46,7 @@ size_t PieceEnd(std::string_view text, size_t start, size_t max) {
   if (end >= text.size()) return text.size();
   while (end > start + 1 &&
          (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-    --end;
+    --end;  // coverage: unreachable, a label holds ASCII names alone
   size_t backslashes = 0;
   while (end - backslashes > start && text[end - 1 - backslashes] == '\\')
     ++backslashes;

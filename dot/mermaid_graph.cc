@@ -164,9 +164,3 @@ void WriteMermaidGraph(const DrawOptions& options, GraphText& out) {
   });
   GreyNeverEntered(out, ids, options);
 }
-
-std::string MermaidGraph(const DrawOptions& options) {
-  GraphText out;
-  WriteMermaidGraph(options, out);
-  return out.Take();
-}

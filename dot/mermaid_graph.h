@@ -4,16 +4,12 @@
 // per transition, under the same rules as the DOT drawing.
 #pragma once
 
-#include <string>
-
 #include "dot/drawing.h"
 
 class GraphText;
 
-// The Mermaid text of the model of the last accepted description. A name
-// that Mermaid cannot take as a state's identifier (a keyword, a full stop)
-// is shown through an alias, so any accepted name gives a valid diagram.
-std::string MermaidGraph(const DrawOptions& options);
-
-// The same text, appended to out as it is made.
+// Appends to out, as it is made, the Mermaid text of the model of the last
+// accepted description. A name that Mermaid cannot take as a state's
+// identifier (a keyword, a full stop) is shown through an alias, so any
+// accepted name gives a valid diagram.
 void WriteMermaidGraph(const DrawOptions& options, GraphText& out);

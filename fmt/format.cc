@@ -85,6 +85,7 @@ FormatResult LaidOut(std::string_view scanned, const SourceText* source,
 FormatResult Formatted(std::string_view scanned, const SourceText* source) {
   // The layout needs the tokens' roles only, not the tree's nodes.
   const TokenStream stream = ReadTokens(scanned, true, false);
+  if (stream.outOfMemory) throw std::bad_alloc();  // no fault of the text
   if (stream.status != 0) return Refused(stream);
   return LaidOut(scanned, source, stream);
 }

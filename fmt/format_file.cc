@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -60,16 +62,16 @@ int ReadInput(const char* path, std::string_view name, std::string& input) {
   errno = 0;
   FILE* in = path != nullptr ? std::fopen(path, "rb") : stdin;
   if (in == nullptr) return Failed(name, errno);
+  // Closed however the read ends, memory running out included.
+  const std::unique_ptr<FILE, int (*)(FILE*)> closed(in != stdin ? in : nullptr,
+                                                     std::fclose);
   const bool read = ReadAll(in, input);
-  const int error = errno;
-  if (in != stdin) std::fclose(in);
-  return read ? 0 : Failed(name, error != 0 ? error : EIO);
+  return read ? 0 : Failed(name, errno != 0 ? errno : EIO);
 }
 
-}  // namespace
-
-int FormatFile(const char* path, const FormatOptions& options) {
-  const std::string_view name = path != nullptr ? path : "<stdin>";
+// FormatFile, with memory that runs out thrown.
+int FormatNamed(const char* path, std::string_view name,
+                const FormatOptions& options) {
   InPlaceFile file;
   std::string read;
   if (options.inPlace) {
@@ -88,4 +90,15 @@ int FormatFile(const char* path, const FormatOptions& options) {
   }
   return Emit(options.inPlace ? &file : nullptr, name, input, result.text,
               options);
+}
+
+}  // namespace
+
+int FormatFile(const char* path, const FormatOptions& options) {
+  const std::string_view name = path != nullptr ? path : "<stdin>";
+  try {
+    return FormatNamed(path, name, options);
+  } catch (const std::bad_alloc&) {
+    return Failed(name, "out of memory");
+  }
 }

@@ -40,6 +40,12 @@ TEST(FirstDifference, TellsTheFirstPieceThatReadsOtherwise) {
       {"the other text reads less", "{ A {} } // end\n", "{ A {} }", 9},
       {"the other text does not scan", "{ A {} }",
        "{ A {} } /" + std::string(9000, '*'), -2},
+      {"a layout's blanks", "{ A {} }", "{\n  A\n  {}\n}\n", -1},
+      {"a comment kept", "{ A /* c */ }", "{\n  A /* c */\n}", -1},
+      {"a name more", "{ A } B", "{ A }", 6},
+      {"a comment lost", "{ A /* c */ }", "{ A }", 4},
+      {"a comment moved", "{ A // c\n}", "{ A } // c\n", 4},
+      {"a stray lost", "{ A @ }", "{ A }", 4},
       {"far behind the window's first pieces", many,
        ManyTransitions(600, "  Extra A {}\n"),
        static_cast<long>(many.size() - 4)},
@@ -55,7 +61,9 @@ TEST(FirstDifference, TellsTheFirstPieceThatReadsOtherwise) {
     }
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->atEnd, c.difference == -2);
-    if (c.difference >= 0) EXPECT_EQ(found->piece.begin, c.difference);
+    if (c.difference >= 0) {
+      EXPECT_EQ(found->piece.begin, c.difference);
+    }
   }
 }
 

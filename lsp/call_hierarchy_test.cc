@@ -96,4 +96,18 @@ TEST(CallHierarchyTest, AnOverriddenTransitionLeadsNowhere) {
   EXPECT_EQ(targets, std::vector<std::string>{"C 1"});
 }
 
+TEST(CallHierarchyTest, TransitionsToOneStateAreOneCall) {
+  // B is refused as declared nowhere; the reading up to there still has
+  // A's two transitions into it, and B's item is its first use.
+  const char text[] =
+      "FSMName M Context C Initial A\n{ A { Go B {} Back B {} } }\n";
+  const auto index = IndexDocument(text);
+  const std::vector<StateCall> calls = OutgoingStates(*index, "A");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].state.name, "B");
+  EXPECT_EQ(calls[0].state.selection, WordSpan(text, "B"));
+  EXPECT_EQ(calls[0].state.range, WordSpan(text, "B"));
+  EXPECT_EQ(calls[0].transitions.size(), 2u);
+}
+
 }  // namespace

@@ -154,11 +154,12 @@ class IndexBuilder {
     const std::string_view input = *shared;
     // Offsets are 32 bits wide, as the token stream's are.
     if (input.size() >= UINT32_MAX) {
-      x_.status = 2;
+      // coverage: unreachable, no test can afford a text of 4 GiB
       x_.refusal = "description too large to index";
-      x_.lines_.emplace(x_.text);
-      return;
-    }
+      x_.status = 2;               // coverage: unreachable, as above
+      x_.lines_.emplace(x_.text);  // coverage: unreachable, as above
+      return;                      // coverage: unreachable, as above
+    }                              // coverage: unreachable, as above
     x_.textOwner_ = std::move(shared);
     x_.text = input;
     if (IsScannedText(input)) {
@@ -226,7 +227,8 @@ class IndexBuilder {
 
   // The token at a place the model recorded; -1 when none begins there.
   int TokenAtPos(SourcePos pos) const {
-    if (pos.line <= 0 || pos.line > x_.lines_->LineCount()) return -1;
+    if (pos.line <= 0 || pos.line > x_.lines_->LineCount())
+      return -1;  // coverage: unreachable, the model's places are in the text
     const uint32_t offset = static_cast<uint32_t>(
         x_.lines_->ScannerOffset(x_.lines_->LineStart(pos.line - 1)) +
         pos.column - 1);
@@ -316,10 +318,11 @@ class IndexBuilder {
     try {
       in = OpenText(text);
     } catch (const std::bad_alloc&) {
+      // coverage: unreachable, no test can refuse this one allocation
       x_.status = 2;
-      x_.refusal = "out of memory";
-      return;
-    }
+      x_.refusal = "out of memory";  // coverage: unreachable, as above
+      return;                        // coverage: unreachable, as above
+    }                                // coverage: unreachable, as above
     x_.status = RunDescription(in, settings, &refusal);
     std::fclose(in);
     x_.refusal = refusal.message;
@@ -439,7 +442,7 @@ class IndexBuilder {
     entry.target = Symbol(SymbolKind::kState, TargetOf(t));
     entry.targetToken = entry.eventToken >= 0 ? entry.eventToken + 1 : -1;
     if (entry.targetToken >= static_cast<int>(x_.tokens.size()))
-      entry.targetToken = -1;
+      entry.targetToken = -1;  // coverage: unreachable, a target follows
     entry.stays =
         entry.targetToken >= 0 && x_.tokens[entry.targetToken].code == '*';
     Mark(entry.eventToken, TokenRole::kEvent, SymbolKind::kEvent, EventOf(t));

@@ -51,6 +51,9 @@ TEST(DocumentIndexTest, RolesOfTheTokens) {
   EXPECT_EQ(idle->heads.size(), 2u);
   EXPECT_EQ(idle->transitions.size(), 3u);
   EXPECT_EQ(index->states[idle->parent].superstate, true);
+  // A place before the text is its start, one past its last line its end.
+  EXPECT_EQ(index->OffsetOf({-1, 0}), 0u);
+  EXPECT_EQ(index->OffsetOf({9999, 0}), std::string_view(kPump).size());
 }
 
 TEST(DocumentIndexTest, BrokenTextsGiveWhatCouldBeRead) {
@@ -64,6 +67,7 @@ TEST(DocumentIndexTest, BrokenTextsGiveWhatCouldBeRead) {
       // A later definition's exit action replaces the earlier one in the
       // model; in the text it is an exit action still.
       {"{ A > early {} A > late {} }", 0, "early", TokenRole::kExitAction},
+      {"{ A < early {} A < late {} }", 0, "early", TokenRole::kEntryAction},
       // A parse error: the model knows what came before it.
       {"FSMName M { A { Go } }", 1, "M", TokenRole::kMachineName},
       {"FSMName M { A { Go } }", 1, "A", TokenRole::kHead},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lsp/document_index.h"
 #include "lsp/json_rpc.h"
 #include "lsp/protocol_values.h"
@@ -28,11 +30,16 @@ Json ItemJson(const OutlineItem& item, const LineIndex& lines,
 TEST(DocumentSymbols, TheTextIsTheJsonOfTheItems) {
   // A version line with a quote, a backslash, a tab, non-ASCII and a byte
   // that is no UTF-8; a name behind characters of several units.
-  const std::string text = std::string(kPump) +
-                           "Version 1 \"q\" \\ \t \xc3\xa9 \xff\n"
-                           "// \xf0\x9f\x98\x80\n";
+  const std::string version = "Version 1 \"q\" \\ \t \xc3\xa9 \xff";
+  std::string text = kPump;
+  const size_t line = text.find("Version");
+  text.replace(line, text.find('\n', line) - line, version);
+  text += "// \xf0\x9f\x98\x80\n";
   const auto index = IndexDocument(text);
   const std::vector<OutlineItem> items = Outline(*index);
+  ASSERT_TRUE(
+      std::any_of(items.begin(), items.end(),
+                  [&](const OutlineItem& i) { return i.name == version; }));
   const LineIndex lines(text);
   for (Encoding encoding :
        {Encoding::kUtf8, Encoding::kUtf16, Encoding::kUtf32}) {

@@ -1,5 +1,6 @@
 #include "lsp/formatting.h"
 
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,8 @@ bool FormattingEdits(const LineIndex& lines, Encoding encoding, Json& edits,
                      std::string& error) {
   const std::string_view text = lines.text();
   const FormatResult result = FormatDescription(text);
+  // Memory, not the text: the request fails as any that memory fails.
+  if (result.status == 2 && result.at.line == 0) throw std::bad_alloc();
   if (result.status != 0) {
     error = result.message;
     return false;

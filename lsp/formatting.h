@@ -8,6 +8,7 @@
 #include "lsp/positions.h"
 
 // The TextEdits (an empty array when the text is formatted already), or
-// false with the formatter's message when the text does not parse.
+// false with the formatter's message when the text does not parse; throws
+// std::bad_alloc when memory runs out.
 bool FormattingEdits(const LineIndex& lines, Encoding encoding, Json& edits,
                      std::string& error);

@@ -28,7 +28,13 @@ std::string Apply(const std::string& text, const Json& edits,
 }
 
 TEST(Formatting, EditsGiveTheLayoutAndKeepTheEqualLines) {
+  // A change of more lines than are diffed, one line laid out as 24,000.
+  std::string wide = "FSMName M Context C Initial S0 {";
+  for (int i = 0; i < 6000; ++i)
+    wide += " S" + std::to_string(i) + " { Go S0 {} }";
+  wide += " }\n";
   const std::string cases[] = {
+      wide,
       "// \xc3\xa9t\xc3\xa9\nFSMName M\nContext C\nInitial A\n{\n  A\n  {\n"
       "    Go   A {}\n  }\n  B { Go A {} }\n}\n",
       "FSMName M Context C Initial A { A { Go A {} } }",
@@ -50,10 +56,13 @@ TEST(Formatting, EditsGiveTheLayoutAndKeepTheEqualLines) {
         EXPECT_EQ(edit["range"]["start"]["character"], 0);
     }
   }
-  // The first case's comment and state A's head stand as they were.
-  const LineIndex lines(cases[0]);
+  // The wide text is one edit; the next case's comment and state A's head
+  // stand as they were.
   Json edits;
   std::string error;
+  ASSERT_TRUE(FormattingEdits(LineIndex(wide), Encoding::kUtf16, edits, error));
+  EXPECT_EQ(edits.size(), 1u);
+  const LineIndex lines(cases[1]);
   ASSERT_TRUE(FormattingEdits(lines, Encoding::kUtf16, edits, error));
   ASSERT_EQ(edits.size(), 2u);
   EXPECT_EQ(edits[0]["range"]["start"]["line"], 7);

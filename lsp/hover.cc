@@ -202,6 +202,7 @@ bool Hover(const DocumentIndex& index, TextPoint at, std::string& markdown,
     if (symbol.kind == SymbolKind::kState)
       markdown = StateHover(index, symbol);
     else if (symbol.kind == SymbolKind::kEvent)
+      // coverage: unreachable, an event's tokens are all events, told above
       markdown = EventHover(index, symbol);
     else
       markdown = ActionHover(index, symbol);

@@ -188,4 +188,18 @@ TEST(HoverTest, NestedSuperstatesPassTheirTransitionsDown) {
                          "inherits: `Go` → `Done` from `Mid`, `Halt`"}));
 }
 
+TEST(HoverTest, ALongListShowsItsFirstFortyAndCountsTheRest) {
+  std::string text = "FSMName M\nInitial A\n{\n  A {";
+  for (int i = 0; i < 45; ++i) text += " E" + std::to_string(i) + " * {}";
+  text += " }\n}\n";
+  const auto index = IndexDocument(text);
+  ASSERT_EQ(index->status, 0) << index->refusal;
+  std::string markdown;
+  TextSpan span;
+  ASSERT_TRUE(Hover(*index, InWord(text, "A", 0), markdown, span));
+  EXPECT_TRUE(InOrder(markdown, {"`E38` (stays), `E39` (stays), and 5 more\n"}))
+      << markdown;
+  EXPECT_EQ(markdown.find("`E40`"), std::string::npos) << markdown;
+}
+
 }  // namespace

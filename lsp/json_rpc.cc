@@ -63,10 +63,11 @@ void UnescapeString(std::string& text) {
   uint32_t point = 0, next = 0;
   for (size_t at = 0; at < text.size();) {
     const size_t length = SequenceAt(text, at, point);
-    if (length == 0) {  // not after a parse, which leaves UTF-8 only
+    if (length == 0) {
+      // coverage: unreachable, a parse leaves UTF-8 only
       out += text[at++];
-      continue;
-    }
+      continue;  // coverage: unreachable, after the line above
+    }            // coverage: unreachable, after the line above
     if (point == kEscape && length == 4 &&
         SequenceAt(text, at + 4, next) == 4) {
       out += next == kEscape ? text.substr(at, 4)

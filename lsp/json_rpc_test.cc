@@ -42,6 +42,10 @@ TEST(JsonRpc, WhatIsNoMessageIsRefused) {
   EXPECT_EQ(
       ReadIncoming(R"({"jsonrpc":"2.0","id":1.5,"method":"m"})").errorCode,
       rpc::kInvalidRequest);
+  // Neither a request nor a response.
+  const Incoming bare = ReadIncoming(R"({"jsonrpc":"2.0","id":1})");
+  EXPECT_EQ(bare.errorCode, rpc::kInvalidRequest);
+  EXPECT_EQ(bare.error, "the message has no method");
 }
 
 }  // namespace

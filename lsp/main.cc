@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ const char kHelp[] =
     "\n"
     "Exit status: 0 after the client's shutdown and exit, 1 at an exit or\n"
     "the end of the input without a shutdown before it, 2 the command line\n"
-    "was refused or standard output could not be written.\n";
+    "was refused, or standard input or output failed.\n";
 
 // Writes all of bytes on standard output; false when that fails.
 bool WriteAll(const std::string& bytes) {
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   // would reserve 64 MiB of address space, which a limit on memory counts.
   mallopt(M_ARENA_MAX, 1);
   bool writeFailed = false;
+  int inputError = 0;  // the reason standard input failed
   Server server(
       [&writeFailed](const std::string& framed) {
         if (!writeFailed && !WriteAll(framed)) writeFailed = true;
@@ -113,13 +115,20 @@ int main(int argc, char** argv) {
     pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0},
                        {server.ReadingsDescriptor(), POLLIN, 0}};
     const int count = poll(ready, ready[1].fd >= 0 ? 2 : 1, timeout);
-    if (count < 0 && errno != EINTR) break;
+    if (count < 0 && errno != EINTR) {
+      inputError = errno;
+      break;
+    }
     const bool input = count > 0 && ready[0].revents != 0;
     ssize_t got = 0;
     if (input) {
       got = read(STDIN_FILENO, buffer.data(), buffer.size());
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (got <= 0) {
+      if (got < 0) {
+        inputError = errno;
+        break;
+      }
+      if (got == 0) {
         ReportCutShort(server);
         break;  // the end of the input
       }
@@ -135,8 +144,14 @@ int main(int argc, char** argv) {
             Clock::now());
       server.PublishDue(Clock::now());
     } catch (const std::bad_alloc&) {
+      // coverage: unreachable, no test can make memory fail for that answer
       std::fputs("fsmgen-lsp: out of memory\n", stderr);
-    }
+    }  // coverage: unreachable, only after the line above
+  }
+  if (inputError != 0) {
+    std::fprintf(stderr, "fsmgen-lsp: standard input: %s\n",
+                 std::strerror(inputError));
+    return 2;
   }
   if (writeFailed) {
     std::fputs("fsmgen-lsp: standard output could not be written\n", stderr);

@@ -28,9 +28,10 @@ std::vector<std::string> Read(const std::string& stream, size_t step,
 }
 
 TEST(MessageFraming, EverySplitOfTheStreamReadsTheSameMessages) {
-  const std::string stream = FrameMessage("{\"a\":1}") +
-                             "content-length:  2\r\nContent-Type: x\r\n\r\n{}" +
-                             FrameMessage("") + FrameMessage("\r\n\r\n");
+  const std::string stream =
+      FrameMessage("{\"a\":1}") +
+      "content-length:  2 \t\r\nContent-Type: x\r\n\r\n{}" + FrameMessage("") +
+      FrameMessage("\r\n\r\n");
   const std::vector<std::string> expected = {"body:{\"a\":1}", "body:{}",
                                              "body:", "body:\r\n\r\n"};
   for (size_t step = 1; step <= stream.size(); ++step)

@@ -80,8 +80,6 @@ class Server {
   bool CutShort(CutShortMessage& message) const {
     return reader_.CutShort(message);
   }
-  // The status for the end of the input without an exit notification.
-  int EndOfInputStatus() const { return ExitStatus(); }
 
   // For the handlers.
   Encoding encoding() const { return encoding_; }

@@ -255,6 +255,35 @@ TEST(Server, DiagnosticsWaitForTheChangesToPause) {
   EXPECT_EQ(got[0]["params"]["version"], 99);
 }
 
+TEST(Server, AReadingOnTheServersThreadIsPublishedOnceTaken) {
+  Client client(true);
+  client.Initialize();
+  client.Open("file:///a", kBroken);
+  client.Received();
+  client.Wait(static_cast<int>(kLongestWait.count()));
+  client.server().WaitForReadings();
+  const std::vector<Json> got = client.Received();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["method"], "textDocument/publishDiagnostics");
+  EXPECT_EQ(got[0]["params"]["diagnostics"].size(), 1u);
+}
+
+TEST(Server, ADocumentWhoseVersionIsNoIntegerIsNotOpened) {
+  Client client;
+  client.Initialize();
+  client.Notify("textDocument/didOpen", {{"textDocument",
+                                          {{"uri", "file:///a"},
+                                           {"languageId", "fsm"},
+                                           {"version", "1"},
+                                           {"text", kBroken}}}});
+  client.Received();
+  client.Request(5, "textDocument/documentSymbol",
+                 {{"textDocument", {{"uri", "file:///a"}}}});
+  const std::vector<Json> got = client.Received();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(got[0]["result"].is_null()) << got[0].dump();
+}
+
 TEST(Server, ARequestIsAnsweredWithoutWaitingForTheDiagnostics) {
   Client client;
   client.Initialize();

@@ -44,7 +44,8 @@ TEST(KeywordTable, SpellsEveryWordThatBeginsAVersionLine) {
       const TokenStream stream = ReadTokens(word + " x\n", false);
       const KeywordSpelling* spelling = KeywordOf(word);
       ASSERT_FALSE(stream.tokens.empty()) << word;
-      EXPECT_EQ(stream.tokens[0].code, spelling != nullptr ? VERSION : NAME)
+      EXPECT_EQ(stream.tokens[0].code,
+                spelling != nullptr ? KeywordToken(spelling->keyword) : NAME)
           << word;
       EXPECT_EQ(stream.tokens.size(), spelling != nullptr ? 1u : 2u) << word;
     }

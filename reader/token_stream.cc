@@ -120,6 +120,7 @@ TokenStream ReadTokens(std::string_view text, bool parse, bool nodes) {
   stream.stoppedAt = SourcePos{TokenLine, TokenColumn};
   if (stream.status == 1) stream.message = "parse error";
   if (stream.status == 2) stream.message = refusal.message;
+  stream.outOfMemory = refusal.kind == Refusal::kOutOfMemory;
   FindComments(text, stream);
   return stream;
 }
@@ -127,5 +128,7 @@ TokenStream ReadTokens(std::string_view text, bool parse, bool nodes) {
 int ScanTokens(std::string_view text, TokenSink& sink) {
   if (text.size() >= UINT32_MAX) return 2;
   Refusal refusal;
-  return Read(text, false, sink, refusal, nullptr);
+  const int status = Read(text, false, sink, refusal, nullptr);
+  if (refusal.kind == Refusal::kOutOfMemory) throw std::bad_alloc();
+  return status;
 }

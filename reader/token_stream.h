@@ -40,6 +40,8 @@ struct TokenStream {
   // there, as NextToken returns them (0 for the end of input).
   std::vector<int> expected;
   bool endRead = false;  // the scanner reached the end of input
+  // Status 2 because memory ran out, not because of the text.
+  bool outOfMemory = false;
 };
 
 // Reads text (as SplitSource gives it: no carriage return, no Ctrl-Z) with
@@ -61,7 +63,8 @@ class TokenSink {
 
 // Reads text with the scanner alone, as ReadTokens(text, false) does, but
 // keeps nothing: each token and stray goes to sink as it is read. Returns
-// the read's status (0, or 2 when the scanner ended the run).
+// the read's status (0, or 2 when the scanner ended the run); memory that
+// runs out is raised as std::bad_alloc.
 int ScanTokens(std::string_view text, TokenSink& sink);
 
 // Appends to comments those in the gap [at, end) of text between two

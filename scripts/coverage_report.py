@@ -5,7 +5,7 @@
 
 Every instrumented program writes its profile into <build>/profiles, a
 folder open to every user, since some cases run the program as another
-user. The profiles are merged, and llvm-cov prints a per-file table of the
+user (theirs go into a folder of that user's own in it). The profiles are merged, and llvm-cov prints a per-file table of the
 hand-written product code (generated sources and tests left out) and writes
 an HTML report to <build>/coverage/. Then the figures are computed again
 from llvm-cov's JSON export, raw and with the lines that no input can reach
@@ -198,7 +198,8 @@ def main():
     build = os.path.abspath(args.build)
     profiles = os.path.join(build, "profiles")
     status = 0 if args.no_tests else run_tests(build, args.jobs, profiles)
-    raw = glob.glob(os.path.join(profiles, "*.profraw"))
+    # Those of the cases run as another user are in a folder of its own.
+    raw = glob.glob(os.path.join(profiles, "**", "*.profraw"), recursive=True)
     if not raw:
         sys.exit("coverage: the tests wrote no profile")
     merged = os.path.join(build, "coverage.profdata")

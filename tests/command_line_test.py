@@ -30,6 +30,10 @@ FILES["m.jsonl"] = (b'{"fsmgen-trace":1,"machine":"M","digest":"' + DIGEST +
 FILES["other.jsonl"] = b'{"fsmgen-trace":1,"machine":"N","digest":"00"}\n'
 FILES["m.dump"] = b"fsmgen-ring 1 M " + DIGEST + b" 0\n4 0 0 1\n5 x\n6 9 0 0\n"
 FILES["other.dump"] = b"fsmgen-ring 1 M 0123456789abcdef 0\n4 0 0 0\n"
+# A description fsmgen refuses.
+FILES["broken.fsm"] = b"FSMName M Context C\n{ A { Go } }\n"
+# An event with the name of a member of fsmgen-trace's wrapper.
+FILES["member.fsm"] = b"FSMName M Context C\n{ A { FsmgenTraceSink A {} } }\n"
 
 
 def findings(name):
@@ -182,6 +186,8 @@ def dot_cases():
          *refused(tool, "unexpected argument 'x' (one description file at "
                         "most)")),
         (["--werror"], *refused(tool, "unknown option '--werror'")),
+        (["--coverage=folder", "m.fsm"], 2, b"",
+         findings("m.fsm") + b"fsmgen-dot: folder: Is a directory\n"),
         (["--format=mermaid"], 1, FULL,
          findings("<stdin>") + b"fsmgen-dot: standard output: No space left "
                                b"on device\n"),
@@ -229,6 +235,10 @@ def sim_cases():
         (["--follow", "m.jsonl", "--port", "-1"],
          *refused(tool, "option '--port' takes a port number from 0 to 65535, "
                         "not '-1'")),
+        *[(["--follow=m.jsonl", "--port=" + value],
+           *refused(tool, "option '--port' takes a port number from 0 to "
+                          f"65535, not '{value}'"))
+          for value in ["", "80x", "99999999999999999999"]],
         (["--trace=other.jsonl"], 1, FULL,
          b"fsmgen-sim: other.jsonl: a trace of N with digest 00, not of this "
          b"description's M with digest " + DIGEST + b"; replayed all the "
@@ -262,6 +272,8 @@ def trace_cases():
         (["--decode=m.dump", "m.fsm"], 1, FULL,
          b'm.dump:3: "x" is no number\nm.dump:4: no event numbered 9\n'
          b"fsmgen-trace: standard output: No space left on device\n"),
+        (["member.fsm"], 1, b"", b"fsmgen-trace: the event FsmgenTraceSink "
+         b"has the name of a member of the wrapper; rename it\n"),
     ]
 
 
@@ -286,9 +298,13 @@ def cov_cases():
         (["--format=xml", "m.fsm", "m.jsonl"],
          *refused(tool, "option '--format' takes table, markdown, json or "
                         "lcov, not 'xml'")),
-        (["--fail-under=101", "m.fsm", "m.jsonl"],
-         *refused(tool, "option '--fail-under' takes a percentage from 0 to "
-                        "100, not '101'")),
+        *[(["--fail-under=" + value, "m.fsm", "m.jsonl"],
+           *refused(tool, "option '--fail-under' takes a percentage from 0 "
+                          f"to 100, not '{value}'"))
+          for value in ["101", "", "5x", "1e999", "-1"]],
+        (["missing.fsm", "m.jsonl"],
+         *unreadable(tool, "missing.fsm", "No such file or directory")),
+        (["broken.fsm", "m.jsonl"], 1, b"", b"Line 2:parse error\n"),
         (["m.fsm", "missing.jsonl"],
          *unreadable(tool, "missing.jsonl", "No such file or directory")),
         (["m.fsm", "other.jsonl"], 1, b"",
@@ -391,6 +407,16 @@ def suite_cases():
         (["--output=out", "--framework", "doctest", "-"], 0, b"", b""),
         (["--check", "missing_test.cpp", "m.fsm"], 1, b"",
          b"fsmgen-test: missing_test.cpp: No such file or directory\n"),
+        # The folder, or a file of the suite, that cannot be written.
+        (["-o", "missing/out", "m.fsm"], 1, b"",
+         b"fsmgen-test: missing/out: No such file or directory\n"),
+        (["-o", "m.fsm", "m.fsm"], 1, b"",
+         b"fsmgen-test: m.fsm/fsmgen_test_context.h: Not a directory\n"),
+        (["-o", "taken", "m.fsm"], 1, b"",
+         b"fsmgen-test: taken/fsmgen_test_context.h: Is a directory\n"),
+        (["-o", "full", "m.fsm"], 1, b"",
+         b"fsmgen-test: full/fsmgen_test_context.h: No space left on "
+         b"device\n"),
     ]
 
 
@@ -426,6 +452,13 @@ def main():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
         os.mkdir(os.path.join(folder, "folder"))
+        # A suite's folder whose first file is a folder, and one whose
+        # first file's temporary copy is a full device.
+        os.makedirs(os.path.join(folder, "taken", "fsmgen_test_context.h",
+                                 "inside"))
+        os.mkdir(os.path.join(folder, "full"))
+        os.symlink("/dev/full", os.path.join(
+            folder, "full", "fsmgen_test_context.h.fsmgen-test"))
         for tool, cases in tables.items():
             binary = binaries[tool]
             help_text = run(binary, ["--help"], folder)[1]

@@ -110,8 +110,19 @@ def command_as(user_name, folder, binary, spare):
     os.chmod(spare, 0o755)
     copy = shutil.copy(binary, spare)
     user = pwd.getpwnam(user_name)
-    return ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
-            "--clear-groups", copy]
+    command = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+               "--clear-groups"]
+    # A coverage run's profile goes to a folder of the user's own: a
+    # process id used again would else name a profile of the runner's,
+    # which the user may not merge into.
+    profile = os.environ.get("LLVM_PROFILE_FILE")
+    if profile:
+        own = os.path.join(os.path.dirname(profile), user_name)
+        os.makedirs(own, exist_ok=True)
+        os.chown(own, user.pw_uid, user.pw_gid)
+        command += ["env", "LLVM_PROFILE_FILE=" +
+                    os.path.join(own, os.path.basename(profile))]
+    return command + [copy]
 
 
 def main():

@@ -62,6 +62,7 @@ TEST(TraceReader, SkipsALineBeyondTheLimitAndReadsTheNext) {
         problems.push_back(TraceProblemMessage("t", p));
       });
   std::fclose(in);
+  EXPECT_EQ(reader.lines(), 3u);  // the line skipped counted too
   EXPECT_EQ(steps, std::vector<size_t>{3});
   EXPECT_EQ(problems, std::vector<std::string>{"t:2: longer than 65536 bytes"});
 }

@@ -166,9 +166,18 @@ def main():
                     failures.append(f"pump: dot -Tsvg: {drawn.stderr!r}")
         # The last case's coverage, refused for the pump; and files that
         # are not fsmgen-cov's JSON.
-        bad = {"other.json": None, "text.json": "not json\n",
-               "shape.json": json.dumps({"machine": "PumpFsm", "states": [
-                   {"name": "Idle", "entered": -1, "transitions": []}]})}
+        bad = {"other.json": None, "text.json": "not json\n"}
+        # Documents of another shape: each with one flaw.
+        idle = {"name": "Idle", "entered": 0, "transitions": []}
+        shapes = [[], {"machine": "PumpFsm"}, {"states": {}}] + [
+            {"machine": "PumpFsm", "states": [state]} for state in [
+                3, {"entered": 0, "transitions": []},
+                dict(idle, name=1), dict(idle, entered=-1),
+                {"name": "Idle", "entered": 0}, dict(idle, transitions={}),
+                dict(idle, transitions=[3]),
+                dict(idle, transitions=[{"count": -1}])]]
+        for i, shape in enumerate(shapes):
+            bad[f"shape{i}.json"] = json.dumps(shape)
         os.replace(os.path.join(folder, "coverage.json"),
                    os.path.join(folder, "other.json"))
         for name, content in bad.items():
@@ -180,10 +189,10 @@ def main():
              "with digest "),
             ("text.json", 1, "fsmgen-dot: text.json: not the coverage of "
              "fsmgen-cov --format=json\n"),
-            ("shape.json", 1, "fsmgen-dot: shape.json: not the coverage of "
-             "fsmgen-cov --format=json\n"),
             ("missing.json", 2, "fsmgen-dot: missing.json: "),
-        ]
+        ] + [(f"shape{i}.json", 1, f"fsmgen-dot: shape{i}.json: not the "
+              "coverage of fsmgen-cov --format=json\n")
+             for i in range(len(shapes))]
         for name, want, message in refusals:
             status, out, err = run([dot, "--coverage=" + name, PUMP], folder)
             if status != want or out or message not in err or \

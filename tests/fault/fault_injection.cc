@@ -14,7 +14,9 @@
 // environment, so that programs started by the program under test (dot)
 // run as usual.
 #include <dlfcn.h>
+#include <poll.h>
 #include <stdio_ext.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -51,6 +53,7 @@ constexpr ErrnoName kErrnos[] = {
     {"ENOMEM", ENOMEM}, {"ENOSPC", ENOSPC}, {"EMFILE", EMFILE},
     {"ECHILD", ECHILD}, {"EBADF", EBADF},   {"EINVAL", EINVAL},
     {"EAGAIN", EAGAIN}, {"EPIPE", EPIPE},   {"EOVERFLOW", EOVERFLOW},
+    {"ENOLCK", ENOLCK},
 };
 
 [[noreturn]] void Refuse(const char* setting) {
@@ -262,6 +265,37 @@ ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
 int unlink(const char* path) {
   if (Fails("unlink")) return -1;
   return Next<int(const char*)>("unlink")(path);
+}
+
+FILE* fdopen(int fd, const char* mode) {
+  if (Fails("fdopen")) return nullptr;
+  return Next<FILE*(int, const char*)>("fdopen")(fd, mode);
+}
+
+int flock(int fd, int operation) {
+  if (Fails("flock")) return -1;
+  return Next<int(int, int)>("flock")(fd, operation);
+}
+
+ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
+  if (Fails("pread")) return TheFault.error == 0 ? 0 : -1;
+  return Next<ssize_t(int, void*, size_t, off_t)>("pread")(fd, buf, count,
+                                                           offset);
+}
+
+int stat(const char* path, struct stat* file) {
+  if (Fails("stat")) return -1;
+  return Next<int(const char*, struct stat*)>("stat")(path, file);
+}
+
+int poll(struct pollfd* fds, nfds_t count, int timeout) {
+  if (Fails("poll")) return -1;
+  return Next<int(struct pollfd*, nfds_t, int)>("poll")(fds, count, timeout);
+}
+
+int ftruncate(int fd, off_t length) {
+  if (Fails("ftruncate")) return -1;
+  return Next<int(int, off_t)>("ftruncate")(fd, length);
 }
 
 }  // extern "C"

@@ -42,6 +42,42 @@ BIG = (b"FSMName Big\nContext C\nInitial S0\n{\n"
                   for i in range(20000))
        + b"  S20000 {}\n}\n")
 
+
+
+def framed(*messages):
+    """A stream of language-server messages, each framed."""
+    return b"".join(b"Content-Length: %d\r\n\r\n%s" % (len(m), m)
+                    for m in messages)
+
+
+# A whole session of the language server: initialize, shutdown, exit.
+SESSION = framed(
+    b'{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}',
+    b'{"jsonrpc":"2.0","method":"initialized","params":{}}',
+    b'{"jsonrpc":"2.0","id":2,"method":"shutdown"}',
+    b'{"jsonrpc":"2.0","method":"exit"}')
+# The same with a document opened and asked about.
+SESSION_DOCUMENT = framed(
+    b'{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}',
+    b'{"jsonrpc":"2.0","method":"textDocument/didOpen","params":'
+    b'{"textDocument":{"uri":"file:///a.fsm","languageId":"fsm",'
+    b'"version":1,"text":"FSMName M\\n{ A { Go A {} } }\\n"}}}',
+    b'{"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":'
+    b'{"textDocument":{"uri":"file:///a.fsm"},'
+    b'"position":{"line":1,"character":2}}}',
+    b'{"jsonrpc":"2.0","id":3,"method":"shutdown"}',
+    b'{"jsonrpc":"2.0","method":"exit"}')
+UNWRITTEN = b"fsmgen-lsp: standard output could not be written\n"
+# fsmgen-fmt -i on CHECKED, and the result of a run that leaves it as it
+# was, saying why.
+IN_PLACE = (["-i", "a.fsm"], {"a.fsm": CHECKED}, b"")
+
+
+def untouched(why):
+    return (2, b"", b"fsmgen-fmt: a.fsm: " + why + b"\n", ["a.fsm"],
+            {"a.fsm": CHECKED})
+
+
 # name, arguments, files made first, standard input, fault, then SAME or
 # (status, standard output, standard error, names of the files left[, the
 # bytes of some of them])
@@ -80,6 +116,12 @@ CASES = {
         ("standard output whose flush fails with no reason", [], {}, ONE,
          "fflush:0:0",
          (1, b"", b"fsmgen-dot: standard output: Input/output error\n", [])),
+        ("the read of --coverage's file fails",
+         ["--coverage=one.json", "one.fsm"],
+         {"one.fsm": ONE, "one.json": b'{"machine":"One"}\n'}, b"",
+         "fread:3:EIO",
+         (2, b"", b"fsmgen-dot: one.json: Input/output error\n",
+          ["one.fsm", "one.json"])),
     ],
     "fsmgen-sim": [
         ("no temporary file for the graph", [], {}, ONE, "tmpfile:0:EMFILE",
@@ -104,6 +146,12 @@ CASES = {
           b"Input/output error\n", [])),
         ("an interrupted read of dot's output is read again", [], {}, ONE,
          "read:0:EINTR:1", SAME),
+        ("an interrupted wait for dot's output is waited again", [], {}, ONE,
+         "poll:0:EINTR:1", SAME),
+        ("dot's output that cannot be waited for", [], {}, ONE,
+         "poll:0:ENOMEM",
+         (1, b"", b"fsmgen-sim: cannot read the output of dot: "
+          b"Cannot allocate memory\n", [])),
         ("an interrupted wait for dot is waited again", [], {}, ONE,
          "waitpid:0:EINTR:1", SAME),
         ("dot's process lost", [], {}, ONE, "waitpid:0:ECHILD",
@@ -146,37 +194,60 @@ CASES = {
          {"a.fsm": CHECKED}, b"", "fflush:0:ENOSPC",
          (2, b"", b"fsmgen-fmt: standard output: No space left on device\n",
           ["a.fsm"])),
-        ("a file for -i whose read fails is left as it was", ["-i", "a.fsm"],
-         {"a.fsm": CHECKED}, b"", "fread:0:EIO",
-         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"],
-          {"a.fsm": CHECKED})),
+        ("a file for -i whose read fails is left as it was", *IN_PLACE,
+         "fread:0:EIO", untouched(b"Input/output error")),
+        ("no memory for the stream of a file for -i", *IN_PLACE,
+         "fdopen:0:ENOMEM", untouched(b"Cannot allocate memory")),
+        ("a file for -i that cannot be examined before its lock", *IN_PLACE,
+         "fstat:0:EIO", untouched(b"Input/output error")),
+        ("a file for -i that cannot be examined after its lock", *IN_PLACE,
+         "fstat:1:EIO", untouched(b"Input/output error")),
+        ("an interrupted wait for the lock is waited again", *IN_PLACE,
+         "flock:0:EINTR:1", SAME),
+        ("a file system without locks: the file formatted all the same",
+         *IN_PLACE, "flock:0:ENOLCK", SAME),
         ("a rewrite whose copy of the original cannot be closed leaves the "
-         "file as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
-         "close:0:EIO",
-         (2, b"", b"fsmgen-fmt: a.fsm: cannot keep a copy of its original: "
-          b"Input/output error; not written\n", ["a.fsm"], {"a.fsm": CHECKED})),
+         "file as it was", *IN_PLACE, "close:0:EIO",
+         untouched(b"cannot keep a copy of its original: Input/output "
+                   b"error; not written")),
         ("a rewrite whose copy of the original cannot be synced leaves the "
-         "file as it was", ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"",
-         "fsync:0:EIO",
-         (2, b"", b"fsmgen-fmt: a.fsm: cannot keep a copy of its original: "
-          b"Input/output error; not written\n", ["a.fsm"], {"a.fsm": CHECKED})),
+         "file as it was", *IN_PLACE, "fsync:0:EIO",
+         untouched(b"cannot keep a copy of its original: Input/output "
+                   b"error; not written")),
+        ("a copy of the original that cannot be cut to its length",
+         *IN_PLACE, "ftruncate:0:EIO",
+         untouched(b"cannot keep a copy of its original: Input/output "
+                   b"error; not written")),
+        ("an interrupted write of the copy is written again", *IN_PLACE,
+         "pwrite:0:EINTR:1", SAME),
+        # What cannot be looked at again may have changed.
+        ("a file that cannot be examined again is not written", *IN_PLACE,
+         "fstat:2:EIO", untouched(b"changed since it was read; not written")),
+        ("a path that cannot be examined again is not written", *IN_PLACE,
+         "stat:0:EIO", untouched(b"changed since it was read; not written")),
+        ("an interrupted read of the file again is read again", *IN_PLACE,
+         "pread:0:EINTR:1", SAME),
         # The copy takes the first write, the file the second.
-        ("a rewrite that finds no room writes the original back",
-         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "pwrite:1:ENOSPC:1",
-         (2, b"", b"fsmgen-fmt: a.fsm: No space left on device; left as it "
-          b"was\n", ["a.fsm"], {"a.fsm": CHECKED})),
+        ("a rewrite that finds no room writes the original back", *IN_PLACE,
+         "pwrite:1:ENOSPC:1",
+         untouched(b"No space left on device; left as it was")),
+        ("a rewrite that writes nothing and gives no reason writes the "
+         "original back", *IN_PLACE, "pwrite:1:0:1",
+         untouched(b"Input/output error; left as it was")),
         ("a rewrite that cannot be synced writes the original back",
-         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "fsync:1:EIO:1",
-         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error; left as it "
-          b"was\n", ["a.fsm"], {"a.fsm": CHECKED})),
+         *IN_PLACE, "fsync:1:EIO:1",
+         untouched(b"Input/output error; left as it was")),
         ("a rewrite whose original cannot be written back keeps its copy",
-         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "pwrite:1:EIO",
+         *IN_PLACE, "pwrite:1:EIO",
          (2, b"", b"fsmgen-fmt: a.fsm: Input/output error; the original is "
           b"kept in a.fsm.fsmgen-fmt-original\n",
           ["a.fsm", "a.fsm.fsmgen-fmt-original"],
           {"a.fsm.fsmgen-fmt-original": CHECKED})),
-        ("a rewrite whose copy cannot be removed says so",
-         ["-i", "a.fsm"], {"a.fsm": CHECKED}, b"", "unlink:0:EIO",
+        ("a rewritten file whose close fails says so", *IN_PLACE,
+         "close:1:EIO",
+         (2, b"", b"fsmgen-fmt: a.fsm: Input/output error\n", ["a.fsm"])),
+        ("a rewrite whose copy cannot be removed says so", *IN_PLACE,
+         "unlink:0:EIO",
          (2, b"", b"fsmgen-fmt: a.fsm: formatted, but its copy "
           b"a.fsm.fsmgen-fmt-original could not be removed: Input/output "
           b"error\n", ["a.fsm", "a.fsm.fsmgen-fmt-original"],
@@ -211,6 +282,27 @@ CASES = {
         ("memory refused for the records refuses the description",
          ["-o", ".", "a.fsm"], {"a.fsm": ONE}, b"", "mprotect:0:ENOMEM",
          (2, b"", b"a.fsm:1:9: error: out of dynamic memory\n", ["a.fsm"])),
+    ],
+    "fsmgen-lsp": [
+        ("an interrupted read of the input is read again", [], {}, SESSION,
+         "read:0:EINTR:1", SAME),
+        ("an interrupted write of an answer is written again", [], {},
+         SESSION, "write:0:EINTR:1", SAME),
+        ("an answer that cannot be written ends the session", [], {},
+         SESSION, "write:0:EIO", (2, b"", UNWRITTEN, [])),
+        ("a write that takes nothing is a failed one", [], {}, SESSION,
+         "write:0:0", (2, b"", UNWRITTEN, [])),
+        ("no pipe for the reading thread: the documents are read on the "
+         "server's own", [], {}, SESSION_DOCUMENT, "pipe:0:EMFILE", SAME),
+        ("an interrupted wait for input is waited again", [], {}, SESSION,
+         "poll:0:EINTR:1", SAME),
+        ("input that cannot be waited for ends the session", [], {}, SESSION,
+         "poll:0:ENOMEM",
+         (2, b"", b"fsmgen-lsp: standard input: Cannot allocate memory\n",
+          [])),
+        ("input that cannot be read ends the session", [], {}, SESSION,
+         "read:0:EIO",
+         (2, b"", b"fsmgen-lsp: standard input: Input/output error\n", [])),
     ],
     "fsmgen-check": [
         ("a named file whose read fails", ["a.fsm"], {"a.fsm": CHECKED}, b"",

@@ -14,6 +14,7 @@
 #include "base/run.h"
 #include "check/model_check.h"
 #include "dot/dot_graph.h"
+#include "dot/graph_text.h"
 #include "dot/mermaid_graph.h"
 #include "model/model.h"
 #include "sim/model_json.h"
@@ -205,7 +206,9 @@ void CheckDrawings() {
     options.actions = (set & 2) != 0;
     options.drawingIds = (set & 4) != 0;
     CheckDot(DotGraph(options));
-    const std::string mermaid = MermaidGraph(options);
+    GraphText drawn;
+    WriteMermaidGraph(options, drawn);
+    const std::string mermaid = drawn.Take();
     if (("\n" + mermaid).find("\nstateDiagram-v2\n") == std::string::npos ||
         mermaid.back() != '\n')
       Violated("not a Mermaid state diagram", mermaid);

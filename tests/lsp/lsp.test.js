@@ -305,8 +305,10 @@ test('definition of an action or an event goes to the header that declares it', 
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'fsmgen lsp-'));
   const text = 'FSMName Door\nContext DoorControl\nHeader Missing.h\nHeader DoorControl.h\n' +
     'Initial Shut\n{\n  Shut { Open Ajar Unlatch }\n  Ajar { Close Shut {} }\n}\n';
+  // The name inside a longer one, and alone but not declared, come first.
   fs.writeFileSync(path.join(folder, 'DoorControl.h'),
-                   'class DoorControl {\n public:\n  void Unlatch ();\n};\n');
+                   'class DoorControl {  // not UnlatchAll, nor Unlatch here\n' +
+                   ' public:\n  void Unlatch ();\n};\n');
   const generated = spawnSync(process.env.FSMGEN, [], { cwd: folder, input: text });
   assert.strictEqual(generated.status, 0, generated.stderr.toString());
   const header = fs.readFileSync(path.join(folder, 'door.h'), 'utf8').split('\n');
@@ -327,6 +329,9 @@ test('definition of an action or an event goes to the header that declares it', 
   // Without the generated header an event has no definition.
   fs.unlinkSync(path.join(folder, 'door.h'));
   assert.deepStrictEqual(await definition(6, 10), []);
+  // Nor has an action that its header no longer declares.
+  fs.writeFileSync(path.join(folder, 'DoorControl.h'), 'class DoorControl {};\n');
+  assert.deepStrictEqual(await definition(6, 22), []);
   // A document link on a Header item whose file stands beside the
   // description; none on Missing.h.
   assert.deepStrictEqual(await client.request('textDocument/documentLink', { textDocument: { uri } }), [{

@@ -39,9 +39,14 @@ class Server:
         self.port = int(line.split("127.0.0.1:")[1].split("/")[0])
 
     def request(self, path, host=None):
+        host = host or f"127.0.0.1:{self.port}"
+        return self.send(f"GET {path} HTTP/1.1\r\nHost: {host}\r\n\r\n"
+                         .encode())
+
+    def send(self, request):
+        """The whole answer to the bytes of request."""
         with socket.create_connection(("127.0.0.1", self.port), 2) as s:
-            host = host or f"127.0.0.1:{self.port}"
-            s.sendall(f"GET {path} HTTP/1.1\r\nHost: {host}\r\n\r\n".encode())
+            s.sendall(request)
             data = b""
             while chunk := s.recv(65536):
                 data += chunk
@@ -213,6 +218,30 @@ def check_server(sim, description, folder):
         answer = server.request(path, host)
         if not answer.startswith(b"HTTP/1.1 " + status):
             failures.append(f"GET {path} Host {host}: {answer[:80]!r}")
+    # No Host is no host of this server's; a head that never ends is cut
+    # off one byte past the 16 KiB a head may take.
+    # HTTP/1.0 is served as 1.1 is; a header whose name begins with Host's
+    # is another, and blanks around the Host's value are no part of it.
+    host = f"127.0.0.1:{server.port}".encode()
+    socket.create_connection(("127.0.0.1", server.port), 2).close()
+    for request, status in ((b"GET / HTTP/1.1\r\n\r\n", b"403"),
+                            (b"GET / HTTP/1.1\r\nX: " + b"x" * 16379,
+                             b"400"),
+                            (b"GET / HTTP/1.0\r\nHost: " + host +
+                             b"\r\n\r\n", b"200"),
+                            (b"GET / HTTP/1.1\r\nHostname: x\r\nHost:  " +
+                             host + b"  \r\n\r\n", b"200")):
+        answer = server.send(request)
+        if not answer.startswith(b"HTTP/1.1 " + status):
+            failures.append(f"{request[:40]!r}...: {answer[:80]!r}")
+    # A second server cannot take the port.
+    taken = subprocess.run(
+        [sim, "--follow", trace, "--port", str(server.port), description],
+        capture_output=True, timeout=10)
+    refusal = (f"fsmgen-sim: cannot serve on 127.0.0.1:{server.port}: "
+               f"Address already in use\n").encode()
+    if (taken.returncode, taken.stdout, taken.stderr) != (1, b"", refusal):
+        failures.append(f"a second server on the port: {taken!r}")
     if not listens_on_loopback_only(server.port):
         failures.append("it listens on an address other than 127.0.0.1")
     address = other_address()
