@@ -123,3 +123,21 @@ const size_t kFindingKindCount = sizeof kFindingKinds / sizeof kFindingKinds[0];
 const FindingKindInfo& InfoOf(FindingKind kind) {
   return kFindingKinds[static_cast<size_t>(kind)];
 }
+
+bool IsAboutMeaning(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::kUndeclaredTarget:
+    case FindingKind::kUndeclaredInitial:
+    case FindingKind::kUndeclaredSuperstate:
+    case FindingKind::kSuperstateAsInitial:
+    case FindingKind::kSuperstateAsTarget:
+    case FindingKind::kSuperstateAsPlainState:
+    case FindingKind::kPlainStateAsSuperstate:
+    case FindingKind::kRefused:
+    case FindingKind::kTooManyErrors:
+      return true;
+    default:
+      // The model's checks come after fsmgen's refusals in the enum.
+      return kind >= FindingKind::kNoMachineName;
+  }
+}

@@ -249,12 +249,21 @@ def check_one(fsmgen, work, index, original, formatted):
 
 
 def unnamed_refusals(seed, stderr):
-    """The refusals of texts that parse which name no piece."""
+    """The refusals of texts that parse which name no piece. A text that
+    does not parse is refused with the checker's error, whose notes end
+    with fsmgen's own "parse error" (or whose text is fsmgen's message)."""
+    refusals = []  # each error line with the notes after it
+    for line in stderr.splitlines():
+        if b": note: " in line and refusals:
+            refusals[-1].append(line)
+        elif b"error: " in line:
+            refusals.append([line])
     return ["seed %d, %s: refused without naming what it cannot lay out" %
-            (seed, line.decode(errors="replace"))
-            for line in stderr.splitlines()
-            if b"error: " in line and b"parse error" not in line and
-            not re.search(rb"error: (this|the) ", line)]
+            (seed, lines[0].decode(errors="replace"))
+            for lines in refusals
+            if not any(b"parse error" in line for line in lines) and
+            not re.search(rb"error: Line \d+:", lines[0]) and
+            not re.search(rb"error: (this|the) ", lines[0])]
 
 
 def main():
