@@ -9,7 +9,9 @@
 #include "base/source_pos.h"
 #include "check/finding_kinds.h"
 
-enum class Severity { kError, kWarning };
+// A remark tells what is legitimate but worth a look (a state the machine
+// never leaves); it is shown only when asked for and is never an error.
+enum class Severity { kError, kWarning, kRemark };
 
 struct FindingNote {
   SourcePos pos;
@@ -39,7 +41,24 @@ struct Finding {
 // Whether the finding counts as an error, warnings being errors under
 // --werror.
 inline bool IsError(const Finding& finding, bool werror) {
-  return finding.severity == Severity::kError || werror;
+  return finding.severity == Severity::kError ||
+         (werror && finding.severity == Severity::kWarning);
+}
+
+// The word the reports give the finding's severity: "error", "warning"
+// or "remark".
+inline const char* SeverityWord(const Finding& finding, bool werror) {
+  if (IsError(finding, werror)) return "error";
+  return finding.severity == Severity::kRemark ? "remark" : "warning";
+}
+
+// Drops the remarks from findings, keeping the order of the others.
+inline void DropRemarks(std::vector<Finding>& findings) {
+  findings.erase(std::remove_if(findings.begin(), findings.end(),
+                                [](const Finding& finding) {
+                                  return finding.severity == Severity::kRemark;
+                                }),
+                 findings.end());
 }
 
 // How many of the findings count as errors.

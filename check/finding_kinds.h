@@ -32,6 +32,8 @@ enum class FindingKind {
   kCallsMachineMember,
   kOverloadsMember,
   kUnenteredState,
+  kUnreachableStates,
+  kNoWayOut,
   kSuperstateEntryAction,
   kVersionLine,
   // What the scanner drops.

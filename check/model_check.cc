@@ -17,6 +17,7 @@
 #include "model/generated_names.h"
 #include "model/model.h"
 #include "model/output_file_name.h"
+#include "model/transition_steps.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class Checker {
     });
     ForEachState([this](const ModelNode* state) { CheckState(state); });
     CheckActions();
+    CheckReachability();
   }
 
  private:
@@ -63,6 +65,9 @@ class Checker {
   void Warning(FindingKind kind, SourcePos pos, std::string text,
                std::vector<FindingNote> notes = {}) {
     Add(kind, pos, Severity::kWarning, std::move(text), std::move(notes));
+  }
+  void Remark(FindingKind kind, SourcePos pos, std::string text) {
+    Add(kind, pos, Severity::kRemark, std::move(text), {});
   }
 
   void Gather() {
@@ -417,6 +422,158 @@ class Checker {
               name() + " is not the initial state and no transition enters it");
   }
 
+  // The plain states the machine goes to from the plain state, by the
+  // transitions its class runs (its own and those it inherits), a state
+  // as often as they lead to it; with a remark when it has none, where the
+  // machine stays for good. Every own transition counts, also the second on an
+  // event, which the generated code does not compile with: that is an error of
+  // its own, and its target is no finding that only follows from it. Called
+  // once for each plain state.
+  std::vector<const ModelNode*> PathsFrom(const ModelNode* state) {
+    std::vector<const ModelNode*> next;
+    const auto add = [&](const Name* target) {
+      const ModelNode* after = FindState(target);
+      if (after != nullptr && after != state) next.push_back(after);
+    };
+    ForEachTransition(state, [&](const ModelNode* t) { add(TargetOf(t)); });
+    const std::vector<TakenTransition> taken = TransitionsTaken(state);
+    for (const TakenTransition& t : taken) add(t.stateAfter);
+    if (taken.empty())
+      Remark(FindingKind::kNoWayOut, PosOf(state),
+             "state " + Quoted(NameText(StateName(state))) +
+                 " has no transition of its own or inherited: once in it, "
+                 "the machine stays there");
+    return next;
+  }
+
+  // Marks the plain states that a path from initial reaches. The paths of
+  // the states reached are not kept: most states are, and a list of a
+  // large description's paths would be the largest thing the check keeps.
+  void Reach(const ModelNode* initial) {
+    std::vector<const ModelNode*> queue{initial};
+    SetFlag(reached_, RecordNumber(initial));
+    for (size_t i = 0; i < queue.size(); ++i)
+      for (const ModelNode* next : PathsFrom(queue[i]))
+        if (!IsReached(next)) {
+          SetFlag(reached_, RecordNumber(next));
+          queue.push_back(next);
+        }
+  }
+  bool IsReached(const ModelNode* state) const {
+    return Flag(reached_, RecordNumber(state));
+  }
+
+  // The plain states not reached, in text order, with their paths in
+  // pathsFrom_.
+  std::vector<const ModelNode*> Unreached() {
+    std::vector<const ModelNode*> unreached;
+    ForEachState([&](const ModelNode* state) {
+      if (!IsPlainState(state) || IsReached(state)) return;
+      unreached.push_back(state);
+      pathsFrom_[state] = PathsFrom(state);
+    });
+    std::sort(unreached.begin(), unreached.end(),
+              [](const ModelNode* a, const ModelNode* b) {
+                return Before(PosOf(a), PosOf(b));
+              });
+    return unreached;
+  }
+
+  // The reached state that the fewest transitions lead to from the states
+  // of set, none when no path leads out of them to one.
+  const ModelNode* NearestReached(const std::vector<const ModelNode*>& set) {
+    std::vector<const ModelNode*> queue = set;
+    std::unordered_map<const ModelNode*, bool> seen;
+    for (const ModelNode* state : set) seen[state] = true;
+    for (size_t i = 0; i < queue.size(); ++i)
+      for (const ModelNode* next : pathsFrom_[queue[i]]) {
+        if (IsReached(next)) return next;
+        if (!seen[next]) {
+          seen[next] = true;
+          queue.push_back(next);
+        }
+      }
+    return nullptr;
+  }
+
+  // One warning for each set of plain states that the machine never
+  // reaches from its initial state though transitions enter them (a state
+  // no transition enters has its warning of its own): the states that the
+  // transitions among them join, named at the first in the text.
+  void CheckReachability() {
+    const ModelNode* initial =
+        HasInitialState() ? FindState(InitialStateName()) : nullptr;
+    if (initial != nullptr && !IsPlainState(initial)) initial = nullptr;
+    if (initial != nullptr) Reach(initial);
+    std::vector<const ModelNode*> unreached = Unreached();
+    if (initial != nullptr) {
+      unreached.erase(
+          std::remove_if(unreached.begin(), unreached.end(),
+                         [this](const ModelNode* s) { return !IsEntered(s); }),
+          unreached.end());
+      for (const std::vector<const ModelNode*>& set : JoinedSets(unreached))
+        WarnUnreached(set, initial);
+    }
+    pathsFrom_.clear();
+  }
+
+  // states cut into the sets that the transitions among them join (in
+  // either direction), each in text order, in the order of its first.
+  std::vector<std::vector<const ModelNode*>> JoinedSets(
+      const std::vector<const ModelNode*>& states) {
+    std::unordered_map<const ModelNode*, size_t> index, root;
+    for (size_t i = 0; i < states.size(); ++i) index[states[i]] = i;
+    std::vector<size_t> parent(states.size());
+    for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    const auto find = [&parent](size_t i) {
+      while (parent[i] != i) i = parent[i] = parent[parent[i]];
+      return i;
+    };
+    for (size_t i = 0; i < states.size(); ++i)
+      for (const ModelNode* next : pathsFrom_[states[i]])
+        if (const auto at = index.find(next); at != index.end()) {
+          const size_t a = find(i), b = find(at->second);
+          parent[std::max(a, b)] = std::min(a, b);
+        }
+    std::vector<std::vector<const ModelNode*>> sets;
+    std::vector<size_t> setOf(states.size());
+    for (size_t i = 0; i < states.size(); ++i) {
+      const size_t r = find(i);
+      if (r == i) {
+        setOf[i] = sets.size();
+        sets.emplace_back();
+      }
+      sets[setOf[r]].push_back(states[i]);
+    }
+    return sets;
+  }
+
+  void WarnUnreached(const std::vector<const ModelNode*>& set,
+                     const ModelNode* initial) {
+    std::string names;
+    std::vector<FindingNote> notes;
+    for (size_t i = 0; i < set.size(); ++i) {
+      names += (i == 0                ? ""
+                : i + 1 == set.size() ? " and "
+                                      : ", ") +
+               Quoted(NameText(StateName(set[i])));
+      if (i != 0) notes.push_back(StateNote(set[i]));
+    }
+    const bool one = set.size() == 1;
+    if (const ModelNode* nearest = NearestReached(set))
+      notes.push_back(
+          {PosOf(nearest), "state " + Quoted(NameText(StateName(nearest))) +
+                               ", which the machine reaches, is the nearest " +
+                               (one ? "it leads" : "they lead") + " to"});
+    Warning(FindingKind::kUnreachableStates, PosOf(set.front()),
+            std::string(one ? "state " : "states ") + names +
+                (one ? " is" : " are") +
+                " never reached: no path from the initial state " +
+                Quoted(NameText(StateName(initial))) + " leads to " +
+                (one ? "it" : "them"),
+            std::move(notes));
+  }
+
   // StateClassNamed of the static instance <text>State of a state, without
   // making its name: <machine><other>State is <text>State where text is
   // <machine><other>.
@@ -550,6 +707,9 @@ class Checker {
   // Flags by the number of a state's record or an action's name.
   std::vector<bool> entered_;
   bool enteredNone_ = false;  // a transition enters a state with no record
+  std::unordered_map<const ModelNode*, std::vector<const ModelNode*>>
+      pathsFrom_;              // of the states not reached, see PathsFrom
+  std::vector<bool> reached_;  // by record number, from the initial state
   std::vector<bool> actionLookedAt_;
   std::vector<bool> actionMayTrouble_;
   std::vector<const ModelNode*> inOrder_;
@@ -563,9 +723,10 @@ void CheckModel(std::vector<Finding>& findings) {
                    findings);
 }
 
-std::vector<Finding> ModelFindings() {
+std::vector<Finding> ModelFindings(bool remarks) {
   std::vector<Finding> findings;
   CheckModel(findings);
+  if (!remarks) DropRemarks(findings);
   SortInTextOrder(findings);
   return findings;
 }

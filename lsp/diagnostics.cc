@@ -40,7 +40,8 @@ Json PublishDiagnosticsParams(const std::string& uri, int version,
   const FindingPlaces places(lines);
   Json diagnostics = Json::array();
   for (const Finding& finding : findings)
-    diagnostics.push_back(
-        DiagnosticJson(finding, uri, places, lines, encoding));
+    if (finding.severity != Severity::kRemark)  // fsmgen-check's default
+      diagnostics.push_back(
+          DiagnosticJson(finding, uri, places, lines, encoding));
   return {{"uri", uri}, {"version", version}, {"diagnostics", diagnostics}};
 }

@@ -43,6 +43,8 @@ CASES = [
       "6:11: error: expected a target state or '*' after event 'Running', "
       "found '{'",
       "7:3: error: 'Header' is a keyword; a state cannot be named so",
+      "8:3: warning: state 'Broken' is never reached: no path from the "
+      "initial state 'Idle' leads to it",
       "8:15: error: target state 'Nowhere' is not declared",
       "9:3: warning: state 'Spare' is not the initial state and no "
       "transition enters it"]),
