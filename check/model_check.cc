@@ -425,25 +425,26 @@ class Checker {
   // The plain states the machine goes to from the plain state, by the
   // transitions its class runs (its own and those it inherits), a state
   // as often as they lead to it; with a remark when it has none, where the
-  // machine stays for good. Every own transition counts, also the second on an
-  // event, which the generated code does not compile with: that is an error of
-  // its own, and its target is no finding that only follows from it. Called
-  // once for each plain state.
-  std::vector<const ModelNode*> PathsFrom(const ModelNode* state) {
-    std::vector<const ModelNode*> next;
+  // machine stays for good. In a state with two transitions on an event,
+  // which the generated code does not compile with, every own transition
+  // counts: that is an error of its own, and a state that only the second
+  // enters is no finding that follows from it. Called once for each plain
+  // state, after CheckState.
+  void PathsFrom(const ModelNode* state, std::vector<const ModelNode*>& next) {
+    next.clear();
     const auto add = [&](const Name* target) {
       const ModelNode* after = FindState(target);
       if (after != nullptr && after != state) next.push_back(after);
     };
-    ForEachTransition(state, [&](const ModelNode* t) { add(TargetOf(t)); });
-    const std::vector<TakenTransition> taken = TransitionsTaken(state);
-    for (const TakenTransition& t : taken) add(t.stateAfter);
-    if (taken.empty())
+    if (Flag(twiceOnAnEvent_, RecordNumber(state)))
+      ForEachTransition(state, [&](const ModelNode* t) { add(TargetOf(t)); });
+    TransitionsTaken(state, taken_);
+    for (const TakenTransition& t : taken_) add(t.stateAfter);
+    if (taken_.empty())
       Remark(FindingKind::kNoWayOut, PosOf(state),
              "state " + Quoted(NameText(StateName(state))) +
                  " has no transition of its own or inherited: once in it, "
                  "the machine stays there");
-    return next;
   }
 
   // Marks the plain states that a path from initial reaches. The paths of
@@ -452,12 +453,15 @@ class Checker {
   void Reach(const ModelNode* initial) {
     std::vector<const ModelNode*> queue{initial};
     SetFlag(reached_, RecordNumber(initial));
-    for (size_t i = 0; i < queue.size(); ++i)
-      for (const ModelNode* next : PathsFrom(queue[i]))
+    std::vector<const ModelNode*> paths;
+    for (size_t i = 0; i < queue.size(); ++i) {
+      PathsFrom(queue[i], paths);
+      for (const ModelNode* next : paths)
         if (!IsReached(next)) {
           SetFlag(reached_, RecordNumber(next));
           queue.push_back(next);
         }
+    }
   }
   bool IsReached(const ModelNode* state) const {
     return Flag(reached_, RecordNumber(state));
@@ -470,7 +474,7 @@ class Checker {
     ForEachState([&](const ModelNode* state) {
       if (!IsPlainState(state) || IsReached(state)) return;
       unreached.push_back(state);
-      pathsFrom_[state] = PathsFrom(state);
+      PathsFrom(state, pathsFrom_[state]);
     });
     std::sort(unreached.begin(), unreached.end(),
               [](const ModelNode* a, const ModelNode* b) {
@@ -604,6 +608,7 @@ class Checker {
         continue;
       }
       const std::string event = Quoted(NameText(EventOf(inOrder_[i])));
+      SetFlag(twiceOnAnEvent_, RecordNumber(state));
       Error(FindingKind::kDuplicateTransition, PosOf(inOrder_[i]),
             "second transition on " + event + " in state " +
                 Quoted(NameText(StateName(state))),
@@ -710,6 +715,8 @@ class Checker {
   std::unordered_map<const ModelNode*, std::vector<const ModelNode*>>
       pathsFrom_;              // of the states not reached, see PathsFrom
   std::vector<bool> reached_;  // by record number, from the initial state
+  std::vector<bool> twiceOnAnEvent_;    // by record number
+  std::vector<TakenTransition> taken_;  // PathsFrom's, kept for its room
   std::vector<bool> actionLookedAt_;
   std::vector<bool> actionMayTrouble_;
   std::vector<const ModelNode*> inOrder_;
