@@ -36,6 +36,9 @@ struct Finding {
   // The bytes of the whole token at pos, on its line: the finding's byte
   // range is [pos, pos + length). 0 at the end of the text.
   int length = 0;
+  // The names it is about, where an editor's fix acts on them: the state
+  // no transition enters, the states of a set never reached.
+  std::vector<std::string> names = {};
 };
 
 // Whether the finding counts as an error, warnings being errors under

@@ -417,9 +417,11 @@ class Checker {
                 Quoted(NameText(StateName(other))),
             {StateNote(other)});
     }
-    if (!IsEntered(state) && InitialStateName() != StateName(state))
+    if (!IsEntered(state) && InitialStateName() != StateName(state)) {
       Warning(FindingKind::kUnenteredState, PosOf(state),
               name() + " is not the initial state and no transition enters it");
+      findings_.back().names = {std::string(text)};
+    }
   }
 
   // The plain states the machine goes to from the plain state, by the
@@ -576,6 +578,8 @@ class Checker {
                 Quoted(NameText(StateName(initial))) + " leads to " +
                 (one ? "it" : "them"),
             std::move(notes));
+    for (const ModelNode* state : set)
+      findings_.back().names.emplace_back(NameText(StateName(state)));
   }
 
   // StateClassNamed of the static instance <text>State of a state, without

@@ -3,6 +3,7 @@
 // text, or of an earlier one while a newer reading is made).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,14 @@ class Document {
   // A reading of the current text: the one kept, or one made now.
   std::shared_ptr<const Reading> CurrentReading(Encoding encoding);
 
+  // The semantic tokens last sent for the whole document, so that the
+  // next request for them can be answered as the edits of those.
+  struct SentTokens {
+    std::string resultId;  // empty: none sent
+    std::vector<uint32_t> data;
+  };
+  SentTokens& sentTokens() { return sentTokens_; }
+
  private:
   void Replace(size_t begin, size_t end, const std::string& text);
 
@@ -49,6 +58,7 @@ class Document {
   LineIndex lines_;
   long revision_;
   std::shared_ptr<const Reading> reading_;
+  SentTokens sentTokens_;
 };
 
 class Documents {

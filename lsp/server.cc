@@ -83,7 +83,7 @@ Json CodeActions(Server& server, const Json& params) {
   if (!ReadRange(Member(params, "range"), start, end))
     throw RequestError{rpc::kInvalidParams, "range is not a range"};
   const LineIndex& lines = reading->lines;
-  return QuickFixes(reading->uri, reading->findings, lines,
+  return QuickFixes(reading->uri, reading->findings, *reading->index, lines,
                     lines.Offset(start, server.encoding()),
                     lines.Offset(end, server.encoding()), server.encoding());
 }
