@@ -478,10 +478,10 @@ class Checker {
       unreached.push_back(state);
       PathsFrom(state, pathsFrom_[state]);
     });
-    std::sort(unreached.begin(), unreached.end(),
-              [](const ModelNode* a, const ModelNode* b) {
-                return Before(PosOf(a), PosOf(b));
-              });
+    std::stable_sort(unreached.begin(), unreached.end(),
+                     [](const ModelNode* a, const ModelNode* b) {
+                       return Before(PosOf(a), PosOf(b));
+                     });
     return unreached;
   }
 
@@ -527,7 +527,7 @@ class Checker {
   // either direction), each in text order, in the order of its first.
   std::vector<std::vector<const ModelNode*>> JoinedSets(
       const std::vector<const ModelNode*>& states) {
-    std::unordered_map<const ModelNode*, size_t> index, root;
+    std::unordered_map<const ModelNode*, size_t> index;
     for (size_t i = 0; i < states.size(); ++i) index[states[i]] = i;
     std::vector<size_t> parent(states.size());
     for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
@@ -554,17 +554,25 @@ class Checker {
     return sets;
   }
 
+  // The warning of a set, with a note at each of its other states and one
+  // at the nearest state reached that they lead to. A large set is named
+  // by its first kMostNamed states and the count of the others; the
+  // finding's names hold them all.
   void WarnUnreached(const std::vector<const ModelNode*>& set,
                      const ModelNode* initial) {
+    constexpr size_t kMostNamed = 10;
+    const size_t named = set.size() > kMostNamed ? kMostNamed - 1 : set.size();
     std::string names;
     std::vector<FindingNote> notes;
-    for (size_t i = 0; i < set.size(); ++i) {
+    for (size_t i = 0; i < named; ++i) {
       names += (i == 0                ? ""
                 : i + 1 == set.size() ? " and "
                                       : ", ") +
                Quoted(NameText(StateName(set[i])));
       if (i != 0) notes.push_back(StateNote(set[i]));
     }
+    if (named < set.size())
+      names += " and " + std::to_string(set.size() - named) + " more";
     const bool one = set.size() == 1;
     if (const ModelNode* nearest = NearestReached(set))
       notes.push_back(
