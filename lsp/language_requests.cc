@@ -399,7 +399,9 @@ Json SelectionRangesOf(Server& server, const Json& params) {
   return answer;
 }
 
-// The edits must fit the current text; the formatter runs the reader.
+// The edits must fit the current text; the formatter runs the reader. A
+// text it cannot read is refused with the checker's first error about how
+// it reads, as fsmgen-fmt refuses it.
 Json RangeFormatting(Server& server, const Json& params) {
   At at;
   if (!Find(server, params, at, false, true)) return nullptr;
@@ -413,9 +415,16 @@ Json RangeFormatting(Server& server, const Json& params) {
   if (!RangeFormattingEdits(lines, *at.index,
                             lines.Offset(start, server.encoding()),
                             lines.Offset(end, server.encoding()),
-                            server.encoding(), edits, error))
+                            server.encoding(), edits, error)) {
+    for (const Finding& finding : at.reading->findings)
+      if (IsError(finding, false) && !IsAboutMeaning(finding.kind)) {
+        error = std::to_string(finding.pos.line) + ":" +
+                std::to_string(finding.pos.column) + ": " + finding.text;
+        break;
+      }
     throw RequestError{rpc::kRequestFailed,
                        "the description does not parse: " + error};
+  }
   return edits;
 }
 

@@ -198,7 +198,9 @@ test('range formatting: the edits of the state definitions the range meets', asy
   // The header, formatted already: no edit.
   assert.deepStrictEqual(await format({ line: 0, character: 0 }, { line: 1, character: 3 }), []);
   client.change(uri, [{ range: { start: { line: 4, character: 0 }, end: { line: 4, character: 1 } }, text: '{' }]);
-  await assert.rejects(format({ line: 5, character: 0 }, { line: 5, character: 1 }), /does not parse/);
+  // Refused with the checker's first error about how the text reads.
+  await assert.rejects(format({ line: 5, character: 0 }, { line: 5, character: 1 }),
+                       /does not parse: 5:1: expected a state or '}', found '{'/);
   await client.stop();
 });
 
