@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Measures fsmgen on generated descriptions of growing size, beside the
 cost of copying the same bytes with cat, and fsmgen-check, fsmgen-dot,
-fsmgen-fmt and fsmgen-line-directives (when given) beside fsmgen, all in
-one table.
+fsmgen-fmt, fsmgen-line-directives and a baseline build of fsmgen (when
+given) beside fsmgen, all in one table.
 
     run_bench.py --fsmgen build/fsmgen --work build/bench
 
@@ -20,6 +20,7 @@ starts that account at the size of the process that started it, so figures
 below this driver's own size (about 15 MB) show the driver, not fsmgen.
 """
 import argparse
+import hashlib
 import os
 import re
 import shutil
@@ -32,6 +33,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 OUTPUTS = ("benchFsm.h", "benchFsm.cpp")
 MB = 1e6
+# Whether a run is timed by its user and system time (--cpu-time) instead
+# of the wall clock: on a machine that other work loads, the wall times
+# grow with the load and the CPU times far less.
+CPU_TIME = False
 
 
 def description(work, seed, transitions):
@@ -66,13 +71,29 @@ def timed(argv, cwd, stdin_path=None, stdout_path=None, allowed=(0,),
                 f.close()
     if child.returncode not in allowed:
         sys.exit("%s exited with status %d" % (argv[0], child.returncode))
+    if CPU_TIME:
+        seconds = usage.ru_utime + usage.ru_stime
     return seconds, usage.ru_maxrss * 1024
+
+
+def written(scratch):
+    """The digests of the two files fsmgen wrote, read a block at a time:
+    this process's size is where each child's peak memory starts."""
+    digests = []
+    for name in OUTPUTS:
+        digest = hashlib.sha256()
+        with open(os.path.join(scratch, name), "rb") as f:
+            for block in iter(lambda: f.read(1 << 20), b""):
+                digest.update(block)
+        digests.append(digest.hexdigest())
+    return digests
 
 
 def measure(fsmgen, tools, path, scratch, runs):
     """Medians of fsmgen, of cat and of each companion tool (name: argv
     builder, allowed statuses and, for some, a check of the product) over
-    runs alternating runs."""
+    runs alternating runs. The baseline, another build of fsmgen, reads
+    the description on its standard input and must write the same files."""
     os.makedirs(scratch, exist_ok=True)
     copy = os.path.join(scratch, "copy")
     fsm_times, cat_times, peak = [], [], 0
@@ -80,6 +101,7 @@ def measure(fsmgen, tools, path, scratch, runs):
     tool_peaks = {name: 0 for name in tools}
     for _ in range(runs):
         seconds, rss = timed([fsmgen], scratch, stdin_path=path)
+        products = written(scratch)
         fsm_times.append(seconds)
         peak = max(peak, rss)
         seconds, _ = timed(["cat", path] + list(OUTPUTS), scratch,
@@ -89,7 +111,11 @@ def measure(fsmgen, tools, path, scratch, runs):
             # The findings that fsmgen-dot prints beside its drawing are
             # not the benchmark's output.
             seconds, rss = timed(argv(path), scratch, allowed=allowed,
-                                 stdout_path=copy, stderr=subprocess.DEVNULL)
+                                 stdout_path=copy, stderr=subprocess.DEVNULL,
+                                 stdin_path=path if name == "baseline"
+                                 else None)
+            if name == "baseline" and written(scratch) != products:
+                sys.exit("the baseline wrote other files than fsmgen")
             for check in product_check:
                 check(copy)
             tool_times[name].append(seconds)
@@ -171,7 +197,8 @@ def print_table(rows):
 
 
 # What each companion tool is held to, against fsmgen's time.
-TOOL_TARGETS = {"check": 1, "dot": None, "fmt": 2, "lines": 3}
+TOOL_TARGETS = {"check": 1, "dot": None, "fmt": 2, "lines": 3,
+                "baseline": None}
 
 
 def print_programs_table(rows, tools):
@@ -216,6 +243,9 @@ def main():
     parser.add_argument("--fmt", help="fsmgen-fmt, timed beside fsmgen")
     parser.add_argument("--lines", help="fsmgen-line-directives, timed "
                         "beside fsmgen on the .cpp fsmgen wrote")
+    parser.add_argument("--baseline", help="another build of fsmgen (the one "
+                        "before a change), timed beside fsmgen; its files "
+                        "must be the same")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", type=int, nargs="+",
@@ -226,7 +256,12 @@ def main():
                         help="no callgrind run above this size")
     parser.add_argument("--top", type=int, default=15,
                         help="functions listed from the profile")
+    parser.add_argument("--cpu-time", action="store_true",
+                        help="time each run by its user and system time, "
+                        "not by the wall clock")
     args = parser.parse_args()
+    global CPU_TIME
+    CPU_TIME = args.cpu_time
 
     fsmgen = os.path.abspath(args.fsmgen)
     tools = {}
@@ -240,6 +275,9 @@ def main():
     if args.fmt:
         fmt = os.path.abspath(args.fmt)
         tools["fmt"] = (lambda path: [fmt, path], (0,))
+    if args.baseline:
+        baseline = os.path.abspath(args.baseline)
+        tools["baseline"] = (lambda path: [baseline], (0,))
     work = os.path.abspath(args.work)
     scratch = os.path.join(work, "run")
     if args.lines:
@@ -249,8 +287,9 @@ def main():
         tools["lines"] = (lambda path: [lines, path, OUTPUTS[1], "copy.cpp"],
                           (0,), directed)
     os.makedirs(work, exist_ok=True)
-    print("fsmgen benchmark: seed %d, %d runs per size, medians" %
-          (args.seed, args.runs))
+    print("fsmgen benchmark: seed %d, %d runs per size, medians of %s" %
+          (args.seed, args.runs,
+           "user + system time" if CPU_TIME else "wall time"))
     rows = []
     for n in args.sizes:
         path = description(work, args.seed, n)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,16 @@ void SetPos(EntryActionItem* item, SourcePos at);
 
 // Returns the one interned Name for text, creating it on first use.
 Name* InternName(std::string_view text);
+
+// The same, for a reader that hashed the text ahead of time: hash must be
+// NameHash(text). Between the hash and the lookup, the reader asks for the
+// index slot and then for the Name it holds, so that the two cache misses
+// of a lookup overlap with other work; both are hints, and the index may
+// change in between.
+uint32_t NameHash(std::string_view text);
+Name* InternName(std::string_view text, uint32_t hash);
+void PrefetchNameSlot(uint32_t hash);
+void PrefetchNameRecord(uint32_t hash, size_t length);
 
 // The interned Name for text, or none if no name of the description has
 // that text; creates nothing.
@@ -239,31 +250,59 @@ void ForEachPlainStateName(Visit visit) {
     if (e->name->stateKind & PLAIN_STATE_NAME) visit(e->name);
 }
 
+// The states in pre-order, one step at a time: each state as it is
+// entered, then everything nested in it, then the superstate again as it
+// is left, then the following states of its list. Iterative, so deep
+// nesting and long lists cost no stack.
+class StateWalk {
+ public:
+  struct Step {
+    const ModelNode* state;  // none at the end of the walk
+    size_t depth;            // the superstates around the state
+    bool leaving;            // a superstate left, after what it holds
+  };
+
+  Step Next() {
+    if (node_ == nullptr) {
+      if (open_.empty()) return {nullptr, 0, false};
+      const ModelNode* closed = open_.back();
+      open_.pop_back();
+      node_ = closed->next;
+      return {closed, open_.size(), true};
+    }
+    const ModelNode* entered = node_;
+    const size_t depth = open_.size();
+    if (IsSuperstateKind(entered->kind)) {
+      open_.push_back(entered);
+      node_ = entered->children;
+    } else {
+      node_ = entered->next;
+    }
+    // The next step reads it: asked for now, it arrives while the caller
+    // works on this one.
+    __builtin_prefetch(node_);
+    return {entered, depth, false};
+  }
+
+ private:
+  const ModelNode* node_ = Model.TopStates;
+  std::vector<const ModelNode*>
+      open_;  // the superstates entered, innermost last
+};
+
 // Walks the states in pre-order: enter(state, depth) for a state, then
 // everything nested in it, then leave(state, depth) for a superstate, then
 // the following states of its list; depth counts the superstates around
-// the state. Iterative, so deep nesting and long lists cost no stack.
+// the state.
 template <typename Enter, typename Leave>
 void WalkStates(Enter enter, Leave leave) {
-  std::vector<const ModelNode*>
-      open;  // the superstates entered, innermost last
-  const ModelNode* node = Model.TopStates;
-  for (;;) {
-    if (node == nullptr) {
-      if (open.empty()) return;
-      const ModelNode* closed = open.back();
-      open.pop_back();
-      leave(closed, open.size());
-      node = closed->next;
-      continue;
-    }
-    enter(node, open.size());
-    if (IsSuperstateKind(node->kind)) {
-      open.push_back(node);
-      node = node->children;
-    } else {
-      node = node->next;
-    }
+  StateWalk walk;
+  for (StateWalk::Step step = walk.Next(); step.state != nullptr;
+       step = walk.Next()) {
+    if (step.leaving)
+      leave(step.state, step.depth);
+    else
+      enter(step.state, step.depth);
   }
 }
 

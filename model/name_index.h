@@ -42,6 +42,22 @@ class NameIndex {
     }
   }
 
+  // The slot that Find starts at, for a reader to ask for ahead.
+  const Slot* FirstSlot(uint32_t hash) const { return &slots_[hash & mask_]; }
+
+  // The Name that Find would compare first with a text of that hash, for a
+  // reader to ask for ahead: that of the first slot with the hash among
+  // those from the first one up to an empty one or the end of their cache
+  // line; none if there is none. Reads only the slots.
+  const Name* Candidate(uint32_t hash) const {
+    constexpr size_t kSlotsPerLine = 64 / sizeof(Slot);
+    size_t i = hash & mask_;
+    const size_t end = (i | (kSlotsPerLine - 1)) + 1;
+    for (; i != end && !Empty(slots_[i]); ++i)
+      if (slots_[i].hash == hash) return slots_[i].name;
+    return nullptr;
+  }
+
   // Fills the empty slot that Find returned, which may move every slot.
   void Fill(Slot& slot, Name* name, uint32_t hash) {
     slot = Slot{name, hash};

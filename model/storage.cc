@@ -70,8 +70,27 @@ Name* NewName(std::string_view text) {
 
 }  // namespace
 
+uint32_t NameHash(std::string_view text) { return HashOf(text); }
+
 Name* InternName(std::string_view text) {
-  const uint32_t hash = HashOf(text);
+  return InternName(text, HashOf(text));
+}
+
+// The prefetches stand here, not in a function of the index: a function
+// that only prefetches counts as free of side effects to the compiler,
+// which then drops the call.
+void PrefetchNameSlot(uint32_t hash) {
+  __builtin_prefetch(Index.FirstSlot(hash));
+}
+
+void PrefetchNameRecord(uint32_t hash, size_t length) {
+  if (const Name* name = Index.Candidate(hash)) {
+    __builtin_prefetch(name);
+    __builtin_prefetch(reinterpret_cast<const char*>(name + 1) + length);
+  }
+}
+
+Name* InternName(std::string_view text, uint32_t hash) {
   NameIndex::Slot& slot = Index.Find(text, hash);
   if (slot.name != nullptr) return slot.name;
   Name* name = NewName(text);

@@ -15,6 +15,7 @@
 #else
 #include "model/model.h"
 #include "reader/reader.h"
+#include "reader/scan_ahead.h"
 #endif
 #include "base/run.h"
 #include "reader/scanner.h"
@@ -144,9 +145,9 @@ int ParseSyntax(void (*tokenRead)(int token), std::vector<int>* expected) {
 /* The parser keeps its own copy of a token's text: the scanner overwrites
    TokenValue with the next token. */
 static int yylex() {
-  int token = NextToken();
+  int token = TakeToken();
   yylloc = SourcePos{TokenLine, TokenColumn};
-  if (token == NAME || token == VERSION) yylval = InternName({TokenValue, TokenLength});
+  if (token == NAME || token == VERSION) yylval = TakenName();
   return token;
 }
 

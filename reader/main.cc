@@ -8,5 +8,6 @@
 int main() {
   RunSettings settings;
   settings.complete = GenerateOutput;
+  settings.scanAhead = true;
   return CloseOutputFiles(RunDescription(stdin, settings));
 }

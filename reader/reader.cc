@@ -2,6 +2,7 @@
 
 #include "base/run.h"
 #include "model/model.h"
+#include "reader/scan_ahead.h"
 #include "reader/scanner.h"
 #include "reader/syntax.h"
 
@@ -82,9 +83,10 @@ int RunDescription(FILE* in, const RunSettings& settings, Refusal* refused) {
   // Resetting the model asks for memory again: a refusal ends the run as
   // one during the parse does.
   return RunProtected(
-      [in] {
+      [in, &settings] {
         ResetModel();
         ResetScanner(in);
+        ResetScanAhead(settings.scanAhead);
         EndRun(ParseDescription());
       },
       refused);

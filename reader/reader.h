@@ -19,6 +19,10 @@ struct RunSettings {
   // When set, receives each stray character (at TokenLine and TokenColumn)
   // in place of its copy on messages.
   void (*strayRecorder)(char c) = nullptr;
+  // Whether the scanner may run ahead of the parser (reader/scan_ahead.h),
+  // for speed: only for a program that reads no scanner offsets and no
+  // scanner state after the run (fsmgen).
+  bool scanAhead = false;
   // Called at the closing brace once the targets are checked: fsmgen's
   // writer; none for the programs that only read the model.
   void (*complete)() = nullptr;

@@ -28,6 +28,19 @@ extern void (*StrayRecorder)(char c);
 // text of a name or version line in TokenValue.
 int NextToken();
 
+// For a scan that runs ahead of the parser (reader/scan_ahead.h): while
+// set, NextToken returns kStrayToken for a character that begins no token,
+// at TokenLine and TokenColumn, leaving it in StrayCharacter instead of
+// writing it; WriteStray writes it later as NextToken would have.
+extern bool HoldStrays;
+extern char StrayCharacter;
+constexpr int kStrayToken = -1;
+void WriteStray(char c);
+
+// Whether the input is read one line at a time, as from a terminal. Sets the
+// input up as the first NextToken does, when that has not happened yet.
+bool ReadsLines();
+
 // The offsets in the input, from its first character read, of the first
 // character of the last match and of the character behind it: for the last
 // token, once NextToken has returned it, or for the character StrayRecorder

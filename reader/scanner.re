@@ -19,6 +19,8 @@ bool VersionLineHeldNul = false;
 int TokenLine = 1;
 int TokenColumn = 1;
 void (*StrayRecorder)(char c) = nullptr;
+bool HoldStrays = false;
+char StrayCharacter = 0;
 
 namespace {
 
@@ -156,13 +158,6 @@ void SkipLineComment() {
 
 void SkipBlockComment() { MatchLength(); }
 
-void WriteStray() {
-  if (StrayRecorder != nullptr)
-    StrayRecorder(*Scan.token);
-  else if (MessageOut != nullptr)  // a run with no message stream drops it
-    std::putc(*Scan.token, MessageOut);
-}
-
 // Every match that holds a line end ends with it, and its action has
 // counted it: so the next match starts on LineNumber, behind the last one.
 void NoteTokenStart() {
@@ -182,6 +177,18 @@ int EndOfInput() {
 }
 
 }  // namespace
+
+void WriteStray(char c) {
+  if (StrayRecorder != nullptr)
+    StrayRecorder(c);
+  else if (MessageOut != nullptr)  // a run with no message stream drops it
+    std::putc(c, MessageOut);
+}
+
+bool ReadsLines() {
+  if (!Scan.setUp) SetUpInput();
+  return Scan.terminal;
+}
 
 int NextToken() {
   if (!Scan.setUp) SetUpInput();
@@ -224,7 +231,8 @@ int NextToken() {
       "/*" line* "*/"         { SkipBlockComment(); continue; }
       "\t"                    { continue; }
       " "                     { continue; }
-      *                       { WriteStray(); continue; }
+      *                       { if (!HoldStrays) { WriteStray(*Scan.token); continue; }
+                                StrayCharacter = char(*Scan.token); return kStrayToken; }
       $                       { return EndOfInput(); }
     */
   }

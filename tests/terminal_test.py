@@ -8,7 +8,9 @@
 Standard input and the message stream (standard output for fsmgen, standard
 error for the others) are a pseudo-terminal. A stray character on the first
 line must come back before the second line is typed; a scanner that read a
-block of 8192 characters would still be waiting for more input.
+block of 8192 characters, or ran ahead of the parser, would still be waiting
+for more input. fsmgen's header must be written whole once the closing brace
+is typed, before the end of input.
 """
 import os
 import select
@@ -16,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import time
 
 
 def read_until(fd, wanted, seconds):
@@ -32,6 +35,19 @@ def read_until(fd, wanted, seconds):
             return got
         got += chunk
     return got
+
+
+def header_written(folder, seconds):
+    """Whether tty.h, its last line included, appears within seconds."""
+    header = os.path.join(folder, "tty.h")
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if os.path.exists(header):
+            with open(header, "rb") as f:
+                if f.read().endswith(b"#endif /* !Tty_H */\n"):
+                    return True
+        time.sleep(0.05)
+    return False
 
 
 def main():
@@ -55,6 +71,10 @@ def main():
             fsmgen.kill()
             sys.exit(f"no stray character before the next line: {echoed!r}")
         os.write(master, b"{ A * }\n")
+        if marker is None and not header_written(folder, 20):
+            fsmgen.kill()
+            sys.exit("no header before the end of input: "
+                     f"{os.listdir(folder)}")
         os.write(master, bytes([attributes[6][termios.VEOF][0]]))
         rest = read_until(master, b"never", 5)
         status = fsmgen.wait(timeout=20)

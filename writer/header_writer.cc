@@ -12,7 +12,8 @@
 
 namespace {
 
-void WriteStateClass(OutputFile& out, const ModelNode* node) {
+void WriteStateClass(OutputFile& out, const ModelNode* node,
+                     TransitionsAhead& ahead) {
   const std::string& fsm = Model.FsmName;
   const std::string_view state = NameText(StateName(node));
   EMIT(out, "\n");
@@ -32,7 +33,7 @@ void WriteStateClass(OutputFile& out, const ModelNode* node) {
     EMIT(out, "  {return(\"%s\");};\n", state);
   }
   ForEachTransition(node, [&](const ModelNode* t) {
-    PrefetchNextEvent(t);
+    ahead.Next();
     EMIT(out, "  virtual void %s(%s&);\n", NameText(EventOf(t)), fsm);
   });
   EMIT(out, "};\n");
@@ -61,7 +62,10 @@ void WriteHeader(OutputFile& out) {
     EMIT(out, "  virtual void %s(%s& s);\n", NameText(event), fsm);
   });
   EMIT(out, "};\n");
-  ForEachState([&out](const ModelNode* node) { WriteStateClass(out, node); });
+  TransitionsAhead ahead(TransitionsAhead::kEvents);
+  ForEachState([&out, &ahead](const ModelNode* node) {
+    WriteStateClass(out, node, ahead);
+  });
   EMIT(out, "\n");
   EMIT(out, "class %s : public %s {\n", fsm, Model.ContextName);
   EMIT(out, "  public:\n");

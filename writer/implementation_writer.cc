@@ -19,11 +19,11 @@ void WriteStep(OutputFile& out, const std::string& fsm,
     EMIT(out, FSMGEN_CALL_STEP, NameText(step.name));
 }
 
-void WriteTransitionBodies(OutputFile& out, const ModelNode* node) {
+void WriteTransitionBodies(OutputFile& out, const ModelNode* node,
+                           TransitionsAhead& ahead) {
   const std::string& fsm = Model.FsmName;
-  PrefetchFirst(node);
   ForEachTransition(node, [&](const ModelNode* t) {
-    PrefetchAhead(t);
+    ahead.Next();
     EMIT(out, FSMGEN_TRANSITION_HEAD, fsm, NameText(StateName(node)),
          NameText(EventOf(t)), fsm);
     ForEachStep(node, t,
@@ -52,8 +52,10 @@ void WriteImplementation(OutputFile& out, const std::string& headerFileName) {
          NameText(event), fsm);
   });
   EMIT(out, "\n");
-  ForEachState(
-      [&out](const ModelNode* node) { WriteTransitionBodies(out, node); });
+  TransitionsAhead ahead(TransitionsAhead::kSteps);
+  ForEachState([&out, &ahead](const ModelNode* node) {
+    WriteTransitionBodies(out, node, ahead);
+  });
   if (HasInitialState()) {
     EMIT(out,
          "%s::%s() : " FSMGEN_STATE_POINTER "(&%s" FSMGEN_STATE_SUFFIX ") {\n",

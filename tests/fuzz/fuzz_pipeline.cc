@@ -2,10 +2,11 @@
 // description, read, checked and written to a scratch folder exactly as
 // fsmgen does it, and every end of a run comes back here through the run's
 // single exit path. After each input the target checks what must hold for
-// any input, and aborts (a finding) when it does not.
+// any input, and that the run with the scanner ahead of the parser, as
+// fsmgen reads, printed, wrote and ended exactly as one without it; it
+// aborts (a finding) when either does not hold.
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,20 +40,32 @@ void GenerateAndRecord() {
   std::abort();
 }
 
-// The files the run left, each with its size; the folder is emptied.
-std::vector<std::pair<std::string, off_t>> TakeOutputFiles() {
-  std::vector<std::pair<std::string, off_t>> found;
+// The bytes of a file, or none when it cannot be read.
+std::string Contents(const std::string& name) {
+  std::string text;
+  FILE* f = std::fopen(name.c_str(), "rb");
+  if (f == nullptr) return text;
+  char block[65536];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, f)) != 0;)
+    text.append(block, got);
+  std::fclose(f);
+  return text;
+}
+
+// The files the run left, each with its bytes, in name order; the folder
+// is emptied.
+std::vector<std::pair<std::string, std::string>> TakeOutputFiles() {
+  std::vector<std::pair<std::string, std::string>> found;
   DIR* folder = opendir(".");
   if (folder == nullptr) Violated("scratch folder unreadable", -1);
   while (dirent* entry = readdir(folder)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    struct stat file;
-    found.emplace_back(name,
-                       stat(name.c_str(), &file) == 0 ? file.st_size : -1);
+    found.emplace_back(name, Contents(name));
     unlink(name.c_str());
   }
   closedir(folder);
+  std::sort(found.begin(), found.end());
   return found;
 }
 
@@ -63,26 +76,27 @@ struct Caught {
   FILE* stream = nullptr;
 
   void Open() { stream = open_memstream(&text, &size); }
-  // Closes the stream; the number of lines it received.
-  size_t Close() {
+  // Closes the stream; what it received.
+  std::string Close() {
     std::fclose(stream);
-    const size_t lines = std::count(text, text + size, '\n');
+    std::string received(text, size);
     std::free(text);
-    return lines;
+    return received;
   }
 };
 
 // Every message ends its line, and neither stray characters (never a line
 // end) nor anything else writes one: so a failed run printed exactly one
 // line, on either channel, and an accepted run none.
-void CheckMessages(int status, size_t lines) {
+void CheckMessages(int status, const std::string& printed) {
+  const size_t lines = std::count(printed.begin(), printed.end(), '\n');
   if (status == 0 && lines != 0) Violated("accepted run printed a message", 0);
   if (status != 0 && lines != 1)
     Violated("failed run printed not exactly one message", status);
 }
 
-void CheckFiles(int status) {
-  const auto files = TakeOutputFiles();
+void CheckFiles(int status,
+                const std::vector<std::pair<std::string, std::string>>& files) {
   if (!Completed) {
     // Refused before the closing brace or by the target checks there: the
     // writer opened nothing.
@@ -94,10 +108,10 @@ void CheckFiles(int status) {
   const std::string implementation = OutputFileName("cpp");
   const std::string header = OutputFileName("h");
   if (files.size() != 2) Violated("completed run left not two files", status);
-  for (const auto& [name, size] : files) {
+  for (const auto& [name, bytes] : files) {
     if (name != implementation && name != header)
       Violated("unexpected output file name", status);
-    if (size <= 0) Violated("empty or unreadable output file", status);
+    if (bytes.empty()) Violated("empty or unreadable output file", status);
   }
 }
 
@@ -111,12 +125,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+// What one run left: its status, its messages on both channels (each
+// channel's text, the messages' first), whether it completed, and its files.
+struct Outcome {
+  int status;
+  std::string messages;
+  std::string errors;
+  bool completed;
+  std::vector<std::pair<std::string, std::string>> files;
+
+  bool operator==(const Outcome& o) const {
+    return status == o.status && messages == o.messages && errors == o.errors &&
+           completed == o.completed && files == o.files;
+  }
+};
+
+Outcome RunOnce(const uint8_t* data, size_t size, bool scanAhead) {
   static uint8_t empty;  // libFuzzer may pass no buffer for no bytes
   FILE* in =
       fmemopen(size == 0 ? &empty : const_cast<uint8_t*>(data), size, "r");
   if (in == nullptr) Violated("fmemopen failed", -1);
-  if (chdir(ScratchFolder.c_str()) != 0) Violated("scratch folder gone", -1);
   // The messages of the run, on both of its channels.
   Caught messages, errors;
   messages.Open();
@@ -125,12 +155,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.messages = messages.stream;
   settings.errors = errors.stream;
   settings.complete = GenerateAndRecord;
+  settings.scanAhead = scanAhead;
   Completed = false;
-  const int status = CloseOutputFiles(RunDescription(in, settings));
+  Outcome outcome;
+  outcome.status = CloseOutputFiles(RunDescription(in, settings));
   std::fclose(in);
+  outcome.messages = messages.Close();
+  outcome.errors = errors.Close();
+  outcome.completed = Completed;
+  outcome.files = TakeOutputFiles();
+  return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (chdir(ScratchFolder.c_str()) != 0) Violated("scratch folder gone", -1);
+  const Outcome ahead = RunOnce(data, size, true);
+  const int status = ahead.status;
   if (status < 0 || status > 2) Violated("status outside 0, 1, 2", status);
-  CheckMessages(status, messages.Close() + errors.Close());
-  CheckFiles(status);
+  CheckMessages(status, ahead.messages + ahead.errors);
+  Completed = ahead.completed;
+  CheckFiles(status, ahead.files);
+  if (!(RunOnce(data, size, false) == ahead))
+    Violated("the scan ahead changed the run", status);
   if (fchdir(HomeFolder) != 0) Violated("home folder gone", status);
   return 0;
 }
