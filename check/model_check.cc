@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "check/cpp_names.h"
 #include "check/finding_kinds.h"
@@ -38,7 +39,10 @@ class Checker {
     ForEachEvent([this](const Name* event) {
       CheckEvent(NameText(event), PosOf(FirstTransitionOn(event)));
     });
-    ForEachState([this](const ModelNode* state) { CheckState(state); });
+    ForEachState([this](const ModelNode* state) {
+      CheckState(state);
+      if (IsPlainState(state)) CheckWayOut(state);
+    });
     CheckActions();
     CheckReachability();
   }
@@ -424,14 +428,12 @@ class Checker {
     }
   }
 
-  // The plain states the machine goes to from the plain state, by the
-  // transitions its class runs (its own and those it inherits), a state
-  // as often as they lead to it; with a remark when it has none, where the
-  // machine stays for good. In a state with two transitions on an event,
-  // which the generated code does not compile with, every own transition
-  // counts: that is an error of its own, and a state that only the second
-  // enters is no finding that follows from it. Called once for each plain
-  // state, after CheckState.
+  // The plain states the machine goes to from a plain state not reached,
+  // by the transitions its class runs (its own and those it inherits), a
+  // state as often as they lead to it. In a state with two transitions on
+  // an event, which the generated code does not compile with, every own
+  // transition counts: that is an error of its own, and a state that only
+  // the second enters is no finding that follows from it.
   void PathsFrom(const ModelNode* state, std::vector<const ModelNode*>& next) {
     next.clear();
     const auto add = [&](const Name* target) {
@@ -442,31 +444,86 @@ class Checker {
       ForEachTransition(state, [&](const ModelNode* t) { add(TargetOf(t)); });
     TransitionsTaken(state, taken_);
     for (const TakenTransition& t : taken_) add(t.stateAfter);
-    if (taken_.empty())
-      Remark(FindingKind::kNoWayOut, PosOf(state),
-             "state " + Quoted(NameText(StateName(state))) +
-                 " has no transition of its own or inherited: once in it, "
-                 "the machine stays there");
   }
 
-  // Marks the plain states that a path from initial reaches. The paths of
-  // the states reached are not kept: most states are, and a list of a
-  // large description's paths would be the largest thing the check keeps.
-  void Reach(const ModelNode* initial) {
+  // The record of the superstate state is declared in, none at the top.
+  static const ModelNode* Enclosing(const ModelNode* state) {
+    const Name* superstate = SuperstateOf(state);
+    return superstate == nullptr ? nullptr : FindState(superstate);
+  }
+
+  // Marks the plain states that a path from initial reaches, from each
+  // state reached by its own transitions (every one, as in PathsFrom) and
+  // by each superstate's transition that its class runs (TransitionTaken).
+  // A superstate's transition, once it has led somewhere, is not looked at
+  // again, nor a superstate all of whose transitions have, with those
+  // around it: most states are reached, and their superstates' lists would
+  // be walked again for each. Returns how many states it reaches.
+  size_t Reach(const ModelNode* initial) {
     std::vector<const ModelNode*> queue{initial};
     SetFlag(reached_, RecordNumber(initial));
-    std::vector<const ModelNode*> paths;
+    const auto enter = [&](const Name* target) {
+      const ModelNode* next = FindState(target);
+      if (next == nullptr || IsReached(next)) return;
+      SetFlag(reached_, RecordNumber(next));
+      queue.push_back(next);
+    };
+    std::unordered_set<const ModelNode*> taken;
+    // By a superstate's record number: its transitions not taken yet, plus
+    // one (0: not counted yet); and whether it and those around it have
+    // none left.
+    std::vector<uint32_t> untaken;
+    std::vector<bool> done;
     for (size_t i = 0; i < queue.size(); ++i) {
-      PathsFrom(queue[i], paths);
-      for (const ModelNode* next : paths)
-        if (!IsReached(next)) {
-          SetFlag(reached_, RecordNumber(next));
-          queue.push_back(next);
+      const ModelNode* state = queue[i];
+      ForEachTransition(state, [&](const ModelNode* t) { enter(TargetOf(t)); });
+      std::vector<const ModelNode*>& around = around_;
+      around.clear();
+      for (const ModelNode* r = Enclosing(state);
+           r != nullptr && !Flag(done, RecordNumber(r)); r = Enclosing(r))
+        around.push_back(r);
+      for (const ModelNode* r : around) {
+        const size_t at = RecordNumber(r);
+        if (at >= untaken.size()) untaken.resize(at + 1);
+        if (untaken[at] == 0) {
+          untaken[at] = 1;
+          ForEachTransition(r, [&](const ModelNode*) { ++untaken[at]; });
         }
+        if (untaken[at] == 1) continue;
+        ForEachTransition(r, [&](const ModelNode* t) {
+          if (taken.count(t) != 0 ||
+              TransitionTaken(state, EventOf(t)).transition != t)
+            return;
+          taken.insert(t);
+          --untaken[at];
+          enter(TargetOf(t));
+        });
+      }
+      // Outwards in: a superstate is done when it and those around it are.
+      for (auto r = around.rbegin(); r != around.rend(); ++r) {
+        const ModelNode* outer = Enclosing(*r);
+        if (untaken[RecordNumber(*r)] == 1 &&
+            (outer == nullptr || Flag(done, RecordNumber(outer))))
+          SetFlag(done, RecordNumber(*r));
+      }
     }
+    return queue.size();
   }
   bool IsReached(const ModelNode* state) const {
     return Flag(reached_, RecordNumber(state));
+  }
+
+  // A remark for a plain state with no transition, of its own or
+  // inherited: the machine stays there for good. Called once for each
+  // plain state, before CheckReachability.
+  void CheckWayOut(const ModelNode* state) {
+    ++plainStates_;
+    for (const ModelNode* r = state; r != nullptr; r = Enclosing(r))
+      if (HasTransitions(r)) return;
+    Remark(FindingKind::kNoWayOut, PosOf(state),
+           "state " + Quoted(NameText(StateName(state))) +
+               " has no transition of its own or inherited: once in it, the "
+               "machine stays there");
   }
 
   // The plain states not reached, in text order, with their paths in
@@ -509,17 +566,18 @@ class Checker {
   void CheckReachability() {
     const ModelNode* initial =
         HasInitialState() ? FindState(InitialStateName()) : nullptr;
-    if (initial != nullptr && !IsPlainState(initial)) initial = nullptr;
-    if (initial != nullptr) Reach(initial);
+    // With no initial state nothing is reached (the missing Initial item
+    // has its warning); with every state reached there is nothing to tell.
+    if (initial == nullptr || !IsPlainState(initial) ||
+        Reach(initial) == plainStates_)
+      return;
     std::vector<const ModelNode*> unreached = Unreached();
-    if (initial != nullptr) {
-      unreached.erase(
-          std::remove_if(unreached.begin(), unreached.end(),
-                         [this](const ModelNode* s) { return !IsEntered(s); }),
-          unreached.end());
-      for (const std::vector<const ModelNode*>& set : JoinedSets(unreached))
-        WarnUnreached(set, initial);
-    }
+    unreached.erase(
+        std::remove_if(unreached.begin(), unreached.end(),
+                       [this](const ModelNode* s) { return !IsEntered(s); }),
+        unreached.end());
+    for (const std::vector<const ModelNode*>& set : JoinedSets(unreached))
+      WarnUnreached(set, initial);
     pathsFrom_.clear();
   }
 
@@ -727,8 +785,10 @@ class Checker {
   std::unordered_map<const ModelNode*, std::vector<const ModelNode*>>
       pathsFrom_;              // of the states not reached, see PathsFrom
   std::vector<bool> reached_;  // by record number, from the initial state
-  std::vector<bool> twiceOnAnEvent_;    // by record number
-  std::vector<TakenTransition> taken_;  // PathsFrom's, kept for its room
+  std::vector<bool> twiceOnAnEvent_;      // by record number
+  size_t plainStates_ = 0;                // counted by CheckWayOut
+  std::vector<const ModelNode*> around_;  // Reach's, kept for its room
+  std::vector<TakenTransition> taken_;    // PathsFrom's, kept for its room
   std::vector<bool> actionLookedAt_;
   std::vector<bool> actionMayTrouble_;
   std::vector<const ModelNode*> inOrder_;
