@@ -70,8 +70,9 @@ package: build
 # the language features of fsmgen-lsp on 5,000 and 50,000 transitions, and
 # the server's latency (diagnostics after an edit beside fsmgen-check, a
 # hover right after an edit, definition, references, hover, outline,
-# formatting, memory) on 5,000, 50,000 and 500,000; and fsmgen-test's run
-# and its suite's compile.
+# formatting, memory) on 5,000, 50,000 and 500,000; fsmgen-test's run
+# and its suite's compile; and fsmgen-check on a refused file of 5,000
+# lines with 50 planted errors.
 .PHONY: bench
 bench: build
 	python3 bench/run_bench.py --fsmgen $(BUILD)/fsmgen \
@@ -95,6 +96,8 @@ bench: build
 	  --fsmgen-test $(BUILD)/fsmgen-test --work $(BUILD)/bench
 	python3 bench/cov_bench.py $(BUILD)/fsmgen-cov $(BUILD)/fsmgen-trace \
 	  $(BUILD)/bench/cov
+	python3 bench/check_refused_bench.py $(BUILD)/fsmgen-check \
+	  $(BUILD)/bench/check
 
 # Not part of the tests: the whole suite in a clang coverage build, then a
 # per-file table of lines, branches and regions of the hand-written code and

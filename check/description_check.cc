@@ -9,14 +9,17 @@
 #include <iterator>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "base/input_file.h"
+#include "base/line_table.h"
 #include "base/run.h"
 #include "base/utf8.h"
 #include "check/explanation.h"
+#include "check/lexical_mistakes.h"
 #include "check/model_check.h"
 #include "check/repaired_text.h"
 #include "check/report.h"
@@ -47,20 +50,44 @@ size_t CharacterCount(std::string_view bytes) {
   return count;
 }
 
-// One warning for each run of adjacent stray characters; text is the
-// description as the scanner read it, so that a stray's line and column
-// find its neighbours.
-void StrayFindings(std::string_view text, std::vector<Finding>& findings) {
-  size_t offset = 0;  // of the start of line `line` in text
-  int line = 1;
+// The text the findings are made of, as the scanner read it, and the
+// table of its lines, made the first time a place is looked up (most
+// texts have no finding).
+class FoundText {
+ public:
+  explicit FoundText(std::string_view text) : text_(text) {}
+
+  std::string_view Text() const { return text_; }
+  // The offset of a place (its line's start and its column, unclamped,
+  // the end of the text for a line past the last).
+  size_t OffsetOf(SourcePos pos) {
+    if (!lines_) lines_.emplace(text_);
+    if (pos.line < 1 || pos.line > lines_->LineCount()) return text_.size();
+    return lines_->LineStart(pos.line - 1) + size_t(pos.column) - 1;
+  }
+
+ private:
+  std::string_view text_;
+  std::optional<LineTable> lines_;
+};
+
+// One warning for each run of adjacent stray characters but those that
+// told covers; found is the description as the scanner read it, so that a
+// stray's line and column find its neighbours.
+void StrayFindings(FoundText& found, std::vector<Finding>& findings,
+                   const LexicalMistakes& told = {}) {
+  const std::string_view text = found.Text();
   size_t i = 0;
   while (i < Strays.size()) {
     const SourcePos pos = Strays[i].pos;
-    for (; line < pos.line; ++line) offset = text.find('\n', offset) + 1;
-    const size_t start = offset + pos.column - 1;
+    const size_t start = found.OffsetOf(pos);
     size_t end = start + 1;
+    if (told.Told(start)) {
+      ++i;
+      continue;
+    }
     for (++i; i < Strays.size() && Strays[i].pos.line == pos.line &&
-              offset + Strays[i].pos.column - 1 == end;
+              found.OffsetOf(Strays[i].pos) == end && !told.Told(end);
          ++i)
       ++end;
     const std::string_view run = text.substr(start, end - start);
@@ -101,11 +128,20 @@ Finding RefusalFinding(const Refusal& refusal) {
 
 void RecordStray(char c) { Strays.push_back({{TokenLine, TokenColumn}, c}); }
 
+// Whether a block comment of the last run closed at a '*/' before its
+// last: text after that '*/' is hidden in it.
+bool CommentHidesText = false;
+
+void RecordBlockComment(const char* text, size_t length) {
+  const std::string_view inside(text + 2, length - 4);
+  if (inside.find("*/") != std::string_view::npos) CommentHidesText = true;
+}
+
 // The findings of the accepted model and of the recorded stray characters
 // in text (as ScannedText gives it), in text order.
-std::vector<Finding> FindingsOfReadModel(std::string_view text) {
+std::vector<Finding> FindingsOfReadModel(FoundText& found) {
   std::vector<Finding> findings;
-  StrayFindings(text, findings);
+  StrayFindings(found, findings);
   Strays.clear();
   CheckModel(findings);
   SortInTextOrder(findings);
@@ -116,10 +152,12 @@ std::vector<Finding> FindingsOfReadModel(std::string_view text) {
 // recorded; fsmgen's status for the description.
 int ReadQuietly(FILE* in, Refusal& refusal) {
   Strays.clear();
+  CommentHidesText = false;
   RunSettings settings;
   settings.messages = settings.errors = nullptr;
   settings.keepPlaces = true;
   settings.strayRecorder = RecordStray;
+  settings.blockCommentRecorder = RecordBlockComment;
   return RunDescription(in, settings, &refusal);
 }
 
@@ -170,33 +208,84 @@ void RestoreMadeUp(const std::map<std::string, std::string>& madeUp,
   };
   restore(finding.text);
   for (FindingNote& note : finding.notes) restore(note.text);
+  // A name a mend made up is never offered as a fix.
+  finding.fixIts.erase(
+      std::remove_if(
+          finding.fixIts.begin(), finding.fixIts.end(),
+          [&madeUp](const FixIt& fix) { return madeUp.count(fix.text) != 0; }),
+      finding.fixIts.end());
+}
+
+// Reads the mended text again, its stray characters added to those of
+// the runs before (those after a refusal are read only by a later run; a
+// mend makes none, it blanks or puts tokens); fsmgen's status for it, with
+// the offset of the last token read in lastRead.
+int ReadAgain(RepairedText& repaired, Refusal& refusal, size_t& lastRead) {
+  FILE* in = OpenText(repaired.Text());
+  std::vector<Stray> earlier = std::move(Strays);
+  const int status = ReadQuietly(in, refusal);
+  MergeStrays(std::move(earlier));
+  lastRead = MatchBegin();
+  std::fclose(in);
+  return status;
+}
+
+// The model's findings once the mended text is accepted, but those that
+// follow from the mends, told in the user's words.
+void ModelFindingsAfterMends(const std::map<std::string, std::string>& madeUp,
+                             bool initialDropped,
+                             const std::set<std::string>& putAside,
+                             const std::set<std::string>& quietNames,
+                             std::vector<Finding>& findings) {
+  std::vector<Finding> model;
+  CheckModel(model);
+  for (Finding& finding : model)
+    if (!FollowsFromMends(finding, initialDropped, putAside) &&
+        !FollowsFromMends(finding, false, quietNames)) {
+      RestoreMadeUp(madeUp, finding);
+      findings.push_back(std::move(finding));
+    }
 }
 
 // Each refusal of the text in turn, told in the user's terms, the text
 // mended after each (the construct refused blanked out, or replaced with
-// bytes of its length) and read again, until the reader accepts it: then
-// the findings of its model. The first run is fsmgen's own, untouched;
-// only the checker's later runs read mended text, so that fsmgen's parse,
-// model and messages stay what they are. A refusal that only follows from
-// an earlier mend (about a name it put aside, a syntax error right after a
-// token it blanked) is not reported.
-void FindingsOfRefusals(std::string text, Refusal refusal,
-                        std::vector<Finding>& findings) {
-  size_t lastRead = MatchBegin();
-  RepairedText repaired(std::move(text));
+// bytes of its length, a brace put or taken away) and read again, until
+// the reader accepts it: then the findings of its model. The first run is
+// fsmgen's own, untouched; only the checker's later runs read mended text,
+// so that fsmgen's parse, model and messages stay what they are. A refusal
+// that only follows from an earlier mend (about a name it put aside, a
+// syntax error right after a token it blanked) is not reported. lastRead
+// is the offset of the last token the refused run read; the names a mend
+// made up before are in madeUp; printedFirst says whether refusal is the
+// one fsmgen prints for the user's text.
+void FindingsOfRefusals(RepairedText& repaired, Refusal refusal,
+                        size_t lastRead, std::vector<Finding>& findings,
+                        std::map<std::string, std::string> madeUp,
+                        bool printedFirst) {
   std::set<std::string> putAside, quietNames;
-  std::map<std::string, std::string> madeUp;
+  std::set<std::pair<int, int>> leftOpen;
+  std::set<std::string> lexicalNames;
+  for (const auto& [name, word] : madeUp) lexicalNames.insert(name);
   bool initialDropped = false;
   size_t quietBefore = 0;
   for (int refusals = 1;; ++refusals) {
     const int changes = repaired.Changes();
-    Explanation explanation =
-        refusal.kind == Refusal::kSyntaxError
-            ? ExplainSyntaxError(refusal, repaired, quietBefore)
-            : ExplainModelRefusal(refusal, repaired, lastRead, putAside);
+    Explanation explanation;
+    if (!ExplainBraces(refusal, repaired, lastRead, quietBefore, leftOpen,
+                       explanation))
+      explanation =
+          refusal.kind == Refusal::kSyntaxError
+              ? ExplainSyntaxError(refusal, repaired, quietBefore)
+              : ExplainModelRefusal(refusal, repaired, lastRead, putAside);
+    // A name read whole in place of one with characters outside ASCII is
+    // told already: what the model says of it follows from that.
+    if (refusal.kind != Refusal::kSyntaxError && !refusal.names.empty() &&
+        lexicalNames.count(refusal.names.front()) != 0)
+      explanation.cascade = true;
     if (explanation.noteFsmgen)
-      explanation.finding.notes.push_back(FsmgenNote(
-          explanation.finding.pos, refusal, /*printed=*/refusals == 1));
+      explanation.finding.notes.push_back(
+          FsmgenNote(explanation.finding.pos, refusal,
+                     /*printed=*/refusals == 1 && printedFirst));
     RestoreMadeUp(madeUp, explanation.finding);
     if (!explanation.cascade)
       findings.push_back(std::move(explanation.finding));
@@ -217,44 +306,81 @@ void FindingsOfRefusals(std::string text, Refusal refusal,
                       explanation.quietNames.end());
     initialDropped = initialDropped || explanation.initialDropped;
     quietBefore = explanation.quietBefore;
-    FILE* in = OpenText(repaired.Text());
     refusal = Refusal();
-    // The stray characters of every run: those after a refusal are read
-    // only by a later one (a mend makes none, it blanks or puts tokens).
-    std::vector<Stray> earlier = std::move(Strays);
-    const int status = ReadQuietly(in, refusal);
-    MergeStrays(std::move(earlier));
-    lastRead = MatchBegin();
-    std::fclose(in);
+    const int status = ReadAgain(repaired, refusal, lastRead);
     if (status == 2) {
       findings.push_back(RefusalFinding(refusal));
       return;
     }
     if (status == 0) {
-      std::vector<Finding> model;
-      CheckModel(model);
-      for (Finding& finding : model)
-        if (!FollowsFromMends(finding, initialDropped, putAside) &&
-            !FollowsFromMends(finding, false, quietNames)) {
-          RestoreMadeUp(madeUp, finding);
-          findings.push_back(std::move(finding));
-        }
+      ModelFindingsAfterMends(madeUp, initialDropped, putAside, quietNames,
+                              findings);
       return;
     }
   }
 }
 
+// The findings of a text that fsmgen refuses (status 1) or that holds
+// stray characters, in repaired: first its lexical mistakes, each mended,
+// then, on the mended text, the refusals or the model's findings.
+void FindingsOfMendedText(int status, const Refusal& refusal,
+                          RepairedText& repaired,
+                          std::vector<Finding>& findings,
+                          LexicalMistakes& lexical) {
+  const size_t lastRead = MatchBegin();
+  if (MayHoldLexicalMistakes(repaired.Text()))
+    lexical = FindLexicalMistakes(repaired);
+  if (lexical.findings.empty()) {
+    if (status == 1)
+      FindingsOfRefusals(repaired, refusal, lastRead, findings, {}, true);
+    else
+      CheckModel(findings);
+    return;
+  }
+  findings.insert(findings.end(), lexical.findings.begin(),
+                  lexical.findings.end());
+  Refusal mended;
+  size_t mendedRead = 0;
+  const int again = ReadAgain(repaired, mended, mendedRead);
+  // Where the mended text is refused where fsmgen refuses the user's, the
+  // refusal is told as usual; else it follows from the last mistake
+  // before it.
+  const bool same = status == 1 && again == 1 && mended.kind == refusal.kind &&
+                    mended.message == refusal.message;
+  if (status == 1 && !same) {
+    Finding* cause = &findings[findings.size() - lexical.findings.size()];
+    for (size_t i = findings.size() - lexical.findings.size();
+         i < findings.size(); ++i)
+      if (findings[i].pos.line <= refusal.line || refusal.line == 0)
+        cause = &findings[i];
+    cause->notes.push_back(FsmgenNote(cause->pos, refusal, true));
+  }
+  if (again == 2)
+    findings.push_back(RefusalFinding(mended));
+  else if (again == 0)
+    ModelFindingsAfterMends(lexical.madeUp, false, {}, {}, findings);
+  else
+    FindingsOfRefusals(repaired, mended, mendedRead, findings, lexical.madeUp,
+                       same);
+}
+
 // The findings once the reader has run over text: those of the model it
 // accepted, or of its refusals, beside those of the stray characters.
 std::vector<Finding> FindingsOfRun(int status, const Refusal& refusal,
-                                   std::string_view text) {
-  if (status == 0) return FindingsOfReadModel(text);
+                                   FoundText& found) {
+  const std::string_view text = found.Text();
+  if (status == 0 && !CommentHidesText &&
+      (Strays.empty() || !MayHoldLexicalMistakes(text)))
+    return FindingsOfReadModel(found);
   std::vector<Finding> findings;
-  if (status == 1)
-    FindingsOfRefusals(std::string(text), refusal, findings);
-  else
+  LexicalMistakes lexical;
+  if (status == 2) {
     findings.push_back(RefusalFinding(refusal));
-  StrayFindings(text, findings);
+  } else {
+    RepairedText repaired{std::string(text)};
+    FindingsOfMendedText(status, refusal, repaired, findings, lexical);
+  }
+  StrayFindings(found, findings, lexical);
   Strays.clear();
   SortInTextOrder(findings);
   return findings;
@@ -275,18 +401,15 @@ int TokenLengthAt(std::string_view text, size_t offset) {
   return int(end - offset);
 }
 
-// Gives each finding in findings (in text order, of text as the scanner
-// read it) the length of the token at its place, where it has none yet.
-void MeasureTokens(std::string_view text, std::vector<Finding>& findings) {
-  size_t lineStart = 0;  // of line `line` in text
-  int line = 1;
+// Gives each finding in findings, and each of its notes, the length of
+// the token at its place in found, where it has none yet.
+void MeasureTokens(FoundText& found, std::vector<Finding>& findings) {
+  const auto measure = [&found](SourcePos pos, int& length) {
+    if (length == 0) length = TokenLengthAt(found.Text(), found.OffsetOf(pos));
+  };
   for (Finding& finding : findings) {
-    if (finding.length != 0 || finding.pos.line < line) continue;
-    for (; line < finding.pos.line && lineStart <= text.size(); ++line)
-      lineStart = std::min(text.find('\n', lineStart), text.size()) + 1;
-    if (lineStart > text.size()) return;
-    finding.length =
-        TokenLengthAt(text, lineStart + size_t(finding.pos.column) - 1);
+    measure(finding.pos, finding.length);
+    for (FindingNote& note : finding.notes) measure(note.pos, note.length);
   }
 }
 
@@ -301,8 +424,9 @@ std::vector<Finding> CheckDescription(std::string_view input) {
   Refusal refusal;
   const int status = ReadQuietly(in, refusal);
   std::fclose(in);
-  std::vector<Finding> findings = FindingsOfRun(status, refusal, text);
-  MeasureTokens(text, findings);
+  FoundText found(text);
+  std::vector<Finding> findings = FindingsOfRun(status, refusal, found);
+  MeasureTokens(found, findings);
   return findings;
 }
 
@@ -327,11 +451,18 @@ bool CheckDescriptionFile(FILE* in, std::vector<Finding>& findings,
   const auto text = [&]() -> std::string_view {
     return scanned.empty() ? all : scanned;
   };
-  if ((!Strays.empty() || status == 1) && !readAgain()) return false;
-  findings = FindingsOfRun(status, refusal, text());
+  if ((!Strays.empty() || status == 1 || CommentHidesText) && !readAgain())
+    return false;
+  const bool readBefore = again;
+  FoundText found(text());
+  findings = FindingsOfRun(status, refusal, found);
   if (findings.empty()) return true;
   if (!again && read != nullptr && !readAgain()) return false;
-  if (again) MeasureTokens(text(), findings);
+  if (again) {
+    // The text read for the findings, or now, for their places alone.
+    FoundText measured = readBefore ? std::move(found) : FoundText(text());
+    MeasureTokens(measured, findings);
+  }
   if (read != nullptr) *read = std::move(all);
   return true;
 }

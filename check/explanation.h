@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/run.h"
 #include "check/finding.h"
@@ -61,6 +62,23 @@ inline std::string QuotedText(std::string_view text) {
 Explanation ExplainModelRefusal(const Refusal& refusal, RepairedText& text,
                                 size_t lastRead,
                                 const std::set<std::string>& putAside);
+
+// Where the grammar alone stops in text: the offset of the token out of
+// place, the size of the text when that is its end, one more when the
+// grammar takes the whole text.
+size_t SyntaxErrorOffset(const std::string& text);
+
+// A brace missing or one too many that the text's indentation shows, told
+// at its cause and mended (a '{' or '}' put where it belongs, an extra
+// '}' blanked out), when the refusal follows from it: a syntax error, or a
+// refusal of the model at a '}' that closed the state list early (the run
+// read up to lastRead). False, with text and explanation untouched, when
+// the evidence is unclear; the '{' open at a syntax error so left to the
+// grammar's words is added to leftOpen. One told before offset quietBefore,
+// or a missing '}' of a '{' in leftOpen, is a cascade.
+bool ExplainBraces(const Refusal& refusal, RepairedText& text, size_t lastRead,
+                   size_t quietBefore, std::set<std::pair<int, int>>& leftOpen,
+                   Explanation& explanation);
 
 // A syntax error of fsmgen's grammar in text, explained from the grammar's
 // own run over it; text is mended by this. One that stands before offset

@@ -16,6 +16,8 @@ enum class Severity { kError, kWarning, kRemark };
 struct FindingNote {
   SourcePos pos;
   std::string text;
+  // The bytes of the whole token at pos, as a finding's.
+  int length = 0;
 };
 
 // A change of the description that mends a finding: the length bytes at

@@ -5,13 +5,35 @@ const FindingKindInfo kFindingKinds[] = {
      "A token stands where the grammar cannot take it.",
      "fsmgen refuses the description: its grammar reads no further. It says "
      "what the grammar expected there and what it found, with a note at a "
-     "'{' left open or at a version line that took one."},
+     "version line that took a '{' or at a Header item that names a path."},
     {FindingKind::kKeywordAsName, "keyword-as-name",
      "A keyword, or a word that begins a version line, stands where a name "
      "belongs.",
      "FSMName, Context, Initial and Header in any of their spellings are "
      "keywords, and a word that begins with 'version' takes the rest of its "
      "line as a version line: neither can be a name. Rename it."},
+    {FindingKind::kMissingBrace, "missing-brace", "A '{' or a '}' is missing.",
+     "The text's indentation shows where a block was meant to begin or "
+     "end: a line indented no deeper than a '{' still open, or a state's "
+     "head with deeper lines and no '{'. The finding stands there, with a "
+     "note at the brace it pairs with; what fsmgen meets later only follows "
+     "from it."},
+    {FindingKind::kExtraBrace, "extra-brace", "A '}' too many.",
+     "A '}' that begins a line where no line above it at its indentation "
+     "opens a block: fsmgen closes the block or the state list there, and "
+     "reads what follows outside it. Remove it."},
+    {FindingKind::kBlockComment, "block-comment",
+     "A block comment that does not read as one.",
+     "A block comment begins and ends on one line and runs to the last "
+     "'*/' of that line: a '/*' with no '*/' behind it on its line, a '*/' "
+     "with no '/*', a comment continued on a later line, or code between "
+     "two comments on one line is read as text. Write such a comment after "
+     "'//'."},
+    {FindingKind::kNameCharacter, "name-character",
+     "A name holds a character that names cannot hold.",
+     "Names are ASCII letters, digits and '_': fsmgen drops any other "
+     "character and splits the name there, so the generated code has "
+     "other names than the description. Spell the name in ASCII."},
     {FindingKind::kUndeclaredTarget, "undeclared-target",
      "A transition's target is declared nowhere.",
      "fsmgen refuses a target that no state's head declares, at the closing "

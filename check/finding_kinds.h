@@ -9,6 +9,10 @@ enum class FindingKind {
   // fsmgen's refusals, as the checker tells them.
   kSyntaxError,
   kKeywordAsName,
+  kMissingBrace,
+  kExtraBrace,
+  kBlockComment,
+  kNameCharacter,
   kUndeclaredTarget,
   kUndeclaredInitial,
   kUndeclaredSuperstate,

@@ -8,10 +8,10 @@ RepairedText::RepairedText(std::string text) : text_(std::move(text)) {
 }
 
 void RepairedText::Changed() {
-  lineStarts_.assign(1, 0);
-  for (size_t i = 0; i < text_.size(); ++i)
-    if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+  lines_.emplace(text_);
   tokensRead_ = false;
+  parsed_ = TokenStream();
+  parsedRead_ = false;
   ++changes_;
 }
 
@@ -21,6 +21,14 @@ const std::vector<TextToken>& RepairedText::Tokens() {
     tokensRead_ = true;
   }
   return tokens_;
+}
+
+const TokenStream& RepairedText::Parsed() {
+  if (!parsedRead_) {
+    parsed_ = ReadTokens(text_, true);
+    parsedRead_ = true;
+  }
+  return parsed_;
 }
 
 size_t RepairedText::TokenAt(size_t offset) {
@@ -37,15 +45,13 @@ std::string_view RepairedText::TokenText(const TextToken& token) const {
 }
 
 SourcePos RepairedText::PosAt(size_t offset) const {
-  const size_t line =
-      size_t(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) -
-             lineStarts_.begin());
-  return {int(line), int(offset - lineStarts_[line - 1]) + 1};
+  const int line = lines_->LineOf(offset);
+  return {line + 1, int(offset - lines_->LineStart(line)) + 1};
 }
 
 size_t RepairedText::OffsetOf(SourcePos pos) const {
-  if (pos.line < 1 || size_t(pos.line) > lineStarts_.size()) return 0;
-  return lineStarts_[size_t(pos.line) - 1] + size_t(pos.column) - 1;
+  if (pos.line < 1 || pos.line > lines_->LineCount()) return 0;
+  return lines_->LineStart(pos.line - 1) + size_t(pos.column) - 1;
 }
 
 void RepairedText::Blank(size_t begin, size_t end) {
@@ -66,6 +72,15 @@ void RepairedText::Overwrite(size_t offset, std::string_view text) {
 }
 
 void RepairedText::Insert(size_t offset, char c) {
-  text_.insert(text_.begin() + std::ptrdiff_t(offset), c);
+  text_ = Inserted(text_, offset, c);
   Changed();
+}
+
+std::string Inserted(std::string_view text, size_t offset, char c) {
+  std::string grown;
+  grown.reserve(text.size() + 1);
+  grown.append(text.substr(0, offset));
+  grown.push_back(c);
+  grown.append(text.substr(offset));
+  return grown;
 }

@@ -6,12 +6,18 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/line_table.h"
 #include "base/source_pos.h"
 #include "reader/token_stream.h"
+
+// text with c put at offset, in a string of just its size (a description
+// may be large, and growing a string in place doubles its room).
+std::string Inserted(std::string_view text, size_t offset, char c);
 
 class RepairedText {
  public:
@@ -24,12 +30,18 @@ class RepairedText {
   // The tokens of the text as it stands (the scanner alone), read again
   // after each change.
   const std::vector<TextToken>& Tokens();
+  // The text as the grammar alone reads it, read again after each change.
+  const TokenStream& Parsed();
   // The token that begins at offset, or the next one; Tokens().size()
   // when none is left.
   size_t TokenAt(size_t offset);
   std::string_view TokenText(const TextToken& token) const;
   SourcePos PosAt(size_t offset) const;
   size_t OffsetOf(SourcePos pos) const;
+  // The end of offset's line, before its newline.
+  size_t LineEnd(size_t offset) const {
+    return lines_->ContentEnd(lines_->LineOf(offset));
+  }
 
   // Spaces for every byte of [begin, end) but the line ends.
   void Blank(size_t begin, size_t end);
@@ -42,8 +54,10 @@ class RepairedText {
   void Changed();
 
   std::string text_;
-  std::vector<size_t> lineStarts_;
+  std::optional<LineTable> lines_;  // of text_, made again at each change
   std::vector<TextToken> tokens_;
   bool tokensRead_ = false;
+  TokenStream parsed_;
+  bool parsedRead_ = false;
   int changes_ = -1;
 };

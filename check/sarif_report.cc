@@ -1,49 +1,23 @@
 #include "check/sarif_report.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <utility>
 #include <vector>
 
-#include "base/utf8.h"
+#include "base/line_table.h"
 #include "check/json_document.h"
 
 namespace {
 
-// Where each line of a text begins, for a file's places one after another.
-class LineStarts {
- public:
-  explicit LineStarts(std::string_view text) : text_(text) {
-    starts_.push_back(0);
-    for (size_t i = 0; i < text.size(); ++i)
-      if (text[i] == '\n') starts_.push_back(i + 1);
-  }
-
-  // The column in UTF-16 code units of the byte column of line.
-  int Column(int line, int column) const {
-    if (line < 1 || size_t(line) > starts_.size() || column < 1) return column;
-    const size_t start = starts_[line - 1];
-    // The bytes before the place, carriage returns among them.
-    size_t end = start;
-    for (int left = column - 1; end < text_.size(); ++end) {
-      if (text_[end] == '\r') continue;
-      if (left-- == 0) break;
-    }
-    int units = 1;
-    for (size_t at = start; at < end;) {
-      uint32_t point = 0;
-      const size_t length = DecodeUtf8(text_, at, point);
-      units += point > 0xFFFF ? 2 : 1;
-      at += length != 0 ? length : 1;
-    }
-    return units;
-  }
-
- private:
-  std::string_view text_;
-  std::vector<size_t> starts_;
-};
+// The column in UTF-16 code units, from 1, of a place of the text: its
+// line, and its byte column, which counts no carriage return.
+int Utf16ColumnOf(const LineTable& lines, int line, int column) {
+  if (line < 1 || line > lines.LineCount() || column < 1) return column;
+  const size_t at =
+      lines.Offset(line - 1, size_t(column) - 1, ColumnUnit::kScannerBytes);
+  return int(lines.Column(at, ColumnUnit::kUtf16)) + 1;
+}
 
 bool Unreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
@@ -72,7 +46,7 @@ class SarifPlaces {
 
   JsonDocument Region(SourcePos pos) const {
     return {{"startLine", pos.line},
-            {"startColumn", lines_.Column(pos.line, pos.column)}};
+            {"startColumn", Utf16ColumnOf(lines_, pos.line, pos.column)}};
   }
 
   JsonDocument Location(SourcePos pos) const {
@@ -83,15 +57,15 @@ class SarifPlaces {
   JsonDocument Location(const Finding& finding) const {
     JsonDocument region = Region(finding.pos);
     if (finding.length > 0)
-      region["endColumn"] =
-          lines_.Column(finding.pos.line, finding.pos.column + finding.length);
+      region["endColumn"] = Utf16ColumnOf(lines_, finding.pos.line,
+                                          finding.pos.column + finding.length);
     return PhysicalLocation(artifact_, std::move(region));
   }
 
   JsonDocument Fix(const FixIt& fix) const {
     JsonDocument deleted = Region(fix.pos);
     deleted["endColumn"] =
-        lines_.Column(fix.pos.line, fix.pos.column + fix.length);
+        Utf16ColumnOf(lines_, fix.pos.line, fix.pos.column + fix.length);
     JsonDocument replacement = JsonDocument::object();
     replacement["deletedRegion"] = std::move(deleted);
     replacement["insertedContent"] = {{"text", fix.text}};
@@ -105,7 +79,7 @@ class SarifPlaces {
 
  private:
   JsonDocument artifact_;
-  LineStarts lines_;
+  LineTable lines_;
 };
 
 JsonDocument Message(std::string_view text) { return {{"text", text}}; }
@@ -241,7 +215,7 @@ std::unique_ptr<RunReport> MakeSarifReport(bool werror) {
 }
 
 int Utf16Column(std::string_view text, int line, int column) {
-  return LineStarts(text).Column(line, column);
+  return Utf16ColumnOf(LineTable(text), line, column);
 }
 
 std::string FileUri(std::string_view name) {

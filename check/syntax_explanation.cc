@@ -1,15 +1,20 @@
 // A syntax error told as the grammar sees it: what it expected where the
 // error stands and what it found there, with a note at the cause when one
-// is likely (a '{' left open, a version line that took a '{'), and the
+// is likely (a version line that took a '{', a Header item's path), and the
 // smallest mend of the text after which the grammar reads on.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/input_file.h"
 #include "check/explanation.h"
 #include "reader/grammar.hh"
 #include "reader/keywords.h"
+#include "reader/reader.h"
+#include "reader/scanner.h"
+#include "reader/syntax.h"
 #include "reader/token_stream.h"
 
 namespace {
@@ -35,7 +40,7 @@ class SyntaxError {
       : refusal_(refusal), text_(text), quietBefore_(quietBefore) {}
 
   Explanation Explain() {
-    const TokenStream stream = ReadTokens(text_.Text(), true);
+    const TokenStream& stream = text_.Parsed();
     if (stream.status != 1) {
       // The grammar alone takes the text: nothing to tell beyond fsmgen's
       // message. (Not met: fsmgen reads the same tokens.)
@@ -65,14 +70,6 @@ class SyntaxError {
     Mend();
     explanation_.noteFsmgen = true;
     return std::move(explanation_);
-  }
-
-  // Where the error of a later run stands, to tell whether a mend helps.
-  static size_t ErrorOffset(const std::string& text) {
-    const TokenStream stream = ReadTokens(text, true);
-    if (stream.status == 0) return text.size() + 1;
-    if (stream.status != 1 || stream.endRead) return text.size();
-    return stream.tokens.back().begin;
   }
 
  private:
@@ -284,45 +281,15 @@ class SyntaxError {
     }
   }
 
-  // The innermost '{' open before token index end, or none; depth
-  // receives how many are open.
-  const TextToken* OpenBrace(size_t end, size_t& depth) const {
-    std::vector<const TextToken*> open;
-    for (size_t i = 0; i < end; ++i) {
-      if (tokens_[i].code == '{') open.push_back(&tokens_[i]);
-      if (tokens_[i].code == '}' && !open.empty()) open.pop_back();
-    }
-    depth = open.size();
-    return open.empty() ? nullptr : open.back();
-  }
-
-  // What the '{' at index i opens, in words, when depth are open with it.
-  std::string BraceOwner(size_t i, size_t depth) const {
-    if (depth == 1) return " of the state list";
-    if (depth > 2 || i == 0) return " of the transition's actions";
-    auto is = [this](size_t at, int code) {
-      return at < tokens_.size() && tokens_[at].code == code;
-    };
-    size_t name = i - 1;
-    if (is(name, ')'))
-      --name;
-    else if (is(name - 1, ':'))
-      name -= 2;
-    else if (is(name - 1, '<') || is(name - 1, '>'))
-      return "";
-    if (!is(name, NAME)) return "";
-    return " of state " + QuotedText(text_.TokenText(tokens_[name]));
-  }
-
   // Whether the mended text reads further than the text did.
   bool Helps(const std::string& mended) const {
-    return SyntaxError::ErrorOffset(mended) > foundAt_ + 1;
+    return SyntaxErrorOffset(mended) > foundAt_ + 1;
   }
 
   void Mend() {
     explanation_.repaired = MendName() || MendVersionLine() ||
-                            MendTextAfterEnd() || MendOpenBrace() ||
-                            MendTransition() || MendByBlanking();
+                            MendTextAfterEnd() || MendTransition() ||
+                            MendByBlanking();
   }
 
   // A keyword, or a word that began a version line, where a name belongs:
@@ -355,49 +322,6 @@ class SyntaxError {
   bool MendTextAfterEnd() {
     if (atEnd_ || expected_.size() != 1 || expected_[0] != 0) return false;
     text_.Blank(foundAt_, text_.Text().size());
-    return true;
-  }
-
-  // Whether the line that token index first begins is indented no deeper
-  // than the line of the open '{': a line that goes on inside the block
-  // is not one its missing '}' would have ended.
-  bool OutdentedFrom(size_t first, const TextToken& open) const {
-    if (atEnd_) return true;
-    size_t lineStart = size_t(&open - tokens_.data());
-    const int line = text_.PosAt(open.begin).line;
-    while (lineStart > 0 &&
-           text_.PosAt(tokens_[lineStart - 1].begin).line == line)
-      --lineStart;
-    return text_.PosAt(tokens_[first].begin).column <=
-           text_.PosAt(tokens_[lineStart].begin).column;
-  }
-
-  // A '}' missing before the line the error stands on: put where the line
-  // before ends, if the grammar then reads that line to its end.
-  bool MendOpenBrace() {
-    size_t first = found_;
-    const int line = text_.PosAt(foundAt_).line;
-    while (first > 0 && text_.PosAt(tokens_[first - 1].begin).line == line)
-      --first;
-    if (first == 0) return false;
-    size_t depth = 0;
-    const TextToken* open = OpenBrace(first, depth);
-    if (open == nullptr || !OutdentedFrom(first, *open)) return false;
-    std::string mended = text_.Text();
-    mended.insert(tokens_[first - 1].end, 1, '}');
-    // The line must read to its end once the '}' is back.
-    const size_t lineEnd =
-        std::min(text_.Text().find('\n', foundAt_), text_.Text().size());
-    if (SyntaxError::ErrorOffset(mended) <= lineEnd + 1) return false;
-    const std::string where =
-        atEnd_
-            ? "the end of the text"
-            : "line " + std::to_string(text_.PosAt(tokens_[first].begin).line);
-    explanation_.finding.notes.push_back(
-        {text_.PosAt(open->begin),
-         "the '{'" + BraceOwner(size_t(open - tokens_.data()), depth) +
-             " is not closed before " + where});
-    text_.Insert(tokens_[first - 1].end, '}');
     return true;
   }
 
@@ -448,7 +372,7 @@ class SyntaxError {
     std::string mended = text_.Text();
     for (size_t i = token.begin; i < token.end; ++i)
       if (mended[i] != '\n') mended[i] = ' ';
-    if (SyntaxError::ErrorOffset(mended) <= token.begin) return false;
+    if (SyntaxErrorOffset(mended) <= token.begin) return false;
     PutAside(token.begin, token.end);
     text_.Blank(token.begin, token.end);
     const std::vector<TextToken>& all = text_.Tokens();
@@ -471,6 +395,35 @@ class SyntaxError {
 };
 
 }  // namespace
+
+namespace {
+
+// The last token the grammar alone read, as SyntaxErrorOffset follows it.
+size_t LastTokenBegin = 0;
+bool EndRead = false;
+
+void NoteToken(int code) {
+  if (code == 0)
+    EndRead = true;
+  else
+    LastTokenBegin = MatchBegin();
+}
+
+}  // namespace
+
+size_t SyntaxErrorOffset(const std::string& text) {
+  // The grammar's run alone, no token kept: only where it stopped.
+  LastTokenBegin = 0;
+  EndRead = false;
+  FILE* in = OpenText(text);
+  RunSettings settings;
+  settings.messages = settings.errors = nullptr;
+  const int status = RunSyntax(in, settings, true, NoteToken);
+  std::fclose(in);
+  if (status == 0) return text.size() + 1;
+  if (status != 1 || EndRead) return text.size();
+  return LastTokenBegin;
+}
 
 Explanation ExplainSyntaxError(const Refusal& refusal, RepairedText& text,
                                size_t quietBefore) {

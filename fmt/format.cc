@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/line_table.h"
 #include "fmt/layout.h"
 #include "fmt/pieces.h"
 #include "fmt/source_text.h"
@@ -40,10 +41,9 @@ std::optional<size_t> Difference(std::string_view text,
 
 // The line and column of offset in text.
 SourcePos PosAt(std::string_view text, size_t offset) {
-  const std::string_view before = text.substr(0, offset);
-  const size_t lineStart = before.rfind('\n') + 1;  // 0 when there is none
-  return {static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1,
-          static_cast<int>(offset - lineStart) + 1};
+  const LineTable lines(text);
+  return {lines.LineOf(offset) + 1,
+          static_cast<int>(lines.Column(offset, ColumnUnit::kBytes)) + 1};
 }
 
 // What the refusal of a layout names: the piece that would read otherwise.
@@ -69,6 +69,7 @@ FormatResult LayoutRefused(std::string_view text,
                            const std::vector<Piece>& pieces, size_t index) {
   FormatResult result;
   result.status = 1;
+  result.layoutRefused = true;
   const bool atEnd = index == pieces.size();
   result.at = PosAt(text, atEnd ? text.size() : pieces[index].begin);
   result.message =

@@ -30,15 +30,16 @@ int Failed(std::string_view name, int error) {
 
 // The refusal of input: the checker's first error about how the text
 // reads, with its notes, as fsmgen-check prints it; the formatter's own
-// message where the checker has none (fsmgen reads the text, only its
-// layout would read otherwise).
+// message where fsmgen reads the text and only its layout would read
+// otherwise (or where the checker has no such error).
 void PrintRefusal(std::string_view name, std::string_view input,
                   const FormatResult& result) {
-  for (const Finding& finding : CheckDescription(input)) {
-    if (!IsError(finding, false) || IsAboutMeaning(finding.kind)) continue;
-    PrintFindings(stderr, name, {finding}, false);
-    return;
-  }
+  if (!result.layoutRefused)
+    for (const Finding& finding : CheckDescription(input)) {
+      if (!IsError(finding, false) || IsAboutMeaning(finding.kind)) continue;
+      PrintFindings(stderr, name, {finding}, false);
+      return;
+    }
   std::fprintf(stderr, "%.*s:%d:%d: error: %s\n", static_cast<int>(name.size()),
                name.data(), result.at.line, result.at.column,
                result.message.c_str());

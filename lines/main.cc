@@ -5,6 +5,8 @@
 // internal program of fsmgen_generate: a description it cannot read, or a
 // generated file of another shape, gives the copy unchanged, so that the
 // directives never fail a build.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,10 +55,27 @@ bool ReadDescription(const char* description) {
   RunSettings settings;
   settings.messages = settings.errors = nullptr;
   settings.keepPlaces = true;
+  // Only the model's places are read, never the scanner's offsets.
+  settings.scanAhead = true;
   const int status = RunDescription(in, settings);
   const bool read = status == 0 && !std::ferror(in);
   std::fclose(in);
   return read;
+}
+
+// Opens GENERATED to be read twice: a regular file as it is, anything else
+// (a pipe) read whole into held first. Null when it cannot be read, errno
+// then telling why.
+FILE* OpenGenerated(const char* name, std::string& held) {
+  FILE* in = std::fopen(name, "r");
+  if (in == nullptr) return nullptr;
+  struct stat file;
+  if (fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode)) return in;
+  const bool read = ReadAll(in, held);
+  const int error = errno;
+  std::fclose(in);
+  errno = error;
+  return read ? OpenText(held) : nullptr;
 }
 
 }  // namespace
@@ -72,15 +91,23 @@ int main(int argc, char** argv) {
   const char* const description = files[0];
   const char* const generatedName = files[1];
   const char* const copy = files[2];
-  FILE* generatedFile = std::fopen(generatedName, "r");
-  std::string generated;
-  if (generatedFile == nullptr || !ReadAll(generatedFile, generated)) {
+  std::string held;  // a GENERATED that cannot be read twice, read whole
+  FILE* generatedFile = OpenGenerated(generatedName, held);
+  if (generatedFile == nullptr) {
     std::fprintf(stderr, "%s: %s: %s\n", kProgram, generatedName,
                  std::strerror(errno));
-    if (generatedFile != nullptr) std::fclose(generatedFile);
     return 1;
   }
-  std::fclose(generatedFile);
+
+  // Its first block is read before the description, so that a file that
+  // cannot be read fails at once; a small one is then read only once.
+  GeneratedText generated(generatedFile);
+  if (!generated.Start()) {
+    std::fprintf(stderr, "%s: %s: %s\n", kProgram, generatedName,
+                 std::strerror(errno));
+    std::fclose(generatedFile);
+    return 1;
+  }
 
   // No directives, and the copy as it stands, for names no directive can
   // hold or a description read otherwise than fsmgen read it.
@@ -89,11 +116,20 @@ int main(int argc, char** argv) {
       DirectiveFileName(AbsoluteName(description), directives.description) &&
       DirectiveFileName(copy, directives.copy) && ReadDescription(description);
   errno = 0;
-  if (WriteWithLineDirectives(generated, named ? &directives : nullptr,
-                              stdout) &&
-      std::fflush(stdout) == 0)
-    return 0;
-  std::fprintf(stderr, "%s: standard output: %s\n", kProgram,
-               std::strerror(errno != 0 ? errno : EIO));
+  CopyStatus status =
+      WriteWithLineDirectives(generated, named ? &directives : nullptr, stdout);
+  if (status == CopyStatus::kWritten && std::fflush(stdout) != 0)
+    status = CopyStatus::kWriteFailed;
+  const int error = errno != 0 ? errno : EIO;
+  std::fclose(generatedFile);
+  if (status == CopyStatus::kWritten) return 0;
+  if (status == CopyStatus::kChanged)
+    std::fprintf(stderr, "%s: %s: changed while it was read\n", kProgram,
+                 generatedName);
+  else
+    std::fprintf(
+        stderr, "%s: %s: %s\n", kProgram,
+        status == CopyStatus::kReadFailed ? generatedName : "standard output",
+        std::strerror(error));
   return 1;
 }

@@ -133,16 +133,14 @@ std::vector<std::pair<std::string, Json>> StateFixes(const Finding& finding,
 }
 
 Json Action(const std::string& title, const Finding& finding,
-            const std::string& uri, const FindingPlaces& places,
-            const LineIndex& lines, Encoding encoding, Json edits,
-            bool preferred) {
-  return {
-      {"title", title},
-      {"kind", "quickfix"},
-      {"isPreferred", preferred},
-      {"diagnostics",
-       Json::array({DiagnosticJson(finding, uri, places, lines, encoding)})},
-      {"edit", {{"changes", {{uri, std::move(edits)}}}}}};
+            const std::string& uri, const LineIndex& lines, Encoding encoding,
+            Json edits, bool preferred) {
+  return {{"title", title},
+          {"kind", "quickfix"},
+          {"isPreferred", preferred},
+          {"diagnostics",
+           Json::array({DiagnosticJson(finding, uri, lines, encoding)})},
+          {"edit", {{"changes", {{uri, std::move(edits)}}}}}};
 }
 
 }  // namespace
@@ -150,28 +148,25 @@ Json Action(const std::string& title, const Finding& finding,
 Json QuickFixes(const std::string& uri, const std::vector<Finding>& findings,
                 const DocumentIndex& index, const LineIndex& lines,
                 size_t begin, size_t end, Encoding encoding) {
-  const FindingPlaces places(lines);
   Json actions = Json::array();
   for (const Finding& finding : findings) {
-    const size_t start = places.Offset(finding.pos);
-    const size_t stop = places.TokenEnd(finding.pos);
+    const auto [start, stop] = PlaceOffsets(lines, finding.pos, finding.length);
     if (stop < begin || start > end) continue;
     for (auto& [title, edits] : StateFixes(finding, index, lines, encoding))
-      actions.push_back(Action(title, finding, uri, places, lines, encoding,
+      actions.push_back(Action(title, finding, uri, lines, encoding,
                                std::move(edits), false));
     if (finding.fixIts.empty()) continue;
     Json edits = Json::array();
     std::string title;
     for (const FixIt& fix : finding.fixIts) {
-      const size_t from = places.Offset(fix.pos);
-      const size_t to = places.Advance(from, fix.length);
+      const auto [from, to] = PlaceOffsets(lines, fix.pos, fix.length);
       edits.push_back(EditJson(lines, from, to, fix.text, encoding));
       if (title.empty())
         title = Title(fix, lines.text().substr(from, to - from));
     }
     if (finding.fixIts.size() > 1) title += " (and more)";
-    actions.push_back(Action(title, finding, uri, places, lines, encoding,
-                             std::move(edits), true));
+    actions.push_back(
+        Action(title, finding, uri, lines, encoding, std::move(edits), true));
   }
   return actions;
 }

@@ -22,6 +22,7 @@ TEST(CodeActions, FixItsBecomeQuickFixesWhereTheRangeMeetsTheirFinding) {
   const std::string text = "FSMName M\n\xc3\xa9 \r{ A { Go Open {} } }\n";
   const LineIndex lines(text);
   Finding fixable{{2, 13}, Severity::kWarning, "bad name", {}};
+  fixable.length = 4;  // the token's bytes, as the checker measures them
   fixable.fixIts.push_back({{2, 13}, 4, "Opened"});
   const std::vector<Finding> findings = {
       fixable, {{2, 5}, Severity::kError, "no fix-it here", {}}};

@@ -6,18 +6,24 @@ namespace {
 
 constexpr int kError = 1, kWarning = 2;  // DiagnosticSeverity
 
-Json PlaceRange(SourcePos pos, const FindingPlaces& places,
-                const LineIndex& lines, Encoding encoding) {
-  return RangeJson(lines, places.Offset(pos), places.TokenEnd(pos), encoding);
+Json PlaceRange(const LineIndex& lines, SourcePos pos, int length,
+                Encoding encoding) {
+  const auto [begin, end] = PlaceOffsets(lines, pos, length);
+  return RangeJson(lines, begin, end, encoding);
 }
 
 }  // namespace
 
+std::pair<size_t, size_t> PlaceOffsets(const LineIndex& lines, SourcePos pos,
+                                       int length) {
+  const size_t begin = lines.SourceOffset(pos);
+  return {begin, lines.ScannerAdvance(begin, length > 0 ? size_t(length) : 0)};
+}
+
 Json DiagnosticJson(const Finding& finding, const std::string& uri,
-                    const FindingPlaces& places, const LineIndex& lines,
-                    Encoding encoding) {
+                    const LineIndex& lines, Encoding encoding) {
   Json diagnostic = {
-      {"range", PlaceRange(finding.pos, places, lines, encoding)},
+      {"range", PlaceRange(lines, finding.pos, finding.length, encoding)},
       {"severity", finding.severity == Severity::kError ? kError : kWarning},
       {"source", "fsmgen-check"},
       {"message", finding.text}};
@@ -27,7 +33,7 @@ Json DiagnosticJson(const Finding& finding, const std::string& uri,
       related.push_back(
           {{"location",
             {{"uri", uri},
-             {"range", PlaceRange(note.pos, places, lines, encoding)}}},
+             {"range", PlaceRange(lines, note.pos, note.length, encoding)}}},
            {"message", note.text}});
     diagnostic["relatedInformation"] = std::move(related);
   }
@@ -37,11 +43,9 @@ Json DiagnosticJson(const Finding& finding, const std::string& uri,
 Json PublishDiagnosticsParams(const std::string& uri, int version,
                               const std::vector<Finding>& findings,
                               const LineIndex& lines, Encoding encoding) {
-  const FindingPlaces places(lines);
   Json diagnostics = Json::array();
   for (const Finding& finding : findings)
     if (finding.severity != Severity::kRemark)  // fsmgen-check's default
-      diagnostics.push_back(
-          DiagnosticJson(finding, uri, places, lines, encoding));
+      diagnostics.push_back(DiagnosticJson(finding, uri, lines, encoding));
   return {{"uri", uri}, {"version", version}, {"diagnostics", diagnostics}};
 }

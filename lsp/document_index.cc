@@ -44,44 +44,26 @@ int DocumentIndex::DefinitionStart(int head) const {
 }
 
 uint32_t DocumentIndex::OriginalOffset(uint32_t scannedOffset) const {
-  return scannedOffset + static_cast<uint32_t>(
-                             std::upper_bound(droppedAt_.begin(),
-                                              droppedAt_.end(), scannedOffset) -
-                             droppedAt_.begin());
+  return static_cast<uint32_t>(lines_->TextOffset(scannedOffset));
 }
 
 uint32_t DocumentIndex::ScannedOffset(uint32_t originalOffset) const {
-  // The k-th dropped carriage return stood at droppedAt_[k] + k.
-  uint32_t low = 0, high = static_cast<uint32_t>(droppedAt_.size());
-  while (low < high) {
-    const uint32_t mid = (low + high) / 2;
-    if (droppedAt_[mid] + mid < originalOffset)
-      low = mid + 1;
-    else
-      high = mid;
-  }
-  const uint32_t offset = originalOffset - low;
-  return std::min(offset, static_cast<uint32_t>(scanned.size()));
+  return static_cast<uint32_t>(
+      std::min(lines_->ScannerOffset(originalOffset), scanned.size()));
 }
 
 TextPoint DocumentIndex::PointOf(uint32_t scannedOffset) const {
   const uint32_t offset = OriginalOffset(scannedOffset);
-  const auto line =
-      std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - 1;
-  return {static_cast<int>(line - lineStarts_.begin()),
-          static_cast<int>(offset - *line)};
+  return {lines_->LineOf(offset),
+          static_cast<int>(lines_->Column(offset, ColumnUnit::kBytes))};
 }
 
 uint32_t DocumentIndex::OffsetOf(TextPoint at) const {
   if (at.line < 0) return 0;
-  if (static_cast<size_t>(at.line) >= lineStarts_.size())
+  if (at.line >= lines_->LineCount())
     return static_cast<uint32_t>(scanned.size());
-  const uint32_t start = lineStarts_[at.line];
-  const size_t lineEnd = static_cast<size_t>(at.line) + 1 < lineStarts_.size()
-                             ? lineStarts_[at.line + 1] - 1
-                             : text.size();
-  const size_t byte = std::min<size_t>(std::max(at.byte, 0), lineEnd - start);
-  return ScannedOffset(static_cast<uint32_t>(start + byte));
+  return ScannedOffset(static_cast<uint32_t>(lines_->Offset(
+      at.line, static_cast<size_t>(std::max(at.byte, 0)), ColumnUnit::kBytes)));
 }
 
 TextSpan DocumentIndex::SpanOf(uint32_t begin, uint32_t end) const {
@@ -156,12 +138,12 @@ class IndexBuilder {
     if (input.size() >= UINT32_MAX) {
       x_.status = 2;
       x_.refusal = "description too large to index";
-      x_.lineStarts_.push_back(0);
+      x_.lines_.emplace(x_.text);
       return;
     }
     x_.text.assign(input.data(), input.size());
     x_.scanned = IsScannedText(input) ? x_.text : ScannedText(input);
-    SplitLines();
+    x_.lines_.emplace(x_.text);
     ReadTokenStream();
     MatchBraces();
     ReadModel();
@@ -170,17 +152,6 @@ class IndexBuilder {
   }
 
  private:
-  void SplitLines() {
-    x_.lineStarts_.push_back(0);
-    for (size_t i = 0; i < x_.text.size(); ++i)
-      if (x_.text[i] == '\n')
-        x_.lineStarts_.push_back(static_cast<uint32_t>(i + 1));
-    uint32_t dropped = 0;
-    for (size_t i = 0; i < x_.text.size() && x_.text[i] != '\x1a'; ++i)
-      if (x_.text[i] == '\r')
-        x_.droppedAt_.push_back(static_cast<uint32_t>(i) - dropped++);
-  }
-
   void ReadTokenStream() {
     const TokenStream stream = ReadTokens(x_.scanned, false);
     x_.tokens.reserve(stream.tokens.size());
@@ -228,9 +199,10 @@ class IndexBuilder {
 
   // The token at a place the model recorded; -1 when none begins there.
   int TokenAtPos(SourcePos pos) const {
-    if (pos.line <= 0 || static_cast<size_t>(pos.line) > scannedLines_.size())
-      return -1;
-    const uint32_t offset = scannedLines_[pos.line - 1] + pos.column - 1;
+    if (pos.line <= 0 || pos.line > x_.lines_->LineCount()) return -1;
+    const uint32_t offset = static_cast<uint32_t>(
+        x_.lines_->ScannerOffset(x_.lines_->LineStart(pos.line - 1)) +
+        pos.column - 1);
     const auto it = std::lower_bound(
         x_.tokens.begin(), x_.tokens.end(), offset,
         [](const IndexToken& t, uint32_t o) { return t.begin < o; });
@@ -263,10 +235,6 @@ class IndexBuilder {
   }
 
   void ReadModel() {
-    scannedLines_.push_back(0);
-    for (size_t i = 0; i < x_.scanned.size(); ++i)
-      if (x_.scanned[i] == '\n')
-        scannedLines_.push_back(static_cast<uint32_t>(i + 1));
     const std::string_view text = ModelText(x_.scanned);
     Refusal refusal;
     RunSettings settings;
@@ -486,7 +454,6 @@ class IndexBuilder {
   DocumentIndex& x_;
   // Each transition record's place in x_.transitions.
   std::unordered_map<const ModelNode*, int> numberOf_;
-  std::vector<uint32_t> scannedLines_;
   int stopToken_ = 0;
 };
 

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "base/line_table.h"
 #include "lsp/language.h"
 #include "model/transition_steps.h"
 
@@ -93,6 +95,10 @@ struct HeaderEntry {
 
 class DocumentIndex {
  public:
+  DocumentIndex() = default;
+  DocumentIndex(const DocumentIndex&) = delete;
+  DocumentIndex& operator=(const DocumentIndex&) = delete;
+
   // The text as given and as the scanner reads it (no carriage return,
   // nothing from the first Ctrl-Z on).
   std::string text;
@@ -156,9 +162,9 @@ class DocumentIndex {
  private:
   friend class IndexBuilder;
   std::unordered_map<std::string, int> byName_[3];
-  std::vector<uint32_t> lineStarts_;  // of the text as given
-  // The scanned offsets at which a carriage return of the text was dropped.
-  std::vector<uint32_t> droppedAt_;
+  // The lines of the text as given, and its offsets with and without its
+  // carriage returns; it views text, so an index is never copied.
+  std::optional<LineTable> lines_;
   uint32_t ScannedOffset(uint32_t originalOffset) const;
 };
 

@@ -189,8 +189,7 @@ std::vector<uint32_t> TokenData(Server& server, const At& at, size_t first,
                  end = lines.PointOffset(token.span.end);
     if (end <= first || begin >= last) continue;
     const LinePosition start = lines.Position(begin, server.encoding());
-    const size_t length =
-        CountUnits(lines.text(), begin, end, server.encoding());
+    const size_t length = lines.Units(begin, end, server.encoding());
     if (length == 0) continue;
     data.push_back(start.line - previous.line);
     data.push_back(start.line == previous.line

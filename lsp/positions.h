@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
+#include "base/line_table.h"
 #include "base/source_pos.h"
 #include "lsp/language.h"
 
@@ -22,14 +22,15 @@ struct LinePosition {
   int character = 0;
 };
 
-// The line starts of one text, as the protocol splits lines: at "\n",
-// "\r\n" and a lone "\r". The text must outlive the index.
+// The places of one text in the protocol's lines (broken at "\n", "\r\n"
+// and a lone "\r") and in fsmgen's (broken at "\n"), two tables of one
+// text. The text must outlive the index.
 class LineIndex {
  public:
   explicit LineIndex(std::string_view text);
 
-  std::string_view text() const { return text_; }
-  int LineCount() const { return static_cast<int>(starts_.size()); }
+  std::string_view text() const { return lines_.Text(); }
+  int LineCount() const { return lines_.LineCount(); }
 
   // The byte offset of a position; a line past the last is the end of the
   // text, a character past the line's end is its end (before the line
@@ -39,6 +40,9 @@ class LineIndex {
   // The position of a byte offset (clamped to the text); an offset inside
   // a character's bytes counts that character's units as not reached.
   LinePosition Position(size_t offset, Encoding encoding) const;
+  // How many units of the encoding the characters that begin in
+  // [begin, end) and end there make.
+  size_t Units(size_t begin, size_t end, Encoding encoding) const;
 
   // TextPoint (a line between "\n"s, a byte in it) and a byte offset, both
   // clamped to the text.
@@ -48,20 +52,11 @@ class LineIndex {
   // The offset of the checker's place: its line between "\n"s and its
   // 1-based column that counts no carriage return; clamped to the text.
   size_t SourceOffset(SourcePos pos) const;
+  // The offset just after the bytes bytes that the scanner reads
+  // (carriage returns left out) from offset on, not past its line.
+  size_t ScannerAdvance(size_t offset, size_t bytes) const;
 
  private:
-  // The end of line `line`'s content, before its line break.
-  size_t ContentEnd(int line) const;
-
-  std::string_view text_;
-  std::vector<size_t> starts_;
-  std::vector<size_t> newlineStarts_;  // the lines between "\n"s
+  LineTable lines_;
+  LineTable newlineLines_;
 };
-
-// How many units of the encoding the bytes [begin, end) of text make, and
-// the other way: the offset reached after `units` units from begin, not
-// beyond end.
-size_t CountUnits(std::string_view text, size_t begin, size_t end,
-                  Encoding encoding);
-size_t AdvanceUnits(std::string_view text, size_t begin, size_t end,
-                    size_t units, Encoding encoding);

@@ -72,6 +72,12 @@ TEST(Positions, TextPointsAndTheCheckersPlacesCountNewlinesOnly) {
   EXPECT_EQ(lines.SourceOffset({2, 1}), 8u);  // 'x' after "\r\r"
   EXPECT_EQ(lines.SourceOffset({2, 2}), 9u);
   EXPECT_EQ(lines.SourceOffset({7, 1}), text.size());
+  // A token's end: past the carriage returns within it, not those after
+  // it, and never past its line.
+  EXPECT_EQ(lines.ScannerAdvance(0, 3), 4u);    // "ab\rc"
+  EXPECT_EQ(lines.ScannerAdvance(8, 2), 10u);   // "xy", not its "\r"
+  EXPECT_EQ(lines.ScannerAdvance(8, 99), 11u);  // the line's "\n"
+  EXPECT_EQ(lines.ScannerAdvance(4, 0), 4u);
 }
 
 }  // namespace

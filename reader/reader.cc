@@ -47,6 +47,7 @@ class SettingsInPlace {
     ErrorOut = settings.errors;
     KeepSourcePositions = settings.keepPlaces;
     StrayRecorder = settings.strayRecorder;
+    BlockCommentRecorder = settings.blockCommentRecorder;
     OnComplete = settings.complete;
   }
   ~SettingsInPlace() {
@@ -55,6 +56,7 @@ class SettingsInPlace {
     ErrorOut = defaults.errors;
     KeepSourcePositions = defaults.keepPlaces;
     StrayRecorder = defaults.strayRecorder;
+    BlockCommentRecorder = defaults.blockCommentRecorder;
     OnComplete = defaults.complete;
   }
 };

@@ -1,6 +1,7 @@
 // The parser of the description language and the entry of one run.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "base/run.h"
@@ -19,9 +20,11 @@ struct RunSettings {
   // When set, receives each stray character (at TokenLine and TokenColumn)
   // in place of its copy on messages.
   void (*strayRecorder)(char c) = nullptr;
+  // When set, receives the text of each block comment skipped.
+  void (*blockCommentRecorder)(const char* text, size_t length) = nullptr;
   // Whether the scanner may run ahead of the parser (reader/scan_ahead.h),
   // for speed: only for a program that reads no scanner offsets and no
-  // scanner state after the run (fsmgen).
+  // scanner state after the run (fsmgen, fsmgen-line-directives).
   bool scanAhead = false;
   // Called at the closing brace once the targets are checked: fsmgen's
   // writer; none for the programs that only read the model.

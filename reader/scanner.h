@@ -24,6 +24,10 @@ extern int TokenColumn;
 // unset; the checker reports the characters as findings.
 extern void (*StrayRecorder)(char c);
 
+// When set, receives the text of each block comment the scanner skips.
+// fsmgen leaves it unset; the checker looks for code a comment hides.
+extern void (*BlockCommentRecorder)(const char* text, size_t length);
+
 // Returns the code of the next token (0 at the end of input), leaving the
 // text of a name or version line in TokenValue.
 int NextToken();

@@ -19,6 +19,7 @@ bool VersionLineHeldNul = false;
 int TokenLine = 1;
 int TokenColumn = 1;
 void (*StrayRecorder)(char c) = nullptr;
+void (*BlockCommentRecorder)(const char* text, size_t length) = nullptr;
 bool HoldStrays = false;
 char StrayCharacter = 0;
 
@@ -156,7 +157,10 @@ void SkipLineComment() {
   ++LineNumber;
 }
 
-void SkipBlockComment() { MatchLength(); }
+void SkipBlockComment() {
+  const size_t length = MatchLength();
+  if (BlockCommentRecorder != nullptr) BlockCommentRecorder(Scan.token, length);
+}
 
 // Every match that holds a line end ends with it, and its action has
 // counted it: so the next match starts on LineNumber, behind the last one.

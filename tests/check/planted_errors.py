@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The compilers judge the checker on descriptions with several errors:
 into a clean machine (one the checker passes and whose code compiles) it
-plants errors of several kinds at distinct transitions (and, in some, a
-path as a Header item). Each planted error
+plants errors of several kinds at distinct states (a transition mistyped,
+a brace missing or one too many, a comment over two lines, a name outside
+ASCII; and, in some, a path as a Header item). Each planted error
 alone must be a real one (fsmgen refuses the description or its code
 fails to compile with g++ -std=c++20 -Wall -Wextra -Werror) and get
 exactly one error from the checker; all of them together must get exactly
@@ -29,36 +30,49 @@ FSMGEN_REPORTS = re.compile(r"^<stdin>:\d+:\d+: note: fsmgen reports: (.*)$",
 
 def machine(rng):
     """A clean machine: plain states, one superstate with two of them, one
-    transition a line, every state entered; (lines, transitions), where
-    each transition is [line index, state, event, target, action]."""
+    transition a line, each brace on a line of its own, every state
+    entered; (lines, transitions, blocks), where each transition is [line
+    index, state, event, target, action] and blocks gives each state the
+    line indices of its head, its '{' and its '}'."""
     count = rng.randint(4, 7)
     states = ["S%d" % i for i in range(count)]
     lines = ["FSMName M", "Context Ctx", "Initial S0", "{", "  (Group)",
              "  {", "    Reset S0 {}", "  }"]
     transitions = []
+    blocks = {}
     for i, state in enumerate(states):
         head = "  %s : Group" % state if i < 2 else "  " + state
+        blocks[state] = [len(lines), len(lines) + 1]
         lines += [head, "  {"]
         for j in range(rng.randint(2, 3)):
             target = states[(i + j + 1) % count]
             transitions.append([len(lines), state, "Ev%d" % j, target,
                                 "Act%d" % rng.randint(0, 3)])
             lines.append(None)  # written from the transition
+        blocks[state].append(len(lines))
         lines.append("  }")
     lines.append("}")
-    return lines, transitions
+    return lines, transitions, blocks
+
+
+def line_of(t):
+    return "    %s %s { %s }" % tuple(t[2:5])
 
 
 def text_of(lines, transitions):
+    """The text, each transition written from its record, or as the line
+    a plant gave it in place of its event (t[2] None, the line in t[3])."""
     out = list(lines)
-    for at, _, event, target, action in transitions:
-        out[at] = "    %s %s { %s }" % (event, target, action)
+    for t in transitions:
+        out[t[0]] = t[3] if t[2] is None else line_of(t)
     return "\n".join(out) + "\n"
 
 
 # Each kind of planted error: how it changes a transition (the others of
 # its state given, to find a clashing event), and the column of the error
-# on its line.
+# on its line. The kinds of a state's block (BLOCK_KINDS) change its lines
+# (given with the line indices of the state's head, '{' and '}') and give
+# the whole place of the error.
 def typo(t, others, n):
     t[3] = t[3] + "x"
     return 4 + len(t[2]) + 2
@@ -95,8 +109,55 @@ def missing_target(t, others, n):
     return 4 + len(t[2]) + 3
 
 
+def non_ascii_action(t, others, n):
+    """A letter outside ASCII within an action's name: fsmgen calls the
+    part before it."""
+    t[4] = t[4][:3] + "\u00e4" + t[4][3:]
+    return 4 + len(t[2]) + 1 + len(t[3]) + 4
+
+
+def missing_close(t, others, n, lines, block):
+    """The state's '}' left out: the error at the line after it, indented
+    no deeper than the state's '{'."""
+    lines[block[2]] = ""
+    after = lines[block[2] + 1]
+    return (block[2] + 2, len(after) - len(after.lstrip()) + 1)
+
+
+def extra_close(t, others, n, lines, block):
+    """A '}' in place of the transition, after one of the state's own."""
+    t[2], t[3] = None, "    }"
+    return (t[0] + 1, 5)
+
+
+def missing_open(t, others, n, lines, block):
+    """The state's '{' left out: the error at its head."""
+    lines[block[1]] = ""
+    return (block[0] + 1, 3)
+
+
+def two_line_comment(t, others, n, lines, block):
+    """A block comment from the end of the state's last transition to its
+    '}' line."""
+    last = max([t] + others, key=lambda x: x[0])
+    written = line_of(last) + " /* waits for"
+    last[2], last[3] = None, written
+    lines[block[2]] = "  the reply */ }"
+    return (last[0] + 1, written.index("/*") + 1)
+
+
 KINDS = [typo, keyword_event, superstate_target, duplicate_event,
-         keyword_action, missing_target]
+         keyword_action, missing_target, non_ascii_action, missing_close,
+         extra_close, missing_open, two_line_comment]
+BLOCK_KINDS = {missing_close, extra_close, missing_open, two_line_comment}
+
+
+def plant(kind, t, others, n, lines, blocks):
+    """Plants kind at t (with the others of its state) into lines; the
+    place of the error."""
+    if kind in BLOCK_KINDS:
+        return kind(t, others, n, lines, blocks[t[1]])
+    return (t[0] + 1, kind(t, others, n))
 
 
 def header_path(lines):
@@ -152,7 +213,7 @@ def fsmgen_note_wrong(fsmgen, text, checked):
 def judge(job):
     fsmgen, checker, seed = job
     rng = random.Random(seed)
-    lines, transitions = machine(rng)
+    lines, transitions, blocks = machine(rng)
     clean = text_of(lines, transitions)
     found, _ = errors(checker, clean)
     if found or real(fsmgen, clean):
@@ -170,16 +231,19 @@ def judge(job):
         kind = rng.choice(KINDS)
         planted.append((t, kind, [o for o in others if o is not t]))
     combined = [list(t) for t in transitions]
+    combined_lines = list(lines)
     for n, (t, kind, others) in enumerate(planted):
         alone = [list(x) for x in transitions]
+        alone_lines = list(lines)
         index = transitions.index(t)
-        column = kind(alone[index], [alone[transitions.index(o)]
-                                     for o in others], n)
-        kind(combined[index], [combined[transitions.index(o)]
-                               for o in others], n)
-        place = (t[0] + 1, column)
+        place = plant(kind, alone[index],
+                      [alone[transitions.index(o)] for o in others], n,
+                      alone_lines, blocks)
+        plant(kind, combined[index],
+              [combined[transitions.index(o)] for o in others], n,
+              combined_lines, blocks)
         places.append(place)
-        text = text_of(lines, alone)
+        text = text_of(alone_lines, alone)
         found, run = errors(checker, text)
         if found != [place]:
             return "seed %d: %s alone: want %s, got\n%s%s" % (
@@ -197,9 +261,9 @@ def judge(job):
         if found != [place] or not real(fsmgen, text):
             return "seed %d: header_path alone: want %s, got\n%s%s" % (
                 seed, [place], run.stdout.decode(), text)
-        lines = alone_lines
+        header_path(combined_lines)
         places.append(place)
-    text = text_of(lines, combined)
+    text = text_of(combined_lines, combined)
     found, run = errors(checker, text)
     if found != sorted(places):
         return "seed %d: together: want %s, got\n%s%s" % (

@@ -40,8 +40,9 @@ CASES = [
      "  Broken { Go Nowhere {} }\n"
      "  Spare { Go Broken {} }\n}\n",
      ["5:16: error: target state 'Runing' is not declared",
-      "6:11: error: expected a target state or '*' after event 'Running', "
-      "found '{'",
+      "6:3: error: missing '}' before this line: the '{' of state 'Idle' "
+      "is still open, and this line is indented no deeper than the line of "
+      "that '{'",
       "7:3: error: 'Header' is a keyword; a state cannot be named so",
       "8:3: warning: state 'Broken' is never reached: no path from the "
       "initial state 'Idle' leads to it",

@@ -248,22 +248,26 @@ def check_one(fsmgen, work, index, original, formatted):
     return None
 
 
-def unnamed_refusals(seed, stderr):
-    """The refusals of texts that parse which name no piece. A text that
-    does not parse is refused with the checker's error, whose notes end
-    with fsmgen's own "parse error" (or whose text is fsmgen's message)."""
-    refusals = []  # each error line with the notes after it
+def refusals(stderr):
+    """Each refusal on stderr: (file, its error line)."""
+    found = []
     for line in stderr.splitlines():
-        if b": note: " in line and refusals:
-            refusals[-1].append(line)
-        elif b"error: " in line:
-            refusals.append([line])
+        m = re.match(rb"(?:.*/)?(d\d+\.fsm):\d+:\d+: error: ", line)
+        if m:
+            found.append((m.group(1), line))
+    return found
+
+
+LAYOUT_REFUSAL = b"cannot be laid out without changing what fsmgen reads"
+
+
+def unnamed_refusals(seed, stderr):
+    """The formatter's refusals of texts fsmgen reads which name no piece."""
     return ["seed %d, %s: refused without naming what it cannot lay out" %
-            (seed, lines[0].decode(errors="replace"))
-            for lines in refusals
-            if not any(b"parse error" in line for line in lines) and
-            not re.search(rb"error: Line \d+:", lines[0]) and
-            not re.search(rb"error: (this|the) ", lines[0])]
+            (seed, line.decode(errors="replace"))
+            for _, line in refusals(stderr)
+            if LAYOUT_REFUSAL in line and
+            not re.search(rb"error: (this|the) ", line)]
 
 
 def main():
@@ -288,6 +292,8 @@ def main():
                                  run.stderr))
         if layout:
             failures.extend(unnamed_refusals(seed, run.stderr))
+        unread = {name: line for name, line in refusals(run.stderr)
+                  if LAYOUT_REFUSAL not in line}
         if run.returncode not in (0, 1) or (run.returncode == 1) != bool(refused):
             failures.append("fsmgen-fmt -i: status %d, %r" % (
                 run.returncode, run.stderr[:500]))
@@ -301,6 +307,12 @@ def main():
             if name in refused:
                 if text != original:
                     failures.append("%s: refused but rewritten" % path)
+                # Refused with the checker's error: fsmgen must not read it.
+                if name in unread and fsmgen_run(
+                        fsmgen, original,
+                        os.path.join(work, "r%d" % i))[0] == 0:
+                    failures.append("%s: fsmgen reads it, yet refused with "
+                                    "%r" % (path, unread[name]))
                 continue
             formatted.append((i, original, text))
             if path.encode() in unformatted:

@@ -4,7 +4,7 @@ actions, a superstate and a transition that stays: the copy holds the
 directives of lights.expected at their lines and each call with its action's
 name at the name's column; compiled against a context class that lacks one
 action, each compiler reports the description's line and column that name
-it; an action too near its line's start for the "s." before it, or
+it, the same from a pipe; an action too near its line's start for the "s." before it, or
 past column 1024, keeps the call where fsmgen writes it; a generated file
 that is not what fsmgen writes for the description is copied unchanged; file names are escaped in the directives
 as a string literal wants them.
@@ -44,6 +44,7 @@ NOT_GENERATED = [
      lambda t: t.replace("void TrafficLightState::Go( TrafficLight& ) {}\n",
                          "", 1)),
     ("empty", lambda t: ""),
+    ("a line longer than a read", lambda t: t + "//" + "x" * 300000 + "\n"),
 ]
 COMPILERS = [c for c in ("g++", "clang++") if shutil.which(c)]
 # The line tables of objects, from the binutils the compilers use.
@@ -106,6 +107,14 @@ def check_golden(program, folder):
     if undirected(text) != undirected(read(os.path.join(folder, GENERATED))):
         fail("the copy is not the generated file with directives and "
              "indentation alone")
+    # A generated file that can be read only once, from a pipe.
+    with open(os.path.join(folder, GENERATED), "rb") as generated:
+        piped = subprocess.run([program, DESCRIPTION, "/dev/stdin", copy],
+                               input=generated.read(),
+                               capture_output=True)
+    if piped.returncode != 0 or piped.stdout.decode() != text:
+        fail(f"the copy from a pipe: status {piped.returncode}, "
+             f"{piped.stderr!r}")
     write(copy, text)
     for compiler in COMPILERS:
         context_header(folder, None)
