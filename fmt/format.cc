@@ -71,6 +71,7 @@ FormatResult LayoutRefused(std::string_view text,
                            const std::vector<Piece>& pieces, size_t index) {
   FormatResult result;
   result.status = 1;
+  result.layoutRefused = true;
   const bool atEnd = index == pieces.size();
   result.at = PosAt(text, atEnd ? text.size() : pieces[index].begin);
   result.message =
