@@ -188,7 +188,7 @@ constexpr int kMostRefusals = 50;
 // were blanked out).
 bool FollowsFromMends(const Finding& finding, bool initialDropped,
                       const std::set<std::string>& putAside) {
-  if (finding.severity != Severity::kWarning) return false;
+  if (finding.severity == Severity::kError) return false;
   if (initialDropped && finding.kind == FindingKind::kNoInitial) return true;
   const size_t open = finding.text.find('\'');
   const size_t close = finding.text.find('\'', open + 1);

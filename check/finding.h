@@ -9,7 +9,9 @@
 #include "base/source_pos.h"
 #include "check/finding_kinds.h"
 
-enum class Severity { kError, kWarning };
+// A remark tells what is legitimate but worth a look (a state the machine
+// never leaves); it is shown only when asked for and is never an error.
+enum class Severity { kError, kWarning, kRemark };
 
 struct FindingNote {
   SourcePos pos;
@@ -36,12 +38,32 @@ struct Finding {
   // The bytes of the whole token at pos, on its line: the finding's byte
   // range is [pos, pos + length). 0 at the end of the text.
   int length = 0;
+  // The names it is about, where an editor's fix acts on them: the state
+  // no transition enters, the states of a set never reached.
+  std::vector<std::string> names = {};
 };
 
 // Whether the finding counts as an error, warnings being errors under
 // --werror.
 inline bool IsError(const Finding& finding, bool werror) {
-  return finding.severity == Severity::kError || werror;
+  return finding.severity == Severity::kError ||
+         (werror && finding.severity == Severity::kWarning);
+}
+
+// The word the reports give the finding's severity: "error", "warning"
+// or "remark".
+inline const char* SeverityWord(const Finding& finding, bool werror) {
+  if (IsError(finding, werror)) return "error";
+  return finding.severity == Severity::kRemark ? "remark" : "warning";
+}
+
+// Drops the remarks from findings, keeping the order of the others.
+inline void DropRemarks(std::vector<Finding>& findings) {
+  findings.erase(std::remove_if(findings.begin(), findings.end(),
+                                [](const Finding& finding) {
+                                  return finding.severity == Severity::kRemark;
+                                }),
+                 findings.end());
 }
 
 // How many of the findings count as errors.

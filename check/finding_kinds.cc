@@ -125,6 +125,18 @@ const FindingKindInfo kFindingKinds[] = {
      "A state that no transition enters.",
      "The state is not the initial state and no transition enters it, so "
      "the machine is never in it."},
+    {FindingKind::kUnreachableStates, "unreachable-states",
+     "States that no path from the initial state reaches.",
+     "Transitions enter these states, but only from one another (or from "
+     "states that are never reached themselves): following the transitions "
+     "from the initial state, inherited ones included, the machine never "
+     "gets to them. The finding names the set once, with the nearest state "
+     "the machine does reach that they lead to."},
+    {FindingKind::kNoWayOut, "no-way-out",
+     "A state with no transition, of its own or inherited (a remark).",
+     "Once in the state, the machine stays there: every event is ignored. "
+     "That is right for an end state; fsmgen-check tells it only with "
+     "--remarks."},
     {FindingKind::kSuperstateEntryAction, "superstate-entry-action",
      "An entry action of a superstate never runs.",
      "No transition enters a superstate; give the entry action to its "
@@ -144,4 +156,22 @@ const size_t kFindingKindCount = sizeof kFindingKinds / sizeof kFindingKinds[0];
 
 const FindingKindInfo& InfoOf(FindingKind kind) {
   return kFindingKinds[static_cast<size_t>(kind)];
+}
+
+bool IsAboutMeaning(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::kUndeclaredTarget:
+    case FindingKind::kUndeclaredInitial:
+    case FindingKind::kUndeclaredSuperstate:
+    case FindingKind::kSuperstateAsInitial:
+    case FindingKind::kSuperstateAsTarget:
+    case FindingKind::kSuperstateAsPlainState:
+    case FindingKind::kPlainStateAsSuperstate:
+    case FindingKind::kRefused:
+    case FindingKind::kTooManyErrors:
+      return true;
+    default:
+      // The model's checks come after fsmgen's refusals in the enum.
+      return kind >= FindingKind::kNoMachineName;
+  }
 }

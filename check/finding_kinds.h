@@ -36,6 +36,8 @@ enum class FindingKind {
   kCallsMachineMember,
   kOverloadsMember,
   kUnenteredState,
+  kUnreachableStates,
+  kNoWayOut,
   kSuperstateEntryAction,
   kVersionLine,
   // What the scanner drops.
@@ -54,3 +56,9 @@ extern const FindingKindInfo kFindingKinds[];
 extern const size_t kFindingKindCount;
 
 const FindingKindInfo& InfoOf(FindingKind kind);
+
+// Whether a finding of kind is about what the text means (a name the
+// model cannot take, what the generated code makes of it, a stray
+// character) rather than about how the text reads: fsmgen-fmt, which reads
+// only the syntax, lays out a text whose errors are all of such kinds.
+bool IsAboutMeaning(FindingKind kind);

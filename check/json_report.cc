@@ -62,9 +62,8 @@ class JsonReport : public RunReport {
     JsonDocument notes = JsonDocument::array(), fixes = JsonDocument::array();
     for (const FindingNote& note : finding.notes) notes.push_back(Note(note));
     for (const FixIt& fix : finding.fixIts) fixes.push_back(Fix(fix));
-    JsonDocument entry = {
-        {"kind", InfoOf(finding.kind).id},
-        {"severity", IsError(finding, werror_) ? "error" : "warning"}};
+    JsonDocument entry = {{"kind", InfoOf(finding.kind).id},
+                          {"severity", SeverityWord(finding, werror_)}};
     entry.update(Place(finding.pos));
     entry["length"] = finding.length;
     entry["message"] = finding.text;

@@ -22,7 +22,8 @@ namespace {
 const char kOutOfMemory[] = "out of dynamic memory";
 
 const char kHelp[] =
-    "usage: fsmgen-check [--werror] [--format=gnu|json|sarif] [file...]\n"
+    "usage: fsmgen-check [--werror] [--remarks] [--format=gnu|json|sarif]\n"
+    "                    [file...]\n"
     "\n"
     "Reads each state-machine description (standard input when no file is\n"
     "given, or for a file named -), exactly as fsmgen reads it, and reports\n"
@@ -31,6 +32,9 @@ const char kHelp[] =
     "Writes no file.\n"
     "\n"
     "  --werror          treat warnings as errors\n"
+    "  --remarks         also report remarks: what is legitimate but worth\n"
+    "                    a look (a state with no transition, which the\n"
+    "                    machine never leaves); never errors\n"
     "  --format=FORMAT   gnu: those lines (the default); json: one JSON\n"
     "                    document of every file's findings; sarif: a\n"
     "                    SARIF 2.1.0 log\n"
@@ -63,9 +67,15 @@ bool Check(FILE* in, std::vector<Finding>& findings, std::string* text) {
   return true;
 }
 
+// What the command line asks of the findings.
+struct Asked {
+  bool werror = false;   // warnings count as errors
+  bool remarks = false;  // remarks are reported
+};
+
 // Checks one file (or standard input for "-") into report; the exit status
 // of that file alone.
-int CheckFile(const char* path, bool werror, RunReport& report) {
+int CheckFile(const char* path, Asked asked, RunReport& report) {
   const std::string_view shown = InputName(path);
   FILE* in = OpenInput(path, "fsmgen-check");
   if (in == nullptr) {
@@ -85,15 +95,16 @@ int CheckFile(const char* path, bool werror, RunReport& report) {
     report.NotChecked(shown, std::strerror(error));
     return 2;
   }
+  if (!asked.remarks) DropRemarks(findings);
   report.Checked(shown, findings, text);
-  return ErrorCount(findings, werror) > 0 ? 1 : 0;
+  return ErrorCount(findings, asked.werror) > 0 ? 1 : 0;
 }
 
 // CheckFile, where memory that runs out fails that file alone, as a read
 // does; the reader's own runs report it as a refusal of the description.
-int CheckFileOrReport(const char* path, bool werror, RunReport& report) {
+int CheckFileOrReport(const char* path, Asked asked, RunReport& report) {
   try {
-    return CheckFile(path, werror, report);
+    return CheckFile(path, asked, report);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "fsmgen-check: %s: %s\n", InputName(path),
                  kOutOfMemory);
@@ -104,12 +115,13 @@ int CheckFileOrReport(const char* path, bool werror, RunReport& report) {
 
 // Checks the files into a report in format; the exit status of the run.
 int CheckFiles(const std::vector<const char*>& files, ReportFormat format,
-               bool werror) {
+               Asked asked) {
   try {
-    const std::unique_ptr<RunReport> report = MakeRunReport(format, werror);
+    const std::unique_ptr<RunReport> report =
+        MakeRunReport(format, asked.werror);
     int status = 0;
     for (const char* file : files) {
-      const int fileStatus = CheckFileOrReport(file, werror, *report);
+      const int fileStatus = CheckFileOrReport(file, asked, *report);
       if (fileStatus > status) status = fileStatus;
     }
     return report->Finish(status);
@@ -123,12 +135,13 @@ int CheckFiles(const std::vector<const char*>& files, ReportFormat format,
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool werror = false;
+  Asked asked;
   ReportFormat format = ReportFormat::kGnu;
   const ToolCommandLine tool{
       "fsmgen-check",
       kHelp,
-      {{0, "werror", nullptr, [&](size_t) { werror = true; }},
+      {{0, "werror", nullptr, [&](size_t) { asked.werror = true; }},
+       {0, "remarks", nullptr, [&](size_t) { asked.remarks = true; }},
        {0, "format", "gnu|json|sarif",
         [&](size_t value) {
           const ReportFormat formats[] = {
@@ -139,5 +152,5 @@ int main(int argc, char** argv) {
   std::vector<const char*> files;
   if (const int status = ReadToolFiles(tool, argc, argv, files); status >= 0)
     return status;
-  return CheckFiles(files, format, werror);
+  return CheckFiles(files, format, asked);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "check/cpp_names.h"
 #include "check/finding_kinds.h"
@@ -17,6 +18,7 @@
 #include "model/generated_names.h"
 #include "model/model.h"
 #include "model/output_file_name.h"
+#include "model/transition_steps.h"
 
 namespace {
 
@@ -37,8 +39,12 @@ class Checker {
     ForEachEvent([this](const Name* event) {
       CheckEvent(NameText(event), PosOf(FirstTransitionOn(event)));
     });
-    ForEachState([this](const ModelNode* state) { CheckState(state); });
+    ForEachState([this](const ModelNode* state) {
+      CheckState(state);
+      if (IsPlainState(state)) CheckWayOut(state);
+    });
     CheckActions();
+    CheckReachability();
   }
 
  private:
@@ -63,6 +69,9 @@ class Checker {
   void Warning(FindingKind kind, SourcePos pos, std::string text,
                std::vector<FindingNote> notes = {}) {
     Add(kind, pos, Severity::kWarning, std::move(text), std::move(notes));
+  }
+  void Remark(FindingKind kind, SourcePos pos, std::string text) {
+    Add(kind, pos, Severity::kRemark, std::move(text), {});
   }
 
   void Gather() {
@@ -412,9 +421,231 @@ class Checker {
                 Quoted(NameText(StateName(other))),
             {StateNote(other)});
     }
-    if (!IsEntered(state) && InitialStateName() != StateName(state))
+    if (!IsEntered(state) && InitialStateName() != StateName(state)) {
       Warning(FindingKind::kUnenteredState, PosOf(state),
               name() + " is not the initial state and no transition enters it");
+      findings_.back().names = {std::string(text)};
+    }
+  }
+
+  // The plain states the machine goes to from a plain state not reached,
+  // by the transitions its class runs (its own and those it inherits), a
+  // state as often as they lead to it. In a state with two transitions on
+  // an event, which the generated code does not compile with, every own
+  // transition counts: that is an error of its own, and a state that only
+  // the second enters is no finding that follows from it.
+  void PathsFrom(const ModelNode* state, std::vector<const ModelNode*>& next) {
+    next.clear();
+    const auto add = [&](const Name* target) {
+      const ModelNode* after = FindState(target);
+      if (after != nullptr && after != state) next.push_back(after);
+    };
+    if (Flag(twiceOnAnEvent_, RecordNumber(state)))
+      ForEachTransition(state, [&](const ModelNode* t) { add(TargetOf(t)); });
+    TransitionsTaken(state, taken_);
+    for (const TakenTransition& t : taken_) add(t.stateAfter);
+  }
+
+  // The record of the superstate state is declared in, none at the top.
+  static const ModelNode* Enclosing(const ModelNode* state) {
+    const Name* superstate = SuperstateOf(state);
+    return superstate == nullptr ? nullptr : FindState(superstate);
+  }
+
+  // Marks the plain states that a path from initial reaches, from each
+  // state reached by its own transitions (every one, as in PathsFrom) and
+  // by each superstate's transition that its class runs (TransitionTaken).
+  // A superstate's transition, once it has led somewhere, is not looked at
+  // again, nor a superstate all of whose transitions have, with those
+  // around it: most states are reached, and their superstates' lists would
+  // be walked again for each. Returns how many states it reaches.
+  size_t Reach(const ModelNode* initial) {
+    std::vector<const ModelNode*> queue{initial};
+    SetFlag(reached_, RecordNumber(initial));
+    const auto enter = [&](const Name* target) {
+      const ModelNode* next = FindState(target);
+      if (next == nullptr || IsReached(next)) return;
+      SetFlag(reached_, RecordNumber(next));
+      queue.push_back(next);
+    };
+    std::unordered_set<const ModelNode*> taken;
+    // By a superstate's record number: its transitions not taken yet, plus
+    // one (0: not counted yet); and whether it and those around it have
+    // none left.
+    std::vector<uint32_t> untaken;
+    std::vector<bool> done;
+    for (size_t i = 0; i < queue.size(); ++i) {
+      const ModelNode* state = queue[i];
+      ForEachTransition(state, [&](const ModelNode* t) { enter(TargetOf(t)); });
+      std::vector<const ModelNode*>& around = around_;
+      around.clear();
+      for (const ModelNode* r = Enclosing(state);
+           r != nullptr && !Flag(done, RecordNumber(r)); r = Enclosing(r))
+        around.push_back(r);
+      for (const ModelNode* r : around) {
+        const size_t at = RecordNumber(r);
+        if (at >= untaken.size()) untaken.resize(at + 1);
+        if (untaken[at] == 0) {
+          untaken[at] = 1;
+          ForEachTransition(r, [&](const ModelNode*) { ++untaken[at]; });
+        }
+        if (untaken[at] == 1) continue;
+        ForEachTransition(r, [&](const ModelNode* t) {
+          if (taken.count(t) != 0 ||
+              TransitionTaken(state, EventOf(t)).transition != t)
+            return;
+          taken.insert(t);
+          --untaken[at];
+          enter(TargetOf(t));
+        });
+      }
+      // Outwards in: a superstate is done when it and those around it are.
+      for (auto r = around.rbegin(); r != around.rend(); ++r) {
+        const ModelNode* outer = Enclosing(*r);
+        if (untaken[RecordNumber(*r)] == 1 &&
+            (outer == nullptr || Flag(done, RecordNumber(outer))))
+          SetFlag(done, RecordNumber(*r));
+      }
+    }
+    return queue.size();
+  }
+  bool IsReached(const ModelNode* state) const {
+    return Flag(reached_, RecordNumber(state));
+  }
+
+  // A remark for a plain state with no transition, of its own or
+  // inherited: the machine stays there for good. Called once for each
+  // plain state, before CheckReachability.
+  void CheckWayOut(const ModelNode* state) {
+    ++plainStates_;
+    for (const ModelNode* r = state; r != nullptr; r = Enclosing(r))
+      if (HasTransitions(r)) return;
+    Remark(FindingKind::kNoWayOut, PosOf(state),
+           "state " + Quoted(NameText(StateName(state))) +
+               " has no transition of its own or inherited: once in it, the "
+               "machine stays there");
+  }
+
+  // The plain states not reached, in text order, with their paths in
+  // pathsFrom_.
+  std::vector<const ModelNode*> Unreached() {
+    std::vector<const ModelNode*> unreached;
+    ForEachState([&](const ModelNode* state) {
+      if (!IsPlainState(state) || IsReached(state)) return;
+      unreached.push_back(state);
+      PathsFrom(state, pathsFrom_[state]);
+    });
+    std::stable_sort(unreached.begin(), unreached.end(),
+                     [](const ModelNode* a, const ModelNode* b) {
+                       return Before(PosOf(a), PosOf(b));
+                     });
+    return unreached;
+  }
+
+  // The reached state that the fewest transitions lead to from the states
+  // of set, none when no path leads out of them to one.
+  const ModelNode* NearestReached(const std::vector<const ModelNode*>& set) {
+    std::vector<const ModelNode*> queue = set;
+    std::unordered_map<const ModelNode*, bool> seen;
+    for (const ModelNode* state : set) seen[state] = true;
+    for (size_t i = 0; i < queue.size(); ++i)
+      for (const ModelNode* next : pathsFrom_[queue[i]]) {
+        if (IsReached(next)) return next;
+        if (!seen[next]) {
+          seen[next] = true;
+          queue.push_back(next);
+        }
+      }
+    return nullptr;
+  }
+
+  // One warning for each set of plain states that the machine never
+  // reaches from its initial state though transitions enter them (a state
+  // no transition enters has its warning of its own): the states that the
+  // transitions among them join, named at the first in the text.
+  void CheckReachability() {
+    const ModelNode* initial =
+        HasInitialState() ? FindState(InitialStateName()) : nullptr;
+    // With no initial state nothing is reached (the missing Initial item
+    // has its warning); with every state reached there is nothing to tell.
+    if (initial == nullptr || !IsPlainState(initial) ||
+        Reach(initial) == plainStates_)
+      return;
+    std::vector<const ModelNode*> unreached = Unreached();
+    unreached.erase(
+        std::remove_if(unreached.begin(), unreached.end(),
+                       [this](const ModelNode* s) { return !IsEntered(s); }),
+        unreached.end());
+    for (const std::vector<const ModelNode*>& set : JoinedSets(unreached))
+      WarnUnreached(set, initial);
+    pathsFrom_.clear();
+  }
+
+  // states cut into the sets that the transitions among them join (in
+  // either direction), each in text order, in the order of its first.
+  std::vector<std::vector<const ModelNode*>> JoinedSets(
+      const std::vector<const ModelNode*>& states) {
+    std::unordered_map<const ModelNode*, size_t> index;
+    for (size_t i = 0; i < states.size(); ++i) index[states[i]] = i;
+    std::vector<size_t> parent(states.size());
+    for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    const auto find = [&parent](size_t i) {
+      while (parent[i] != i) i = parent[i] = parent[parent[i]];
+      return i;
+    };
+    for (size_t i = 0; i < states.size(); ++i)
+      for (const ModelNode* next : pathsFrom_[states[i]])
+        if (const auto at = index.find(next); at != index.end()) {
+          const size_t a = find(i), b = find(at->second);
+          parent[std::max(a, b)] = std::min(a, b);
+        }
+    std::vector<std::vector<const ModelNode*>> sets;
+    std::vector<size_t> setOf(states.size());
+    for (size_t i = 0; i < states.size(); ++i) {
+      const size_t r = find(i);
+      if (r == i) {
+        setOf[i] = sets.size();
+        sets.emplace_back();
+      }
+      sets[setOf[r]].push_back(states[i]);
+    }
+    return sets;
+  }
+
+  // The warning of a set, with a note at each of its other states and one
+  // at the nearest state reached that they lead to. A large set is named
+  // by its first kMostNamed states and the count of the others; the
+  // finding's names hold them all.
+  void WarnUnreached(const std::vector<const ModelNode*>& set,
+                     const ModelNode* initial) {
+    constexpr size_t kMostNamed = 10;
+    const size_t named = set.size() > kMostNamed ? kMostNamed - 1 : set.size();
+    std::string names;
+    std::vector<FindingNote> notes;
+    for (size_t i = 0; i < named; ++i) {
+      names += (i == 0                ? ""
+                : i + 1 == set.size() ? " and "
+                                      : ", ") +
+               Quoted(NameText(StateName(set[i])));
+      if (i != 0) notes.push_back(StateNote(set[i]));
+    }
+    if (named < set.size())
+      names += " and " + std::to_string(set.size() - named) + " more";
+    const bool one = set.size() == 1;
+    if (const ModelNode* nearest = NearestReached(set))
+      notes.push_back(
+          {PosOf(nearest), "state " + Quoted(NameText(StateName(nearest))) +
+                               ", which the machine reaches, is the nearest " +
+                               (one ? "it leads" : "they lead") + " to"});
+    Warning(FindingKind::kUnreachableStates, PosOf(set.front()),
+            std::string(one ? "state " : "states ") + names +
+                (one ? " is" : " are") +
+                " never reached: no path from the initial state " +
+                Quoted(NameText(StateName(initial))) + " leads to " +
+                (one ? "it" : "them"),
+            std::move(notes));
+    for (const ModelNode* state : set)
+      findings_.back().names.emplace_back(NameText(StateName(state)));
   }
 
   // StateClassNamed of the static instance <text>State of a state, without
@@ -447,6 +678,7 @@ class Checker {
         continue;
       }
       const std::string event = Quoted(NameText(EventOf(inOrder_[i])));
+      SetFlag(twiceOnAnEvent_, RecordNumber(state));
       Error(FindingKind::kDuplicateTransition, PosOf(inOrder_[i]),
             "second transition on " + event + " in state " +
                 Quoted(NameText(StateName(state))),
@@ -550,6 +782,13 @@ class Checker {
   // Flags by the number of a state's record or an action's name.
   std::vector<bool> entered_;
   bool enteredNone_ = false;  // a transition enters a state with no record
+  std::unordered_map<const ModelNode*, std::vector<const ModelNode*>>
+      pathsFrom_;              // of the states not reached, see PathsFrom
+  std::vector<bool> reached_;  // by record number, from the initial state
+  std::vector<bool> twiceOnAnEvent_;      // by record number
+  size_t plainStates_ = 0;                // counted by CheckWayOut
+  std::vector<const ModelNode*> around_;  // Reach's, kept for its room
+  std::vector<TakenTransition> taken_;    // PathsFrom's, kept for its room
   std::vector<bool> actionLookedAt_;
   std::vector<bool> actionMayTrouble_;
   std::vector<const ModelNode*> inOrder_;
@@ -563,9 +802,10 @@ void CheckModel(std::vector<Finding>& findings) {
                    findings);
 }
 
-std::vector<Finding> ModelFindings() {
+std::vector<Finding> ModelFindings(bool remarks) {
   std::vector<Finding> findings;
   CheckModel(findings);
+  if (!remarks) DropRemarks(findings);
   SortInTextOrder(findings);
   return findings;
 }

@@ -38,8 +38,8 @@ void PrintFixIt(FILE* out, std::string_view file, const FixIt& fix) {
 int PrintFindings(FILE* out, std::string_view file,
                   const std::vector<Finding>& findings, bool werror) {
   for (const Finding& finding : findings) {
-    PrintLine(out, file, finding.pos,
-              IsError(finding, werror) ? "error" : "warning", finding.text);
+    PrintLine(out, file, finding.pos, SeverityWord(finding, werror),
+              finding.text);
     for (const FindingNote& note : finding.notes)
       PrintLine(out, file, note.pos, "note", note.text);
     for (const FixIt& fix : finding.fixIts) PrintFixIt(out, file, fix);

@@ -177,7 +177,9 @@ class SarifReport : public RunReport {
     JsonDocument result = {
         {"ruleId", kind.id},
         {"ruleIndex", static_cast<size_t>(finding.kind)},
-        {"level", IsError(finding, werror_) ? "error" : "warning"},
+        {"level", finding.severity == Severity::kRemark ? "note"
+                  : IsError(finding, werror_)           ? "error"
+                                                        : "warning"},
         {"message", Message(finding.text)},
         {"locations", JsonDocument::array({places.Location(finding)})}};
     if (!finding.notes.empty()) {

@@ -55,6 +55,7 @@ FormatResult LayoutRefused(std::string_view text,
                            const Difference& difference) {
   FormatResult result;
   result.status = 1;
+  result.layoutRefused = true;
   result.at =
       PosAt(text, difference.atEnd ? text.size() : difference.piece.begin);
   result.message =

@@ -15,6 +15,9 @@ struct FormatResult {
   std::string text;  // the formatted bytes, when status is 0
   SourcePos at;      // where the text was refused, when status is not 0
   std::string message;
+  // Refused for its layout alone: fsmgen reads the text, but would read
+  // the layout otherwise.
+  bool layoutRefused = false;
 };
 
 // Formats the bytes of a description. The bytes from the first Ctrl-Z on

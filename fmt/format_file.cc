@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "base/input_file.h"
+#include "check/description_check.h"
+#include "check/report.h"
 #include "fmt/format.h"
 #include "fmt/in_place.h"
 #include "fmt/unified_diff.h"
@@ -28,7 +30,18 @@ int Failed(std::string_view name, int error) {
   return Failed(name, std::strerror(error));
 }
 
-void PrintRefusal(std::string_view name, const FormatResult& result) {
+// The refusal of input: the checker's first error about how the text
+// reads, with its notes, as fsmgen-check prints it; the formatter's own
+// message where fsmgen reads the text and only its layout would read
+// otherwise (or where the checker has no such error).
+void PrintRefusal(std::string_view name, std::string_view input,
+                  const FormatResult& result) {
+  if (!result.layoutRefused)
+    for (const Finding& finding : CheckDescription(input)) {
+      if (!IsError(finding, false) || IsAboutMeaning(finding.kind)) continue;
+      PrintFindings(stderr, name, {finding}, false);
+      return;
+    }
   std::fprintf(stderr, "%.*s:%d:%d: error: %s\n", static_cast<int>(name.size()),
                name.data(), result.at.line, result.at.column,
                result.message.c_str());
@@ -85,7 +98,7 @@ int FormatNamed(const char* path, std::string_view name,
   if (result.status == 2 && result.at.line == 0)
     return Failed(name, result.message);
   if (result.status != 0) {
-    PrintRefusal(name, result);
+    PrintRefusal(name, input, result);
     return 1;
   }
   return Emit(options.inPlace ? &file : nullptr, name, input, result.text,

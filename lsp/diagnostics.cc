@@ -45,6 +45,7 @@ Json PublishDiagnosticsParams(const std::string& uri, int version,
                               const LineIndex& lines, Encoding encoding) {
   Json diagnostics = Json::array();
   for (const Finding& finding : findings)
-    diagnostics.push_back(DiagnosticJson(finding, uri, lines, encoding));
+    if (finding.severity != Severity::kRemark)  // fsmgen-check's default
+      diagnostics.push_back(DiagnosticJson(finding, uri, lines, encoding));
   return {{"uri", uri}, {"version", version}, {"diagnostics", diagnostics}};
 }

@@ -3,6 +3,7 @@
 // text, or of an earlier one while a newer reading is made).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,14 @@ class Document {
   long published() const { return published_; }
   void Published(long revision) { published_ = revision; }
 
+  // The semantic tokens last sent for the whole document, so that the
+  // next request for them can be answered as the edits of those.
+  struct SentTokens {
+    std::string resultId;  // empty: none sent
+    std::vector<uint32_t> data;
+  };
+  SentTokens& sentTokens() { return sentTokens_; }
+
  private:
   void Replace(size_t begin, size_t end, const std::string& text);
 
@@ -53,6 +62,7 @@ class Document {
   long revision_;
   long published_ = 0;
   std::shared_ptr<const Reading> reading_;
+  SentTokens sentTokens_;
 };
 
 class Documents {

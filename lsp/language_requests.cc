@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "lsp/document_symbols.h"
+#include "lsp/documents.h"
 #include "lsp/file_uris.h"
 #include "lsp/header_definitions.h"
 #include "lsp/language.h"
 #include "lsp/protocol_values.h"
+#include "lsp/range_formatting.h"
 #include "lsp/workspace_symbols.h"
 
 namespace {
@@ -171,9 +173,12 @@ Json FoldingRangesOf(Server& server, const Json& params) {
   return ranges;
 }
 
-Json SemanticTokensOf(Server& server, const Json& params) {
-  At at;
-  if (!Find(server, params, at, false)) return nullptr;
+// The semantic tokens of the reading whose bytes meet [first, last), in
+// the protocol's relative form: five numbers a token, each token's line
+// and character counted from the one before it (from the start of the text
+// for the first).
+std::vector<uint32_t> TokenData(Server& server, const At& at, size_t first,
+                                size_t last) {
   const LineIndex& lines = at.reading->lines;
   std::vector<SemanticToken> tokens = SemanticTokens(*at.index);
   std::stable_sort(tokens.begin(), tokens.end(),
@@ -182,11 +187,12 @@ Json SemanticTokensOf(Server& server, const Json& params) {
                                 ? a.span.start.line < b.span.start.line
                                 : a.span.start.byte < b.span.start.byte;
                    });
-  Json data = Json::array();
+  std::vector<uint32_t> data;
   LinePosition previous;
   for (const SemanticToken& token : tokens) {
     const size_t begin = lines.PointOffset(token.span.start),
                  end = lines.PointOffset(token.span.end);
+    if (end <= first || begin >= last) continue;
     const LinePosition start = lines.Position(begin, server.encoding());
     const size_t length = lines.Units(begin, end, server.encoding());
     if (length == 0) continue;
@@ -199,7 +205,65 @@ Json SemanticTokensOf(Server& server, const Json& params) {
     data.push_back(token.modifiers);
     previous = start;
   }
-  return {{"data", std::move(data)}};
+  return data;
+}
+
+// The whole document's tokens, kept with their resultId (the reading's
+// revision: one text, one set of tokens) for a later delta.
+Json SemanticTokensOf(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  Document::SentTokens& sent = server.RequestedDocument(params)->sentTokens();
+  sent.resultId = std::to_string(at.reading->revision);
+  sent.data = TokenData(server, at, 0, at.reading->text.size() + 1);
+  return {{"resultId", sent.resultId}, {"data", sent.data}};
+}
+
+// The edit that turns the tokens sent last into those of the latest
+// reading: the numbers between their common head and tail, both whole
+// tokens; the whole tokens when previousResultId is not the last sent.
+Json SemanticTokensDelta(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  const std::string* previous = StringMember(params, "previousResultId");
+  Document::SentTokens& sent = server.RequestedDocument(params)->sentTokens();
+  if (previous == nullptr || *previous != sent.resultId ||
+      sent.resultId.empty())
+    return SemanticTokensOf(server, params);
+  std::vector<uint32_t> data =
+      TokenData(server, at, 0, at.reading->text.size() + 1);
+  const std::vector<uint32_t>& old = sent.data;
+  constexpr size_t kToken = 5;
+  size_t head = 0;
+  while (head < old.size() && head < data.size() && old[head] == data[head])
+    ++head;
+  head -= head % kToken;
+  size_t tail = 0;
+  while (tail < old.size() - head && tail < data.size() - head &&
+         old[old.size() - 1 - tail] == data[data.size() - 1 - tail])
+    ++tail;
+  tail -= tail % kToken;
+  Json edits = Json::array();
+  if (head + tail != old.size() || head + tail != data.size())
+    edits.push_back({{"start", head},
+                     {"deleteCount", old.size() - head - tail},
+                     {"data", std::vector<uint32_t>(data.begin() + head,
+                                                    data.end() - tail)}});
+  sent.resultId = std::to_string(at.reading->revision);
+  sent.data = std::move(data);
+  return {{"resultId", sent.resultId}, {"edits", std::move(edits)}};
+}
+
+// The tokens that meet params.range.
+Json SemanticTokensInRange(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false)) return nullptr;
+  LinePosition start, end;
+  if (!params.contains("range") || !ReadRange(params.at("range"), start, end))
+    throw RequestError{rpc::kInvalidParams, "range is not a range"};
+  const LineIndex& lines = at.reading->lines;
+  return {{"data", TokenData(server, at, lines.Offset(start, server.encoding()),
+                             lines.Offset(end, server.encoding()))}};
 }
 
 Json CodeLensesOf(Server& server, const Json& params) {
@@ -339,6 +403,35 @@ Json SelectionRangesOf(Server& server, const Json& params) {
   return answer;
 }
 
+// The edits must fit the current text; the formatter runs the reader. A
+// text it cannot read is refused with the checker's first error about how
+// it reads, as fsmgen-fmt refuses it.
+Json RangeFormatting(Server& server, const Json& params) {
+  At at;
+  if (!Find(server, params, at, false, true)) return nullptr;
+  LinePosition start, end;
+  if (!params.contains("range") || !ReadRange(params.at("range"), start, end))
+    throw RequestError{rpc::kInvalidParams, "range is not a range"};
+  const LineIndex& lines = at.reading->lines;
+  Json edits;
+  std::string error;
+  std::lock_guard<std::recursive_mutex> reader(ReaderLock());
+  if (!RangeFormattingEdits(lines, *at.index,
+                            lines.Offset(start, server.encoding()),
+                            lines.Offset(end, server.encoding()),
+                            server.encoding(), edits, error)) {
+    for (const Finding& finding : at.reading->findings)
+      if (IsError(finding, false) && !IsAboutMeaning(finding.kind)) {
+        error = std::to_string(finding.pos.line) + ":" +
+                std::to_string(finding.pos.column) + ": " + finding.text;
+        break;
+      }
+    throw RequestError{rpc::kRequestFailed,
+                       "the description does not parse: " + error};
+  }
+  return edits;
+}
+
 Json Provides(const char* capability) { return {{capability, true}}; }
 
 }  // namespace
@@ -384,6 +477,8 @@ std::vector<Method> LanguageMethods() {
        }},
       {"textDocument/selectionRange", true, SelectionRangesOf,
        [] { return Provides("selectionRangeProvider"); }},
+      {"textDocument/rangeFormatting", true, RangeFormatting,
+       [] { return Provides("documentRangeFormattingProvider"); }},
       {"textDocument/foldingRange", true, FoldingRangesOf,
        [] { return Provides("foldingRangeProvider"); }},
       {"textDocument/semanticTokens/full", true, SemanticTokensOf,
@@ -392,7 +487,12 @@ std::vector<Method> LanguageMethods() {
                       {{"legend",
                         {{"tokenTypes", SemanticTokenTypes()},
                          {"tokenModifiers", SemanticTokenModifiers()}}},
-                       {"full", true}}}};
+                       {"full", {{"delta", true}}},
+                       {"range", true}}}};
        }},
+      {"textDocument/semanticTokens/full/delta", true, SemanticTokensDelta,
+       nullptr},
+      {"textDocument/semanticTokens/range", true, SemanticTokensInRange,
+       nullptr},
   };
 }

@@ -88,7 +88,7 @@ Json CodeActions(Server& server, const Json& params) {
   if (!ReadRange(Member(params, "range"), start, end))
     throw RequestError{rpc::kInvalidParams, "range is not a range"};
   const LineIndex& lines = reading->lines;
-  return QuickFixes(reading->uri, reading->findings, lines,
+  return QuickFixes(reading->uri, reading->findings, *reading->index, lines,
                     lines.Offset(start, server.encoding()),
                     lines.Offset(end, server.encoding()), server.encoding());
 }
@@ -328,6 +328,11 @@ Json Server::Initialize(const Json& params) {
   progress_ = params.is_object() &&
               params.value("/capabilities/window/workDoneProgress"_json_pointer,
                            false) == true;
+  tokensRefresh_ =
+      params.is_object() &&
+      params.value(
+          "/capabilities/workspace/semanticTokens/refreshSupport"_json_pointer,
+          false) == true;
   Json capabilities = {{"positionEncoding", encodingName},
                        {"textDocumentSync",
                         {{"openClose", true},
@@ -494,10 +499,21 @@ void Server::TakeReadings() {
     // A reading of an older text is kept for the requests until the newer
     // one is done.
     document->TakeReading(reading);
-    if (reading->revision == document->revision())
-      Publish(*document, reading->diagnostics);
+    if (reading->revision != document->revision()) continue;
+    Publish(*document, reading->diagnostics);
+    RefreshTokens(*document, *reading);
   }
   ProgressDone();
+}
+
+void Server::RefreshTokens(Document& document, const Reading& reading) {
+  const std::string& sent = document.sentTokens().resultId;
+  if (!tokensRefresh_ || shutdown_ || exited_ || sent.empty() ||
+      sent == std::to_string(reading.revision))
+    return;
+  Answer({{"jsonrpc", "2.0"},
+          {"id", "fsmgen-lsp/refresh/" + std::to_string(++refreshCount_)},
+          {"method", "workspace/semanticTokens/refresh"}});
 }
 
 void Server::WaitForReadings() {

@@ -121,6 +121,9 @@ class Server {
   void ProgressDue(Clock::time_point now);
   void ProgressAnswered(const Incoming& response);
   void ProgressDone();
+  // Asks a client that takes it to ask again for the document's semantic
+  // tokens, sent from an older reading than the one just taken.
+  void RefreshTokens(Document& document, const Reading& reading);
   void Answer(const Json& message);
   const Method* FindMethod(const std::string& name) const;
   // Sends a document's diagnostics of its current text, once.
@@ -144,6 +147,10 @@ class Server {
   // The client shows the server's progress (window.workDoneProgress);
   // since when readings are asked for and not done; the progress's state.
   bool progress_ = false;
+  // The client asks again for semantic tokens when told
+  // (workspace.semanticTokens.refreshSupport); the refreshes asked for.
+  bool tokensRefresh_ = false;
+  long refreshCount_ = 0;
   Clock::time_point readingSince_ = Clock::time_point::max();
   enum class Progress { kNone, kCreating, kCreatingDone, kBegun };
   Progress progressState_ = Progress::kNone;

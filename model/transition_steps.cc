@@ -1,5 +1,6 @@
 #include "model/transition_steps.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -35,11 +36,30 @@ TakenTransition TransitionTaken(const ModelNode* state, const Name* event) {
 
 std::vector<TakenTransition> TransitionsTaken(const ModelNode* state) {
   std::vector<TakenTransition> taken;
-  std::unordered_set<const Name*> handled;
+  TransitionsTaken(state, taken);
+  return taken;
+}
+
+void TransitionsTaken(const ModelNode* state,
+                      std::vector<TakenTransition>& taken) {
+  taken.clear();
+  // The events handled so far: while they are few, a scan of their list
+  // costs less than a hash set, which takes them over past that.
+  constexpr size_t kScanned = 32;
+  const Name* few[kScanned];
+  std::unordered_set<const Name*> many;
+  const auto handledBefore = [&](const Name* event) {
+    const size_t count = taken.size();
+    if (count < kScanned) {
+      if (std::find(few, few + count, event) != few + count) return true;
+      few[count] = event;
+      return false;
+    }
+    if (many.empty()) many.insert(few, few + kScanned);
+    return !many.insert(event).second;
+  };
   for (const ModelNode* r = state; r != nullptr; r = EnclosingRecord(r))
     ForEachTransition(r, [&](const ModelNode* t) {
-      if (handled.insert(EventOf(t)).second)
-        taken.push_back(Taken(state, r, t));
+      if (!handledBefore(EventOf(t))) taken.push_back(Taken(state, r, t));
     });
-  return taken;
 }

@@ -101,6 +101,10 @@ TakenTransition TransitionTaken(const ModelNode* state, const Name* event);
 // leave to the base class: the state's own in list order, then those of
 // each enclosing superstate outwards, each event at its first.
 std::vector<TakenTransition> TransitionsTaken(const ModelNode* state);
+// The same into taken, emptied first: a caller that asks for every state's
+// reuses one vector's room.
+void TransitionsTaken(const ModelNode* state,
+                      std::vector<TakenTransition>& taken);
 
 // The first transition on event in a record's own list, none if it has none.
 const ModelNode* OwnTransitionOn(const ModelNode* record, const Name* event);

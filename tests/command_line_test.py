@@ -59,8 +59,9 @@ MERMAID_LR = MERMAID.replace(b"v2\n", b"v2\n  direction LR\n")
 # WARNED on standard input.
 HELP, VERSION, PAGE, FORMATTED = "help", "version", "page", "formatted"
 USAGE = {
-    "fsmgen-check": b"usage: fsmgen-check [--werror] "
-                    b"[--format=gnu|json|sarif] [file...]\n\n",
+    "fsmgen-check": b"usage: fsmgen-check [--werror] [--remarks] "
+                    b"[--format=gnu|json|sarif]\n"
+                    b"                    [file...]\n\n",
     "fsmgen-dot": b"usage: fsmgen-dot [--format=dot|mermaid] "
                   b"[--rankdir=TB|LR] [--no-actions] [file]\n\n",
     "fsmgen-sim": b"usage: fsmgen-sim [--trace=FILE] [file] > machine.html\n",

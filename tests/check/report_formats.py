@@ -5,7 +5,8 @@ file with no finding, a missing file, a folder, standard input, a name
 that is no UTF-8), the SARIF log has the structure SARIF 2.1.0 requires
 (the properties it needs, their types and values), and the SARIF log and
 the JSON document hold the same findings and notes as the lines, with the
-same exit status and standard error, also under --werror.
+same exit status and standard error, also under --werror and with
+--remarks (a remark is SARIF's "note").
 
   report_formats.py <fsmgen-check>
 """
@@ -22,12 +23,14 @@ FILES = {
     b"refused.fsm": b"FSMName M Context C Initial Idle\n"
                    b"{ Idle { Go Idel {} }\n}\n",
     b"clean.fsm": b"FSMName M Context C Initial A\n{ A { Go A {} } }\n",
+    b"reach.fsm": b"FSMName M Context C Initial A\n"
+                  b"{ A { Go A {} } B { Go C {} } C { Go B {} } D {} }\n",
     b"bad\xff name.fsm": b"FSMName M Context C\n{ A { Go A {} } }\n",
 }
 STDIN = b"FSMName M Context C Initial A\n{ A { Go A {} } }\n  B {}\n}\n"
 ARGUMENTS = [b"notes.fsm", b"refused.fsm", b"missing.fsm", b"folder",
-             b"clean.fsm", b"-", b"bad\xff name.fsm"]
-LINE = re.compile(rb"^(.*):(\d+):(\d+): (error|warning|note): (.*)$")
+             b"clean.fsm", b"-", b"bad\xff name.fsm", b"reach.fsm"]
+LINE = re.compile(rb"^(.*):(\d+):(\d+): (error|warning|remark|note): (.*)$")
 FIX_IT = re.compile(rb'^fix-it:"(.*)":\{(\d+):(\d+)-(\d+):(\d+)\}:"(.*)"$')
 LEVELS = {"none", "note", "warning", "error"}
 URI = re.compile(r"^(file://)?([A-Za-z0-9._~/-]|%[0-9A-F]{2})*$")
@@ -212,7 +215,7 @@ def main():
         for name, content in FILES.items():
             with open(os.path.join(folder.encode(), name), "wb") as f:
                 f.write(content)
-        for werror in ([], ["--werror"]):
+        for werror in ([], ["--werror"], ["--remarks"]):
             status, out, err = run(binary, folder, werror)
             expect(status == 2, f"{werror}: gnu status {status}")
             lines = gnu_findings(out)
@@ -220,6 +223,8 @@ def main():
             expect(any(n[2].startswith("fsmgen reports: Line ")
                        for f in lines for n in f[5]), "no refusal")
             expect(any(f[6] for f in lines), "no finding with a fix-it")
+            expect(any(f[1] == "remark" for f in lines) ==
+                   (werror == ["--remarks"]), f"{werror}: remarks")
             unreadable = [("missing.fsm", "No such file or directory"),
                           ("folder", "Is a directory")]
             for form in ("sarif", "json"):
@@ -234,7 +239,8 @@ def main():
                     expect(failed == unreadable, f"json: {failed}")
                     continue
                 results, notified = check_sarif(document)
-                want = [(uri_of(f[0]),) + f[1:] for f in lines]
+                want = [(uri_of(f[0]), "note" if f[1] == "remark" else f[1])
+                        + f[2:] for f in lines]
                 expect(results == want, f"sarif{werror}: {results} != {want}")
                 expect(notified == unreadable, f"sarif: {notified}")
                 invocation = document["runs"][0]["invocations"][0]

@@ -2,7 +2,8 @@
 """fsmgen-check's SARIF log against the SARIF multitool's validator: one
 log of files that give every part of it (refusals with notes and fix-its,
 warnings, stray characters of several bytes, carriage returns, standard
-input's artifact, a file that cannot be read) must draw no error and no
+input's artifact, a file that cannot be read, a remark) must draw no
+error and no
 warning from it; and the log's rules are the kinds of finding that
 fsmgen-check(1) lists, in its order.
 
@@ -25,6 +26,8 @@ FILES = {
                 b"{ A { \xe2\x82\xac Go B {} } }\r\n",
     "version.fsm": b"FSMName M\nContext C\nVersion ??= 1\nInitial A\n"
                    b"{ A { Go A {} } }\n",
+    "reach.fsm": b"FSMName M\nContext C\nInitial A\n"
+                 b"{ A { Go A {} } B { Go C {} } C { Go B {} } D {} }\n",
 }
 PROBLEM = re.compile(r": (error|warning) (SARIF\d+): (.*)$", re.M)
 
@@ -45,7 +48,8 @@ def main():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(content)
         run = subprocess.run(
-            [checker, "--format=sarif", *FILES, "-", "missing.fsm"],
+            [checker, "--format=sarif", "--remarks", *FILES, "-",
+             "missing.fsm"],
             cwd=folder, input=b"FSMName M\n{ A { Go } }\n",
             capture_output=True)
         log = os.path.join(folder, "check.sarif")

@@ -44,6 +44,8 @@ CASES = [
       "is still open, and this line is indented no deeper than the line of "
       "that '{'",
       "7:3: error: 'Header' is a keyword; a state cannot be named so",
+      "8:3: warning: state 'Broken' is never reached: no path from the "
+      "initial state 'Idle' leads to it",
       "8:15: error: target state 'Nowhere' is not declared",
       "9:3: warning: state 'Spare' is not the initial state and no "
       "transition enters it"]),

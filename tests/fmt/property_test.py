@@ -248,12 +248,25 @@ def check_one(fsmgen, work, index, original, formatted):
     return None
 
 
+def refusals(stderr):
+    """Each refusal on stderr: (file, its error line)."""
+    found = []
+    for line in stderr.splitlines():
+        m = re.match(rb"(?:.*/)?(d\d+\.fsm):\d+:\d+: error: ", line)
+        if m:
+            found.append((m.group(1), line))
+    return found
+
+
+LAYOUT_REFUSAL = b"cannot be laid out without changing what fsmgen reads"
+
+
 def unnamed_refusals(seed, stderr):
-    """The refusals of texts that parse which name no piece."""
+    """The formatter's refusals of texts fsmgen reads which name no piece."""
     return ["seed %d, %s: refused without naming what it cannot lay out" %
             (seed, line.decode(errors="replace"))
-            for line in stderr.splitlines()
-            if b"error: " in line and b"parse error" not in line and
+            for _, line in refusals(stderr)
+            if LAYOUT_REFUSAL in line and
             not re.search(rb"error: (this|the) ", line)]
 
 
@@ -279,6 +292,8 @@ def main():
                                  run.stderr))
         if layout:
             failures.extend(unnamed_refusals(seed, run.stderr))
+        unread = {name: line for name, line in refusals(run.stderr)
+                  if LAYOUT_REFUSAL not in line}
         if run.returncode not in (0, 1) or (run.returncode == 1) != bool(refused):
             failures.append("fsmgen-fmt -i: status %d, %r" % (
                 run.returncode, run.stderr[:500]))
@@ -292,6 +307,12 @@ def main():
             if name in refused:
                 if text != original:
                     failures.append("%s: refused but rewritten" % path)
+                # Refused with the checker's error: fsmgen must not read it.
+                if name in unread and fsmgen_run(
+                        fsmgen, original,
+                        os.path.join(work, "r%d" % i))[0] == 0:
+                    failures.append("%s: fsmgen reads it, yet refused with "
+                                    "%r" % (path, unread[name]))
                 continue
             formatted.append((i, original, text))
             if path.encode() in unformatted:

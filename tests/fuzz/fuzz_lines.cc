@@ -77,8 +77,13 @@ std::string Copy(const uint8_t* data, size_t size, std::string_view generated) {
   size_t length = 0;
   FILE* out = open_memstream(&text, &length);
   if (out == nullptr) Violated("open_memstream failed");
-  if (!WriteWithLineDirectives(generated, &kFiles, out))
+  FILE* generatedIn = OpenText(generated);
+  if (generatedIn == nullptr) Violated("the generated text cannot be read");
+  GeneratedText lines(generatedIn);
+  if (!lines.Start() ||
+      WriteWithLineDirectives(lines, &kFiles, out) != CopyStatus::kWritten)
     Violated("write of the copy failed");
+  std::fclose(generatedIn);
   std::fclose(out);
   std::string copy(text, length);
   std::free(text);

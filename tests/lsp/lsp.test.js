@@ -1,7 +1,9 @@
 // fsmgen-lsp driven through the protocol's node connection, as an editor
 // drives it: the diagnostics of every checker case and of generated
 // descriptions against fsmgen-check's own, changes, formatting against
-// fsmgen-fmt, quick fixes from the checker's fix-its, the encodings, closing, one request of each
+// fsmgen-fmt and by range, quick fixes from the checker's fix-its and for
+// the warnings about states, semantic tokens by range and as deltas, the
+// encodings, closing, one request of each
 // language feature, and the exit statuses.
 'use strict';
 const assert = require('node:assert');
@@ -31,6 +33,19 @@ function expectedDiagnostics(text, encoding) {
       start: checkerPosition(text, n.line, n.column, encoding),
     })),
   }));
+}
+
+// Semantic tokens' data, each token as [line, character, length, type,
+// modifiers].
+function decodedTokens(data) {
+  const tokens = [];
+  let line = 0, character = 0;
+  for (let i = 0; i < data.length; i += 5) {
+    line += data[i];
+    character = data[i] === 0 ? character + data[i + 1] : data[i + 1];
+    tokens.push([line, character, ...data.slice(i + 2, i + 5)]);
+  }
+  return tokens;
 }
 
 function shown(diagnostics) {
@@ -164,6 +179,105 @@ test('code actions: the checker\'s fix-its as quick fixes that mend the text', a
   await client.stop();
 });
 
+test('range formatting: the edits of the state definitions the range meets', async () => {
+  const client = await start();
+  const uri = 'file:///r.fsm';
+  const text = 'FSMName M\nContext C\nInitial A\n{\nA { Go B {} }\nB { Back A {} }\n}\n';
+  await client.diagnostics(uri, client.open(uri, text));
+  const format = (start, end) => client.request('textDocument/rangeFormatting', {
+    textDocument: { uri }, range: { start, end }, options: { tabSize: 2, insertSpaces: true },
+  });
+  // Inside A's definition: A laid out, B as it stands.
+  const laidOutA = 'FSMName M\nContext C\nInitial A\n{\n  A\n  {\n    Go B {}\n  }\nB { Back A {} }\n}\n';
+  assert.strictEqual(applyEdits(text, await format({ line: 4, character: 5 }, { line: 4, character: 6 })),
+                     laidOutA);
+  // Over both definitions: fsmgen-fmt's whole text.
+  const whole = spawnSync(process.env.FSMGEN_FMT, [], { input: text }).stdout.toString();
+  assert.strictEqual(applyEdits(text, await format({ line: 4, character: 0 }, { line: 5, character: 3 })),
+                     whole);
+  // The header, formatted already: no edit.
+  assert.deepStrictEqual(await format({ line: 0, character: 0 }, { line: 1, character: 3 }), []);
+  client.change(uri, [{ range: { start: { line: 4, character: 0 }, end: { line: 4, character: 1 } }, text: '{' }]);
+  // Refused with the checker's first error about how the text reads.
+  await assert.rejects(format({ line: 5, character: 0 }, { line: 5, character: 1 }),
+                       /does not parse: 5:1: expected a state or '}', found '{'/);
+  await client.stop();
+});
+
+test('semantic tokens of a range, and as the edits of the last ones', async () => {
+  const client = await start(undefined, {
+    capabilities: { workspace: { semanticTokens: { refreshSupport: true } } },
+  });
+  // Told to ask again once the newer text's reading is there.
+  const refreshed = new Promise((resolve) => client.connection.onRequest(
+    'workspace/semanticTokens/refresh', () => { resolve(); return null; }));
+  const uri = 'file:///t.fsm';
+  await client.diagnostics(uri, client.open(uri, VALID));
+  const doc = { textDocument: { uri } };
+  const provider = client.init.capabilities.semanticTokensProvider;
+  assert.deepStrictEqual([provider.range, provider.full], [true, { delta: true }]);
+  const full = await client.request('textDocument/semanticTokens/full', doc);
+  assert.strictEqual(typeof full.resultId, 'string');
+  // Lines 4 to 7, A's definition: the full set's tokens on them.
+  const range = await client.request('textDocument/semanticTokens/range', {
+    ...doc, range: { start: { line: 4, character: 0 }, end: { line: 7, character: 3 } },
+  });
+  const onLines = decodedTokens(full.data).filter(([line]) => line >= 4 && line <= 7);
+  assert.ok(onLines.length >= 3);
+  assert.deepStrictEqual(decodedTokens(range.data), onLines);
+  // "Back A" -> "Back Alpha" and a state Alpha: the delta applied to the
+  // last tokens gives the new ones.
+  const version = client.change(uri, [
+    { range: { start: { line: 10, character: 9 }, end: { line: 10, character: 10 } }, text: 'Alpha' },
+    { range: { start: { line: 12, character: 0 }, end: { line: 12, character: 0 } }, text: '  Alpha {}\n' },
+  ]);
+  await client.diagnostics(uri, version);
+  await refreshed;
+  const delta = await client.request('textDocument/semanticTokens/full/delta', {
+    ...doc, previousResultId: full.resultId,
+  });
+  assert.notStrictEqual(delta.resultId, full.resultId);
+  assert.strictEqual(delta.edits.length, 1);
+  const patched = full.data.slice();
+  for (const edit of delta.edits) patched.splice(edit.start, edit.deleteCount, ...edit.data);
+  assert.ok(delta.edits[0].start > 0 && delta.edits[0].data.length < patched.length);
+  const again = await client.request('textDocument/semanticTokens/full', doc);
+  assert.deepStrictEqual(patched, again.data);
+  // An unknown previous result: the whole tokens.
+  const unknown = await client.request('textDocument/semanticTokens/full/delta', {
+    ...doc, previousResultId: 'none',
+  });
+  assert.deepStrictEqual(unknown.data, again.data);
+  await client.stop();
+});
+
+test('code actions: the plain fixes of the warnings about states', async () => {
+  const client = await start();
+  const uri = 'file:///w.fsm';
+  // B and C enter only each other; D no transition enters, and there is
+  // no Initial item in the second text.
+  const text = 'FSMName M\nContext C\nInitial A\n{\n  A { Go A {} }\n  B { Go C {} }\n  C { Go B {} }\n}\n';
+  const diagnostics = await client.diagnostics(uri, client.open(uri, text));
+  const actionsAt = async (diagnostic) => client.request('textDocument/codeAction', {
+    textDocument: { uri }, range: diagnostic.range, context: { diagnostics: [diagnostic] },
+  });
+  const set = diagnostics.find((d) => /never reached/.test(d.message));
+  const [deletion] = await actionsAt(set);
+  assert.strictEqual(deletion.title, "Delete states 'B' and 'C'");
+  const mended = applyEdits(text, deletion.edit.changes[uri]);
+  assert.strictEqual(mended, 'FSMName M\nContext C\nInitial A\n{\n  A { Go A {} }\n}\n');
+  assert.deepStrictEqual(checkFindings(mended), []);
+  const noInitial = 'FSMName M\nContext C\n{\n  D { Go D {} }\n}\n';
+  const version = client.change(uri, [{ text: noInitial }]);
+  const unentered = (await client.diagnostics(uri, version)).find((d) => /no transition enters/.test(d.message));
+  const actions = await actionsAt(unentered);
+  assert.deepStrictEqual(actions.map((a) => a.title), ["Delete state 'D'", "Make 'D' the initial state"]);
+  const initial = applyEdits(noInitial, actions[1].edit.changes[uri]);
+  assert.strictEqual(initial, 'FSMName M\nContext C\nInitial D\n{\n  D { Go D {} }\n}\n');
+  assert.deepStrictEqual(checkFindings(initial), []);
+  await client.stop();
+});
+
 test('each language feature answers through the server', async () => {
   const client = await start();
   const uri = 'file:///l.fsm';
@@ -227,12 +341,9 @@ test('each language feature answers through the server', async () => {
   assert.ok(data.length > 0 && data.length % 5 === 0);
   // Decoded, the tokens stand in order on the lines of the text.
   const lines = VALID.split('\n');
-  let line = 0, character = 0;
-  for (let i = 0; i < data.length; i += 5) {
-    line += data[i];
-    character = data[i] === 0 ? character + data[i + 1] : data[i + 1];
-    assert.ok(character + data[i + 2] <= lines[line].length);
-    assert.ok(data[i + 3] < legend.tokenTypes.length);
+  for (const [line, character, length, type] of decodedTokens(data)) {
+    assert.ok(character + length <= lines[line].length);
+    assert.ok(type < legend.tokenTypes.length);
   }
   await client.stop();
 });
