@@ -292,8 +292,10 @@ CASES = {
          SESSION, "write:0:EIO", (2, b"", UNWRITTEN, [])),
         ("a write that takes nothing is a failed one", [], {}, SESSION,
          "write:0:0", (2, b"", UNWRITTEN, [])),
+        # Once: a sanitizer build's runtime asks for pipes of its own (to
+        # test whether memory can be read), which must not fail.
         ("no pipe for the reading thread: the documents are read on the "
-         "server's own", [], {}, SESSION_DOCUMENT, "pipe:0:EMFILE", SAME),
+         "server's own", [], {}, SESSION_DOCUMENT, "pipe:0:EMFILE:1", SAME),
         ("an interrupted wait for input is waited again", [], {}, SESSION,
          "poll:0:EINTR:1", SAME),
         ("input that cannot be waited for ends the session", [], {}, SESSION,
