@@ -83,6 +83,10 @@ test('the page of 30,000 transitions opens fast and answers a click', async () =
     assert.match(await page.textContent('#viewport'), /and 29988 more/);
     // The list scrolled to its end shows the last transitions.
     await page.locator('#available').evaluate((e) => { e.scrollTop = e.scrollHeight; });
+    // The rows are drawn on the scroll event, after this returns.
+    await page.waitForFunction(() => /E29999 \u2192 B/.test(
+      document.querySelector('#available').textContent), null, { timeout: 10000 })
+      .catch(() => {});
     assert.match(await page.textContent('#available'), /E29999 \u2192 B/);
 
     const answer = await page.evaluate(() => {
